@@ -1,0 +1,96 @@
+// Components and the lifecycle hooks the engine calls. Every hook runs on the main thread.
+//
+//  awake()        once, when the component's object is first active after it was created (for
+//                 templates: after the whole copy is built and placed). May look up other
+//                 objects and components; others of the same copy may not have woken yet.
+//  start()        once, at the beginning of the first frame after creation in which the object is
+//                 active, before any update or physics step of that frame. By then whoever created
+//                 the object has finished setting it up.
+//  update()       each frame, while active.
+//  fixedUpdate()  each physics step (0.02 s of game time), while active, before the world steps.
+//  onTriggerEnter / onTriggerStay(other)
+//                 a contact of a trigger collider of this object began / continues; dispatched
+//                 after the physics step, never inside the physics engine. Only colliders on this
+//                 very object count, not those of children. May create and destroy freely.
+//  onCollisionEnter(collision)
+//                 a solid contact of a collider of this object began; as above.
+//  onApplicationPause(paused)
+//                 the application went to the background (true) or came back (false).
+//  onDestroy()    when the object is removed at the end of the frame in which it was destroyed,
+//                 or when its scene closes. Must not create objects.
+#pragma once
+
+#include "engine/core/GameObject.h"
+
+#include <functional>
+#include <string>
+
+namespace eng {
+
+class Collider2D;
+
+struct Collision2D {
+    GameObject* other = nullptr;
+    Collider2D* otherCollider = nullptr;
+    Collider2D* collider = nullptr; // this object's collider
+    Vec2 normal;                    // points from the other object towards this one
+    Vec2 point;
+};
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void onTriggerEnter(GameObject& /*other*/) {}
+    virtual void onTriggerStay(GameObject& /*other*/) {}
+    virtual void onCollisionEnter(const Collision2D& /*collision*/) {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onDestroy() {}
+    /// Called when the object becomes active or inactive in the hierarchy, or when `enabled`
+    /// changes. Engine components use it to show or hide what they own.
+    virtual void onActiveChanged(bool /*active*/) {}
+    /// Name used in logs and dumps.
+    virtual const char* typeName() const { return "Component"; }
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const { return owner_->transform(); }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    /// Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
+    /// Calls `method` on this component after `seconds` of game time (the time scale applies;
+    /// at 0 the call waits). Dropped if the component is destroyed first.
+    template <class T> void invoke(void (T::*method)(), float seconds) {
+        T* self = static_cast<T*>(this);
+        scheduleCall([self, method] { (self->*method)(); }, seconds);
+    }
+    void scheduleCall(std::function<void()> fn, float seconds);
+
+    const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
+
+    // Engine internals.
+    void bind(GameObject* owner) { owner_ = owner; }
+    bool awoken = false;
+    bool started = false;
+    bool destroyNotified = false;
+    void markDestroyed() { token_->alive = false; }
+
+private:
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
+};
+
+/// Game behaviours derive from Behaviour; the name says "this is game logic", the hooks are the
+/// same as every component's.
+using Behaviour = Component;
+
+} // namespace eng

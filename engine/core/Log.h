@@ -1,0 +1,46 @@
+// The engine log: three levels, an optional file (one line per entry, level first), echo to
+// stderr, and an in-memory capture that tests read.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    static void info(std::string_view text);
+    static void warning(std::string_view text);
+    static void error(std::string_view text);
+    static void write(LogLevel level, std::string_view text);
+
+    /// Appends every later entry to `path` ("INFO text", "WARN text", "ERROR text"). Returns false
+    /// when the file cannot be opened.
+    static bool openFile(const std::string& path);
+    static void closeFile();
+    /// Minimum level echoed to stderr; default Warning. Info lines of a long run stay quiet.
+    static void setEchoLevel(LogLevel level);
+    static void setEchoEnabled(bool on);
+
+    /// Captured entries, oldest first. The capture keeps the newest entries up to a bound so that
+    /// an endless demo run does not grow without limit.
+    static const std::vector<LogEntry>& entries();
+    static void clearCapture();
+    /// True when some captured entry's text equals `text` exactly.
+    static bool contains(std::string_view text);
+    /// True when some captured entry's text contains `fragment`.
+    static bool containsFragment(std::string_view fragment);
+    static int count(std::string_view text);
+
+    static const char* levelName(LogLevel level);
+};
+
+} // namespace eng

@@ -1,0 +1,175 @@
+#include "engine/core/Runtime.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace eng {
+namespace {
+
+struct ScheduledCall {
+    std::weak_ptr<LifeToken> owner;
+    double due;
+    uint64_t seq;
+    std::function<void()> fn;
+};
+
+struct RuntimeState {
+    int batchDepth = 0;
+    std::vector<Component*> pendingAwake;   // created inside a batch
+    std::vector<Ref<Component>> pendingStart; // awoken, not started
+    std::vector<ScheduledCall> calls;
+    uint64_t seq = 0;
+};
+
+RuntimeState& rt() {
+    static RuntimeState s;
+    return s;
+}
+
+void flushAwake() {
+    auto& s = rt();
+    while (!s.pendingAwake.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(s.pendingAwake);
+        // Components removed before the batch ended were marked dead; their memory may be gone,
+        // so only the token is read (through a Ref taken now would be too late): we rely on the
+        // fact that nothing frees objects before the end of the frame.
+        for (Component* c : batch) {
+            if (!c->lifeToken()->alive) continue;
+            if (c->gameObject().activeInHierarchy() && !c->awoken) Runtime::wake(c);
+        }
+    }
+}
+
+template <class Fn> void forEachLiveComponent(Fn&& fn) {
+    // Index loops: components added during the pass are appended and skipped by the start gate.
+    for (auto& scene : SceneManager::openScenes()) {
+        auto& reg = scene->registry();
+        size_t n = reg.size();
+        for (size_t i = 0; i < n && i < reg.size(); ++i) {
+            Component* c = reg[i];
+            if (!c || !c->lifeToken()->alive || !c->started || !c->isActiveAndEnabled()) continue;
+            fn(c);
+        }
+    }
+}
+
+} // namespace
+
+Runtime::Batch::Batch() { ++rt().batchDepth; }
+Runtime::Batch::~Batch() {
+    if (--rt().batchDepth == 0) flushAwake();
+}
+
+void Runtime::componentAdded(Component* c) {
+    if (rt().batchDepth > 0) {
+        rt().pendingAwake.push_back(c);
+        return;
+    }
+    if (c->gameObject().activeInHierarchy()) wake(c);
+}
+
+void Runtime::wake(Component* c) {
+    if (c->awoken) return;
+    c->awoken = true;
+    c->awake();
+    rt().pendingStart.emplace_back(c);
+}
+
+void Runtime::runStarts() {
+    auto& s = rt();
+    std::vector<Ref<Component>> waiting;
+    std::vector<Ref<Component>> list;
+    list.swap(s.pendingStart);
+    for (auto& r : list) {
+        Component* c = r.get();
+        if (!c || c->started) continue;
+        if (!c->isActiveAndEnabled()) {
+            waiting.push_back(r);
+            continue;
+        }
+        c->started = true;
+        c->start();
+    }
+    // Components woken during these starts begin next frame, after the ones still waiting.
+    waiting.insert(waiting.end(), s.pendingStart.begin(), s.pendingStart.end());
+    s.pendingStart.swap(waiting);
+}
+
+void Runtime::runFixedUpdates() {
+    forEachLiveComponent([](Component* c) { c->fixedUpdate(); });
+}
+
+void Runtime::runUpdates() {
+    forEachLiveComponent([](Component* c) { c->update(); });
+}
+
+void Runtime::runAnimationUpdates() {
+    // Animation components override update-like hooks of their own; see anim/. The generic
+    // pass exists so that the frame order stays in one place.
+}
+
+void Runtime::runLateUpdates() {}
+
+void Runtime::broadcastApplicationPause(bool paused) {
+    for (auto& scene : SceneManager::openScenes()) {
+        auto& reg = scene->registry();
+        size_t n = reg.size();
+        for (size_t i = 0; i < n && i < reg.size(); ++i) {
+            Component* c = reg[i];
+            if (!c || !c->lifeToken()->alive || !c->awoken || !c->isActiveAndEnabled()) continue;
+            c->onApplicationPause(paused);
+        }
+    }
+}
+
+void Runtime::schedule(Component* owner, std::function<void()> fn, float seconds) {
+    auto& s = rt();
+    s.calls.push_back({owner->lifeToken(), Time::time() + double(seconds), s.seq++, std::move(fn)});
+}
+
+size_t Runtime::pendingInvokes() { return rt().calls.size(); }
+
+void Runtime::runInvokes() {
+    auto& s = rt();
+    double now = Time::time();
+    // Take the due calls out first: a call may schedule more, which wait for a later frame.
+    std::vector<ScheduledCall> due;
+    auto keep = std::partition(s.calls.begin(), s.calls.end(),
+                               [&](const ScheduledCall& c) { return c.due > now; });
+    std::move(keep, s.calls.end(), std::back_inserter(due));
+    s.calls.erase(keep, s.calls.end());
+    std::sort(due.begin(), due.end(), [](const ScheduledCall& a, const ScheduledCall& b) {
+        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    for (auto& c : due) {
+        auto t = c.owner.lock();
+        if (t && t->alive) c.fn();
+    }
+    // Drop calls whose owner died meanwhile so the list does not grow with dead entries.
+    std::erase_if(s.calls, [](const ScheduledCall& c) {
+        auto t = c.owner.lock();
+        return !t || !t->alive;
+    });
+}
+
+void Runtime::endOfFrame() {
+    for (auto& scene : SceneManager::openScenes()) scene->flushDestroyed();
+    SceneManager::applyPending();
+}
+
+void Runtime::reset() {
+    SceneManager::closeAll();
+    auto& s = rt();
+    s.pendingAwake.clear();
+    s.pendingStart.clear();
+    s.calls.clear();
+    s.batchDepth = 0;
+}
+
+} // namespace eng

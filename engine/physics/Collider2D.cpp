@@ -1,0 +1,249 @@
+#include "engine/physics/Collider2D.h"
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+#include <algorithm>
+#include <box2d/box2d.h>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+uint64_t g_nextColliderId = 1;
+
+bool nearlyEqual(const Affine& x, const Affine& y) {
+    constexpr float e = 1e-4f;
+    return std::fabs(x.a - y.a) < e && std::fabs(x.b - y.b) < e && std::fabs(x.c - y.c) < e &&
+           std::fabs(x.d - y.d) < e && std::fabs(x.tx - y.tx) < e && std::fabs(x.ty - y.ty) < e;
+}
+
+// Convex hull (monotone chain) with Box2D's weld distance, so that b2PolygonShape::Set never
+// meets a degenerate outline (it would abort).
+std::vector<Vec2> hull(std::vector<Vec2> pts) {
+    const float weld = 0.5f * b2_linearSlop;
+    std::vector<Vec2> unique;
+    for (Vec2 p : pts) {
+        bool dup = false;
+        for (Vec2 q : unique)
+            if ((p - q).length() < weld) dup = true;
+        if (!dup) unique.push_back(p);
+    }
+    if (unique.size() < 3) return {};
+    std::sort(unique.begin(), unique.end(),
+              [](Vec2 a, Vec2 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    std::vector<Vec2> h(unique.size() * 2);
+    size_t k = 0;
+    auto cross = [](Vec2 o, Vec2 a, Vec2 b) { return Vec2::cross(a - o, b - o); };
+    for (size_t i = 0; i < unique.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], unique[i]) <= 1e-7f) --k;
+        h[k++] = unique[i];
+    }
+    for (size_t i = unique.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(h[k - 2], h[k - 1], unique[i - 1]) <= 1e-7f) --k;
+        h[k++] = unique[i - 1];
+    }
+    h.resize(k > 0 ? k - 1 : 0);
+    if (h.size() < 3 || h.size() > size_t(b2_maxPolygonVertices)) return {};
+    float area = 0;
+    for (size_t i = 0; i < h.size(); ++i) area += Vec2::cross(h[i], h[(i + 1) % h.size()]);
+    if (area * 0.5f < 1e-5f) return {};
+    return h;
+}
+} // namespace
+
+Collider2D::Collider2D() : id_(g_nextColliderId++) {}
+
+Collider2D::~Collider2D() {
+    destroyFixtures();
+    if (ownStatic_ && world_) world_->native()->DestroyBody(ownStatic_);
+    ownStatic_ = nullptr;
+    if (world_) world_->remove(this);
+}
+
+PhysicsWorld* Collider2D::world() const {
+    if (world_) return world_;
+    Scene* s = gameObject().scene();
+    return s ? &s->physics() : nullptr;
+}
+
+void Collider2D::awake() {
+    world_ = world();
+    if (world_) world_->add(this);
+    sync();
+}
+
+void Collider2D::onActiveChanged(bool) {
+    if (world_) world_->markDirty();
+}
+
+void Collider2D::onDestroy() {
+    destroyFixtures();
+    if (ownStatic_ && world_) world_->native()->DestroyBody(ownStatic_);
+    ownStatic_ = nullptr;
+    if (world_) world_->remove(this);
+    world_ = nullptr;
+}
+
+void Collider2D::setTrigger(bool t) {
+    trigger_ = t;
+    shapeChanged();
+    if (world_) world_->markDirty();
+}
+void Collider2D::setFriction(float f) {
+    friction_ = f;
+    shapeChanged();
+}
+void Collider2D::setBounciness(float r) {
+    restitution_ = r;
+    shapeChanged();
+}
+void Collider2D::setOffset(Vec2 o) {
+    offset_ = o;
+    shapeChanged();
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    for (GameObject* o = &gameObject(); o; o = o->parent()) {
+        if (auto* rb = o->getComponent<Rigidbody2D>())
+            if (rb->lifeToken()->alive) return rb;
+    }
+    return nullptr;
+}
+
+Affine Collider2D::relativeMatrix(b2Body* body) const {
+    const b2Transform& bt = body->GetTransform();
+    Affine frame = Affine::trs({bt.p.x, bt.p.y}, bt.q.GetAngle() * kRadToDeg, {1, 1});
+    return frame.inverse() * transform().worldMatrix();
+}
+
+Bounds Collider2D::bounds() const {
+    Affine m = transform().worldMatrix();
+    Bounds b{{1e30f, 1e30f}, {-1e30f, -1e30f}};
+    if (isCircle()) {
+        Vec2 c = m.apply(offset_);
+        float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
+        float r = circleRadius() * std::max(sx, sy);
+        return {{c.x - r, c.y - r}, {c.x + r, c.y + r}};
+    }
+    for (auto& path : localOutlines())
+        for (Vec2 p : path) {
+            Vec2 w = m.apply(p + offset_);
+            b.min = {std::min(b.min.x, w.x), std::min(b.min.y, w.y)};
+            b.max = {std::max(b.max.x, w.x), std::max(b.max.y, w.y)};
+        }
+    if (b.min.x > b.max.x) {
+        Vec3 p = transform().position();
+        return {{p.x, p.y}, {p.x, p.y}};
+    }
+    return b;
+}
+
+void Collider2D::destroyFixtures() {
+    if (fixtureBody_ && world_) {
+        for (b2Fixture* f : fixtures_) fixtureBody_->DestroyFixture(f);
+        if (auto* rb = reinterpret_cast<Rigidbody2D*>(fixtureBody_->GetUserData().pointer))
+            if (fixtureBody_ != ownStatic_) rb->applyMass();
+    }
+    fixtures_.clear();
+    fixtureBody_ = nullptr;
+}
+
+void Collider2D::sync() {
+    if (!world_) return;
+    bool want = lifeToken()->alive && awoken && isActiveAndEnabled();
+    if (!want) {
+        destroyFixtures();
+        if (ownStatic_) ownStatic_->SetEnabled(false);
+        return;
+    }
+    b2Body* target = nullptr;
+    if (Rigidbody2D* rb = attachedRigidbody()) {
+        target = rb->ensureBody();
+        if (ownStatic_) {
+            destroyFixtures();
+            world_->native()->DestroyBody(ownStatic_);
+            ownStatic_ = nullptr;
+        }
+    } else {
+        Vec3 p = transform().position();
+        float ang = transform().rotation() * kDegToRad;
+        if (!ownStatic_) {
+            b2BodyDef bd;
+            bd.type = b2_staticBody;
+            bd.position.Set(p.x, p.y);
+            bd.angle = ang;
+            ownStatic_ = world_->native()->CreateBody(&bd);
+        } else {
+            const b2Transform& t = ownStatic_->GetTransform();
+            if (std::fabs(t.p.x - p.x) > 1e-5f || std::fabs(t.p.y - p.y) > 1e-5f ||
+                std::fabs(t.q.GetAngle() - ang) > 1e-6f)
+                ownStatic_->SetTransform({p.x, p.y}, ang);
+        }
+        ownStatic_->SetEnabled(true);
+        target = ownStatic_;
+    }
+    if (!target) return;
+
+    Affine rel = relativeMatrix(target);
+    int layer = gameObject().layer();
+    if (!fixtures_.empty() && fixtureBody_ == target && layer == builtLayer_ &&
+        trigger_ == builtTrigger_ && shapeVersion_ == builtShapeVersion_ &&
+        nearlyEqual(rel, builtRelative_))
+        return;
+
+    destroyFixtures();
+    b2FixtureDef fd;
+    fd.density = trigger_ ? 0.0f : 1.0f;
+    fd.friction = friction_;
+    fd.restitution = restitution_;
+    fd.isSensor = trigger_;
+    fd.filter.categoryBits = uint16_t(1u << layer);
+    fd.filter.maskBits = Layers::collisionMask(layer);
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
+
+    if (isCircle()) {
+        b2CircleShape cs;
+        Vec2 c = rel.apply(offset_);
+        float sx = std::sqrt(rel.a * rel.a + rel.b * rel.b), sy = std::sqrt(rel.c * rel.c + rel.d * rel.d);
+        cs.m_p.Set(c.x, c.y);
+        cs.m_radius = std::max(circleRadius() * std::max(sx, sy), 0.001f);
+        fd.shape = &cs;
+        fixtures_.push_back(target->CreateFixture(&fd));
+    } else {
+        for (auto& path : localOutlines()) {
+            std::vector<Vec2> pts;
+            for (Vec2 p : path) pts.push_back(rel.apply(p + offset_));
+            std::vector<Vec2> h = hull(pts);
+            if (h.empty()) continue; // collapsed (zero scale) or invalid: no fixture for now
+            std::vector<b2Vec2> bv;
+            for (Vec2 p : h) bv.push_back({p.x, p.y});
+            b2PolygonShape ps;
+            ps.Set(bv.data(), int32(bv.size()));
+            fd.shape = &ps;
+            fixtures_.push_back(target->CreateFixture(&fd));
+        }
+    }
+    fixtureBody_ = target;
+    builtRelative_ = rel;
+    builtLayer_ = layer;
+    builtTrigger_ = trigger_;
+    builtShapeVersion_ = shapeVersion_;
+    if (target != ownStatic_)
+        if (auto* rb = reinterpret_cast<Rigidbody2D*>(target->GetUserData().pointer)) rb->applyMass();
+}
+
+std::vector<std::vector<Vec2>> BoxCollider2D::localOutlines() const {
+    Vec2 h = size_ * 0.5f;
+    return {{{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}};
+}
+
+std::vector<std::vector<Vec2>> CircleCollider2D::localOutlines() const {
+    // Used for bounds only.
+    return {{{-radius_, -radius_}, {radius_, -radius_}, {radius_, radius_}, {-radius_, radius_}}};
+}
+
+} // namespace eng

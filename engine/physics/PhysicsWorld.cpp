@@ -1,0 +1,201 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+#include <algorithm>
+#include <box2d/box2d.h>
+#include <unordered_set>
+
+namespace eng {
+
+namespace {
+Vec2 g_defaultGravity{0, -9.81f};
+
+struct PairHash {
+    size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {
+        return std::hash<uint64_t>()(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
+    }
+};
+
+bool alive(const Component* c) { return c && c->lifeToken()->alive; }
+
+void sendTrigger(GameObject& self, GameObject& other) {
+    if (self.isDestroyed()) return;
+    for (size_t i = 0; i < self.components().size(); ++i) {
+        Component* c = self.components()[i].get();
+        if (!c->awoken || !c->isActiveAndEnabled() || !c->lifeToken()->alive) continue;
+        c->onTriggerEnter(other);
+        if (self.isDestroyed()) return;
+    }
+}
+
+void sendStay(GameObject& self, GameObject& other) {
+    if (self.isDestroyed()) return;
+    for (size_t i = 0; i < self.components().size(); ++i) {
+        Component* c = self.components()[i].get();
+        if (!c->awoken || !c->isActiveAndEnabled() || !c->lifeToken()->alive) continue;
+        c->onTriggerStay(other);
+        if (self.isDestroyed()) return;
+    }
+}
+
+void sendCollision(GameObject& self, const Collision2D& col) {
+    if (self.isDestroyed()) return;
+    for (size_t i = 0; i < self.components().size(); ++i) {
+        Component* c = self.components()[i].get();
+        if (!c->awoken || !c->isActiveAndEnabled() || !c->lifeToken()->alive) continue;
+        c->onCollisionEnter(col);
+        if (self.isDestroyed()) return;
+    }
+}
+} // namespace
+
+PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(g_defaultGravity.x, g_defaultGravity.y))) {
+    // Sleeping would make contact reports depend on what happened to rest; the scenes are small.
+    world_->SetAllowSleeping(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Bodies and colliders normally leave before the world; detach any that did not.
+    for (Collider2D* c : colliders_) c->destroyFixtures();
+    for (Rigidbody2D* b : bodies_) b->destroyBody();
+}
+
+void PhysicsWorld::setDefaultGravity(Vec2 g) { g_defaultGravity = g; }
+Vec2 PhysicsWorld::defaultGravity() { return g_defaultGravity; }
+void PhysicsWorld::setGravity(Vec2 g) { world_->SetGravity({g.x, g.y}); }
+Vec2 PhysicsWorld::gravity() const {
+    auto g = world_->GetGravity();
+    return {g.x, g.y};
+}
+
+void PhysicsWorld::add(Rigidbody2D* b) {
+    if (std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) bodies_.push_back(b);
+    dirtyLists_ = true;
+}
+void PhysicsWorld::remove(Rigidbody2D* b) { std::erase(bodies_, b); }
+void PhysicsWorld::add(Collider2D* c) {
+    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+    dirtyLists_ = true;
+}
+void PhysicsWorld::remove(Collider2D* c) { std::erase(colliders_, c); }
+
+void PhysicsWorld::sync() {
+    // Bodies first, so that colliders measure themselves against up-to-date body frames.
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody2D* b = bodies_[i];
+        if (!alive(b)) {
+            b->destroyBody();
+            continue;
+        }
+        b->pullTransform();
+    }
+    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->sync();
+    syncedEpoch_ = transformEpoch();
+    dirtyLists_ = false;
+}
+
+void PhysicsWorld::syncIfMoved() {
+    if (dirtyLists_ || syncedEpoch_ != transformEpoch()) sync();
+}
+
+void PhysicsWorld::step(float dt) {
+    sync();
+    world_->Step(dt, 8, 3);
+    ++steps_;
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (alive(bodies_[i])) bodies_[i]->pushTransform();
+    syncedEpoch_ = transformEpoch();
+    dispatch();
+}
+
+void PhysicsWorld::dispatch() {
+    std::vector<ContactRecord> current;
+    std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> seen;
+    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching() || !c->IsEnabled()) continue;
+        auto* ca = reinterpret_cast<Collider2D*>(c->GetFixtureA()->GetUserData().pointer);
+        auto* cb = reinterpret_cast<Collider2D*>(c->GetFixtureB()->GetUserData().pointer);
+        if (!alive(ca) || !alive(cb)) continue;
+        bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+        Vec2 normal{0, 0}, point{0, 0};
+        if (!trigger) {
+            b2WorldManifold wm;
+            c->GetWorldManifold(&wm);
+            normal = {wm.normal.x, wm.normal.y};
+            if (c->GetManifold()->pointCount > 0) point = {wm.points[0].x, wm.points[0].y};
+        }
+        if (cb->id() < ca->id()) {
+            std::swap(ca, cb);
+            normal = -normal;
+        }
+        auto key = std::make_pair(ca->id(), cb->id());
+        if (!seen.insert(key).second) continue; // several fixtures of one collider
+        current.push_back({{ca->id(), cb->id()}, ca, cb, trigger, normal, point});
+    }
+
+    std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> before;
+    for (auto& p : previous_) before.insert({p.a, p.b});
+    previous_.clear();
+    for (auto& r : current) previous_.push_back(r.key);
+
+    for (auto& r : current) {
+        bool isNew = !before.count({r.key.a, r.key.b});
+        GameObject& a = r.ca->gameObject();
+        GameObject& b = r.cb->gameObject();
+        if (r.trigger) {
+            // A receiver destroyed by an earlier handler hears nothing more; the other side of the
+            // same contact still does, so a projectile that ends itself still reaches its target.
+            if (isNew) {
+                sendTrigger(a, b);
+                sendTrigger(b, a);
+            } else {
+                sendStay(a, b);
+                sendStay(b, a);
+            }
+        } else if (isNew) {
+            sendCollision(a, {&b, r.cb, r.ca, -r.normal, r.point});
+            sendCollision(b, {&a, r.ca, r.cb, r.normal, r.point});
+        }
+    }
+}
+
+namespace {
+class LinecastCallback : public b2RayCastCallback {
+public:
+    uint32_t mask;
+    bool triggers;
+    RaycastHit2D hit;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+        if (f->IsSensor() && !triggers) return -1;
+        if (!(f->GetFilterData().categoryBits & mask)) return -1;
+        auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+        if (!c || !c->lifeToken()->alive) return -1;
+        hit.collider = c;
+        hit.object = &c->gameObject();
+        hit.point = {p.x, p.y};
+        hit.normal = {n.x, n.y};
+        hit.fraction = fraction;
+        return fraction; // clip to the closest so far
+    }
+};
+} // namespace
+
+RaycastHit2D PhysicsWorld::linecast(Vec2 a, Vec2 b, uint32_t layerMask, bool hitTriggers) {
+    syncIfMoved();
+    Vec2 d = b - a;
+    if (d.x * d.x + d.y * d.y < 1e-12f) return {}; // Box2D rejects zero-length rays
+    LinecastCallback cb;
+    cb.mask = layerMask;
+    cb.triggers = hitTriggers;
+    world_->RayCast(&cb, {a.x, a.y}, {b.x, b.y});
+    return cb.hit;
+}
+
+size_t PhysicsWorld::bodyCount() const { return size_t(world_->GetBodyCount()); }
+size_t PhysicsWorld::contactCount() const { return size_t(world_->GetContactCount()); }
+
+} // namespace eng

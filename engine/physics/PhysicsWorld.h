@@ -1,0 +1,76 @@
+// One Box2D world per scene. The frame loop calls step() at the fixed physics rate; it brings
+// bodies and fixtures in line with their objects, steps the world, writes dynamic bodies back to
+// their objects, then dispatches the contacts that began (enter) or continue (stay). Nothing is
+// created or destroyed while Box2D is inside a callback.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class b2World;
+
+namespace eng {
+
+class Collider2D;
+class Rigidbody2D;
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+
+    /// Gravity of worlds created from now on (content tuning).
+    static void setDefaultGravity(Vec2 g);
+    static Vec2 defaultGravity();
+    void setGravity(Vec2 g);
+    Vec2 gravity() const;
+
+    void step(float dt);
+    /// Brings bodies and fixtures up to date now (also done before queries when anything moved).
+    void sync();
+
+    /// Closest non-trigger collider on a layer in `layerMask` crossed by the segment a -> b.
+    RaycastHit2D linecast(Vec2 a, Vec2 b, uint32_t layerMask, bool hitTriggers = false);
+
+    size_t bodyCount() const;
+    size_t contactCount() const;
+    uint64_t stepCount() const { return steps_; }
+
+    // Internals for bodies and colliders.
+    b2World* native() { return world_.get(); }
+    void add(Rigidbody2D* b);
+    void remove(Rigidbody2D* b);
+    void add(Collider2D* c);
+    void remove(Collider2D* c);
+    void syncIfMoved();
+    void markDirty() { dirtyLists_ = true; }
+
+private:
+    struct Pair {
+        uint64_t a, b; // collider ids, a < b
+        bool operator==(const Pair&) const = default;
+    };
+    struct ContactRecord {
+        Pair key;
+        Collider2D* ca;
+        Collider2D* cb;
+        bool trigger;
+        Vec2 normal; // from a towards b
+        Vec2 point;
+    };
+    void dispatch();
+
+    std::unique_ptr<b2World> world_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> colliders_;
+    std::vector<Pair> previous_;
+    uint64_t syncedEpoch_ = ~0ull;
+    uint64_t steps_ = 0;
+    bool dirtyLists_ = false;
+};
+
+} // namespace eng
