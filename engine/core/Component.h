@@ -8,6 +8,10 @@
 //                 the object has finished setting it up.
 //  update()       each frame, while active.
 //  fixedUpdate()  each physics step (0.02 s of game time), while active, before the world steps.
+//  animationUpdate()
+//                 each frame after every update(): animation players advance here and fire their
+//                 events and completions.
+//  lateUpdate()   each frame after animation: camera rigs and layout.
 //  onTriggerEnter / onTriggerStay(other)
 //                 a contact of a trigger collider of this object began / continues; dispatched
 //                 after the physics step, never inside the physics engine. Only colliders on this
@@ -48,6 +52,8 @@ public:
     virtual void start() {}
     virtual void update() {}
     virtual void fixedUpdate() {}
+    virtual void animationUpdate() {}
+    virtual void lateUpdate() {}
     virtual void onTriggerEnter(GameObject& /*other*/) {}
     virtual void onTriggerStay(GameObject& /*other*/) {}
     virtual void onCollisionEnter(const Collision2D& /*collision*/) {}

@@ -110,11 +110,12 @@ void Runtime::runUpdates() {
 }
 
 void Runtime::runAnimationUpdates() {
-    // Animation components override update-like hooks of their own; see anim/. The generic
-    // pass exists so that the frame order stays in one place.
+    forEachLiveComponent([](Component* c) { c->animationUpdate(); });
 }
 
-void Runtime::runLateUpdates() {}
+void Runtime::runLateUpdates() {
+    forEachLiveComponent([](Component* c) { c->lateUpdate(); });
+}
 
 void Runtime::broadcastApplicationPause(bool paused) {
     for (auto& scene : SceneManager::openScenes()) {
