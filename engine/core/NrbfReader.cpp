@@ -507,7 +507,8 @@ bool Parser::parse() {
         return fail("format version " + std::to_string(doc_.majorVersion) + "." +
                     std::to_string(doc_.minorVersion) + " is not 1.0");
     for (;;) {
-        if (!u8(rec)) return fail("the stream ends before its MessageEnd record");
+        if (remaining() == 0) return fail("the stream ends before its MessageEnd record");
+        u8(rec);
         int32_t id;
         switch (rec) {
         case MessageEnd:
