@@ -13,6 +13,10 @@ constexpr int32_t kRootId = 1;
 constexpr int32_t kLibraryId = 2;
 constexpr int32_t kLevelsId = 3;
 
+// The record holds one array of a few dozen entries: far more is not a save file of ours, and
+// refusing it early keeps a hostile file from costing much memory.
+constexpr size_t kMaxElements = size_t(1) << 16;
+
 bool fail(std::string* error, const std::string& message) {
     if (error) *error = message;
     return false;
@@ -87,7 +91,9 @@ bool GlobalController::GameData::toNrbf(std::vector<uint8_t>& out, std::string* 
 std::optional<GlobalController::GameData>
 GlobalController::GameData::fromNrbf(std::span<const uint8_t> stream, std::string* error) {
     eng::NrbfDocument doc;
-    if (!eng::NrbfReader::read(stream, doc, error)) return std::nullopt;
+    eng::NrbfLimits limits;
+    limits.maxElements = kMaxElements;
+    if (!eng::NrbfReader::read(stream, doc, error, limits)) return std::nullopt;
     const eng::NrbfClass* root = doc.rootClass();
     if (!root) {
         fail(error, "the root object is not a class");
