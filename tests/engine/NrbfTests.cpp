@@ -90,10 +90,11 @@ NrbfDocument richDocument() {
     NrbfArray objs;
     objs.id = 41;
     objs.element = typeOf(B::Object);
-    objs.elements = {NrbfRef{10}, std::monostate{}, NrbfPrimitive::int32(5)};
-    objs.elements.insert(objs.elements.end(), 3, std::monostate{});
-    objs.elements.push_back(NrbfRef{20});
-    objs.elements.insert(objs.elements.end(), 300, std::monostate{});
+    // Nulls in runs of 1, 3 and 300 between the values.
+    objs.elements.assign(307, std::monostate{});
+    objs.elements[0] = NrbfRef{10};
+    objs.elements[2] = NrbfPrimitive::int32(5);
+    objs.elements[6] = NrbfRef{20};
     objs.lengths = {int32_t(objs.elements.size())};
     d.add(objs);
 
