@@ -4,7 +4,9 @@
 
 namespace eng {
 
-Component::~Component() { token_->alive = false; }
+Component::~Component() {
+    token_->alive = false;
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;

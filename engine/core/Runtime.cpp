@@ -20,7 +20,7 @@ struct ScheduledCall {
 
 struct RuntimeState {
     int batchDepth = 0;
-    std::vector<Component*> pendingAwake;   // created inside a batch
+    std::vector<Component*> pendingAwake;     // created inside a batch
     std::vector<Ref<Component>> pendingStart; // awoken, not started
     std::vector<ScheduledCall> calls;
     uint64_t seq = 0;
@@ -61,7 +61,9 @@ template <class Fn> void forEachLiveComponent(Fn&& fn) {
 
 } // namespace
 
-Runtime::Batch::Batch() { ++rt().batchDepth; }
+Runtime::Batch::Batch() {
+    ++rt().batchDepth;
+}
 Runtime::Batch::~Batch() {
     if (--rt().batchDepth == 0) flushAwake();
 }
@@ -134,7 +136,9 @@ void Runtime::schedule(Component* owner, std::function<void()> fn, float seconds
     s.calls.push_back({owner->lifeToken(), Time::time() + double(seconds), s.seq++, std::move(fn)});
 }
 
-size_t Runtime::pendingInvokes() { return rt().calls.size(); }
+size_t Runtime::pendingInvokes() {
+    return rt().calls.size();
+}
 
 void Runtime::runInvokes() {
     auto& s = rt();
@@ -160,7 +164,8 @@ void Runtime::runInvokes() {
 }
 
 void Runtime::endOfFrame() {
-    for (auto& scene : SceneManager::openScenes()) scene->flushDestroyed();
+    for (auto& scene : SceneManager::openScenes())
+        scene->flushDestroyed();
     SceneManager::applyPending();
 }
 
