@@ -1,5 +1,6 @@
 #include "content/Game.h"
 
+#include "content/Module.h"
 #include "content/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,7 @@ void defineSettings() {}
 
 bool boot(const BootOptions& /*options*/, std::string* /*error*/) {
     registerLayers();
+    registerAllModules();
     return true;
 }
 
