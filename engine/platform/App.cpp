@@ -207,6 +207,7 @@ bool App::frame() {
     pendingTexts_.clear();
     Runtime::runInvokes();
     Runtime::runUpdates();
+    Runtime::runRoutines();
     Runtime::runAnimationUpdates();
 
     // 6. Late.
