@@ -30,14 +30,18 @@ uint64_t nowMicros() {
 }
 } // namespace
 
-App::App(AppConfig config) : config_(std::move(config)) { g_current = this; }
+App::App(AppConfig config) : config_(std::move(config)) {
+    g_current = this;
+}
 
 App::~App() {
     if (g_current == this) g_current = nullptr;
     if (Display::isOpen()) Display::close();
 }
 
-App* App::current() { return g_current; }
+App* App::current() {
+    return g_current;
+}
 
 bool App::start(std::string* error) {
     Random::seed(config_.seed);
@@ -87,8 +91,12 @@ void App::applyScriptEvents() {
             Input::pressKey(e.key);
             releaseNext_.push_back(e.key);
             break;
-        case ScriptEvent::Kind::Tap: pendingTaps_.push_back(e.name); break;
-        case ScriptEvent::Kind::Text: pendingTexts_.push_back({e.name, e.text}); break;
+        case ScriptEvent::Kind::Tap:
+            pendingTaps_.push_back(e.name);
+            break;
+        case ScriptEvent::Kind::Text:
+            pendingTexts_.push_back({e.name, e.text});
+            break;
         case ScriptEvent::Kind::Background:
             record("background");
             Runtime::broadcastApplicationPause(true);
@@ -141,7 +149,8 @@ bool App::frame() {
 
     // 1. Events.
     Input::beginFrame();
-    for (Key k : releaseNext_) Input::releaseKey(k);
+    for (Key k : releaseNext_)
+        Input::releaseKey(k);
     releaseNext_.clear();
     if (Display::isOpen() && Display::mode() == RenderMode::Window) {
         bool open = Display::pumpEvents([this](bool paused) {
@@ -154,7 +163,8 @@ bool App::frame() {
     }
     advanceDrags();
     applyScriptEvents();
-    for (auto& p : pollers_) p();
+    for (auto& p : pollers_)
+        p();
 
     // 2. Frame time.
     double dt = kFixedFrame;
@@ -197,6 +207,7 @@ bool App::frame() {
     pendingTexts_.clear();
     Runtime::runInvokes();
     Runtime::runUpdates();
+    Runtime::runRoutines();
     Runtime::runAnimationUpdates();
 
     // 6. Late.

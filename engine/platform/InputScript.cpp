@@ -13,7 +13,8 @@ namespace {
 // Splits off the next token: a word, or a double-quoted string with \" and \\ escapes.
 bool nextToken(std::string_view& s, std::string& out, std::string* err) {
     size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
     s.remove_prefix(i);
     out.clear();
     if (s.empty()) return false;
@@ -36,7 +37,8 @@ bool nextToken(std::string_view& s, std::string& out, std::string* err) {
         return true;
     }
     size_t j = 0;
-    while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
+    while (j < s.size() && s[j] != ' ' && s[j] != '\t')
+        ++j;
     out = std::string(s.substr(0, j));
     s.remove_prefix(j);
     return true;
@@ -93,7 +95,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             if (p != std::string_view::npos && c.substr(p).starts_with("seed ")) {
                 uint64_t v = 0;
                 std::string num(c.substr(p + 5));
-                while (!num.empty() && (num.back() == ' ' || num.back() == '\t')) num.pop_back();
+                while (!num.empty() && (num.back() == ' ' || num.back() == '\t'))
+                    num.pop_back();
                 if (parseNumber(num, v)) script.seed_ = v;
             }
             continue;
@@ -165,19 +168,26 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
     return parse(ss.str(), error);
 }
 
-int64_t InputScript::lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
+int64_t InputScript::lastFrame() const {
+    return events_.empty() ? -1 : events_.back().frame;
+}
 
 std::string InputScript::format(const ScriptEvent& e) {
     std::string f = std::to_string(e.frame) + " ";
     switch (e.kind) {
-    case ScriptEvent::Kind::Key: return f + "key " + Input::keyName(e.key);
-    case ScriptEvent::Kind::Tap: return f + "tap " + quoteIfNeeded(e.name);
+    case ScriptEvent::Kind::Key:
+        return f + "key " + Input::keyName(e.key);
+    case ScriptEvent::Kind::Tap:
+        return f + "tap " + quoteIfNeeded(e.name);
     case ScriptEvent::Kind::Drag:
         return f + "drag " + quoteIfNeeded(e.name) + " " + formatFloat(e.delta.x) + " " +
                formatFloat(e.delta.y) + " " + std::to_string(e.frames);
-    case ScriptEvent::Kind::Background: return f + "background";
-    case ScriptEvent::Kind::Foreground: return f + "foreground";
-    case ScriptEvent::Kind::Text: return f + "text " + quoteIfNeeded(e.name) + " " + e.text;
+    case ScriptEvent::Kind::Background:
+        return f + "background";
+    case ScriptEvent::Kind::Foreground:
+        return f + "foreground";
+    case ScriptEvent::Kind::Text:
+        return f + "text " + quoteIfNeeded(e.name) + " " + e.text;
     }
     return f;
 }

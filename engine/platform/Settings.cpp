@@ -80,7 +80,8 @@ bool Settings::loadJson(const std::string& text, std::string* error) {
             parsed[key] = v.get<std::string>();
         }
     }
-    for (auto& [k, v] : parsed) table()[k].value = v;
+    for (auto& [k, v] : parsed)
+        table()[k].value = v;
     return true;
 }
 
@@ -129,12 +130,14 @@ void Settings::set(const std::string& key, Value v) {
 
 std::vector<Settings::Definition> Settings::definitions() {
     std::vector<Definition> out;
-    for (auto& [k, e] : table()) out.push_back(e.def);
+    for (auto& [k, e] : table())
+        out.push_back(e.def);
     return out;
 }
 
 void Settings::resetToDefaults() {
-    for (auto& [k, e] : table()) e.value = e.def.defaultValue;
+    for (auto& [k, e] : table())
+        e.value = e.def.defaultValue;
 }
 
 } // namespace eng

@@ -4,8 +4,8 @@
 
 namespace eng {
 
-void DrawList::add(const SortKey& key, const Vertex* verts, uint32_t nverts, const uint32_t* indices,
-                   uint32_t nindices, TextureId texture, Rect clip) {
+void DrawList::add(const SortKey& key, const Vertex* verts, uint32_t nverts,
+                   const uint32_t* indices, uint32_t nindices, TextureId texture, Rect clip) {
     if (nverts == 0 || nindices == 0) return;
     DrawBatch b;
     b.key = key;

@@ -10,9 +10,9 @@
 namespace eng {
 
 struct Vertex {
-    Vec2 pos;   // world units (world list) or reference-canvas pixels (UI list)
+    Vec2 pos; // world units (world list) or reference-canvas pixels (UI list)
     Color color;
-    Vec2 uv;    // 0..1, used only with a texture
+    Vec2 uv; // 0..1, used only with a texture
 };
 
 /// Backend-owned texture (glyph runs, cached text); 0 = untextured.

@@ -21,11 +21,21 @@ bool Display::open(const DisplayConfig& config, std::string* error) {
     g_open = true;
     return true;
 }
-void Display::close() { g_open = false; }
-bool Display::isOpen() { return g_open; }
-RenderMode Display::mode() { return g_mode; }
-Vec2 Display::size() { return {1920, 1080}; }
-bool Display::pumpEvents(const std::function<void(bool)>&) { return true; }
+void Display::close() {
+    g_open = false;
+}
+bool Display::isOpen() {
+    return g_open;
+}
+RenderMode Display::mode() {
+    return g_mode;
+}
+Vec2 Display::size() {
+    return {1920, 1080};
+}
+bool Display::pumpEvents(const std::function<void(bool)>&) {
+    return true;
+}
 
 void RenderSystem::renderFrame() {}
 bool RenderSystem::saveScreenshot(const std::string&, int, int) {
@@ -35,13 +45,19 @@ bool RenderSystem::saveScreenshot(const std::string&, int, int) {
 
 void UiSystem::processInput() {}
 void UiSystem::layout() {}
-std::vector<UiDumpEntry> UiSystem::dump() { return {}; }
+std::vector<UiDumpEntry> UiSystem::dump() {
+    return {};
+}
 bool UiSystem::tap(const std::string& name) {
     Log::warning("tap: no UI object named '" + name + "'");
     return false;
 }
-bool UiSystem::typeText(const std::string&, const std::string&) { return false; }
-std::optional<Vec2> UiSystem::screenPosition(const std::string&) { return std::nullopt; }
+bool UiSystem::typeText(const std::string&, const std::string&) {
+    return false;
+}
+std::optional<Vec2> UiSystem::screenPosition(const std::string&) {
+    return std::nullopt;
+}
 void UiSystem::setRecorder(std::function<void(const std::string&)>) {}
 
 } // namespace eng

@@ -13,8 +13,8 @@ namespace eng {
 
 struct UiDumpEntry {
     std::string name;
-    std::optional<std::string> text;   // labels and input fields
-    std::optional<bool> interactable;  // buttons
+    std::optional<std::string> text;  // labels and input fields
+    std::optional<bool> interactable; // buttons
 };
 
 class UiSystem {
