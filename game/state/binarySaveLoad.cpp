@@ -100,6 +100,13 @@ binarySaveLoad::eResult binarySaveLoad::saveBytes(const std::string& filename,
     const std::string path = eng::FileArea::path(filename);
     std::vector<uint8_t> file;
     if (eResult r = encodeFile(payload, file); r != Success) return r;
+    // The result screen saves every frame once a reward has paid, always the same values: a
+    // file that already holds exactly these bytes is left alone rather than rewritten and
+    // flushed to disk sixty times a second.
+    std::vector<uint8_t> current;
+    if (eng::FileArea::exists(path) &&
+        eng::FileArea::readAll(path, current, nullptr, file.size()) && current == file)
+        return Success;
     std::string error;
     if (!eng::FileArea::writeAtomic(path, file, &error)) return failed(error);
     return Success;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using G = GlobalController;
 using B = binarySaveLoad;
@@ -364,6 +365,29 @@ TEST_F(SaveFileTest, SavingReplacesTheFileWithoutLeavingTemporaries) {
     G::restoreStartValues();
     G::loadGameData();
     EXPECT_EQ(G::characterlevel, std::vector<int32_t>(20, 2));
+}
+
+TEST_F(SaveFileTest, SavingUnchangedValuesLeavesTheFileAlone) {
+    // Every real write puts a new file in place, so the file's identity tells whether one happened.
+    auto identity = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(savePath().c_str(), &st), 0);
+        return st.st_ino;
+    };
+    setSavedFields(std::vector<int32_t>(20, 1));
+    G::saveGameData();
+    const auto first = identity();
+    G::saveGameData();
+    G::saveGameData();
+    EXPECT_EQ(identity(), first);
+    EXPECT_EQ(eng::Log::count(datasaveLine()), 3) << "each save still reports itself";
+
+    G::totalstarcnt += 1;
+    G::saveGameData();
+    EXPECT_NE(identity(), first);
+    G::restoreStartValues();
+    G::loadGameData();
+    EXPECT_EQ(G::totalstarcnt, 4322);
 }
 
 // ---- Mending loaded values -----------------------------------------------------------------
