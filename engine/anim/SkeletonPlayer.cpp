@@ -7,11 +7,13 @@ SkeletonPlayer::SkeletonPlayer(std::shared_ptr<const SkeletonData> data)
 
 void SkeletonPlayer::setData(std::shared_ptr<const SkeletonData> data) {
     skeleton_ = Skeleton(std::move(data));
+    retired_.push_back(std::move(state_));
     state_ = std::make_unique<AnimationState>(skeleton_.dataPtr());
     posed_ = false;
 }
 
 void SkeletonPlayer::advance(float dt) {
+    retired_.clear();
     state_->update(dt);
     state_->apply(skeleton_);
     posed_ = true;

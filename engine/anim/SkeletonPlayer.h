@@ -15,7 +15,8 @@ class SkeletonPlayer {
 public:
     explicit SkeletonPlayer(std::shared_ptr<const SkeletonData> data = nullptr);
 
-    /// A fresh skeleton and state for `data` (null: an empty skeleton that draws nothing).
+    /// A fresh skeleton and state for `data` (null: an empty skeleton that draws nothing). Safe
+    /// from inside the old state's own callbacks: that state lives until the next advance.
     void setData(std::shared_ptr<const SkeletonData> data);
     const SkeletonData& data() const { return skeleton_.data(); }
     Skeleton& skeleton() { return skeleton_; }
@@ -37,6 +38,8 @@ public:
 private:
     Skeleton skeleton_;
     std::unique_ptr<AnimationState> state_;
+    // Replaced states that may still be delivering callbacks; freed at the next advance.
+    std::vector<std::unique_ptr<AnimationState>> retired_;
     bool posed_ = false;
 };
 

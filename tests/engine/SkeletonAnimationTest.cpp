@@ -155,3 +155,22 @@ TEST_F(SkeletonComponent, FindsEventDefinitionsByName) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SkeletonComponent, SwappingTheSkeletonFromItsOwnCallbackIsSafe) {
+    auto* sa = make();
+    auto other = animtest::makeSkeleton();
+    int events = 0;
+    sa->state().addEventListener([&](eng::TrackEntry&, const eng::Event&) {
+        ++events;
+        sa->setSkeletonData(other); // the state delivering this event is replaced
+    });
+    sa->state().setAnimation(0, "Attack", false);
+    frames(40);
+    EXPECT_GE(events, 1);
+    EXPECT_EQ(&sa->skeletonData(), other.get());
+    EXPECT_EQ(sa->state().current(0), nullptr) << "the new skeleton starts with empty tracks";
+}
+
+} // namespace
