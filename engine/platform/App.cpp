@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/SdlDevice.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -36,6 +37,7 @@ App::App(AppConfig config) : config_(std::move(config)) {
 
 App::~App() {
     if (g_current == this) g_current = nullptr;
+    if (!config_.headless) shutdownSdlDevice();
     if (Display::isOpen()) Display::close();
 }
 
@@ -51,6 +53,7 @@ bool App::start(std::string* error) {
         dc.width = config_.windowWidth;
         dc.height = config_.windowHeight;
         if (!Display::open(dc, error)) return false;
+        installSdlDevice();
     }
     if (!config_.recordPath.empty()) {
         recordFile_ = std::make_unique<std::ofstream>(config_.recordPath, std::ios::trunc);
