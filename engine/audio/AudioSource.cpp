@@ -42,7 +42,8 @@ void AudioSource::recordEvent(AudioEvent::Type type, const AudioClip* clip, Play
 void AudioSource::setVolume(float volume) {
     float v = clampVolume(volume);
     if (std::isnan(volume))
-        Log::warning("audio: '" + gameObject().name() + "' was given a volume that is not a number; set to 0");
+        Log::warning("audio: '" + gameObject().name() +
+                     "' was given a volume that is not a number; set to 0");
     volume_ = v;
     auto& b = Audio::backend();
     if (clipVoice_) b.setVolume(clipVoice_, volume_);
@@ -74,7 +75,8 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::playOneShot(const AudioClip* clip, float volumeScale) {
     if (!clip) {
-        Log::warning("audio: '" + gameObject().name() + "' was asked to play a one-shot without a clip");
+        Log::warning("audio: '" + gameObject().name() +
+                     "' was asked to play a one-shot without a clip");
         return;
     }
     float scale = clampVolume(volumeScale);

@@ -55,7 +55,8 @@ size_t NullAudioBackend::soundingVoices() const {
 }
 
 void NullAudioBackend::prune() const {
-    std::erase_if(voices_, [](const auto& kv) { return !kv.second.loop && ended(kv.second.endFrame); });
+    std::erase_if(voices_,
+                  [](const auto& kv) { return !kv.second.loop && ended(kv.second.endFrame); });
 }
 
 } // namespace eng

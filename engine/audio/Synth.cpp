@@ -116,44 +116,45 @@ void StereoBuffer::add(size_t i, float l, float r) {
     right_[i] += r;
 }
 
-void StereoBuffer::addNote(const Tone& tone, const Note& note, uint32_t seed) {
+namespace {
+
+// One note, mono, before panning. The wave is a template parameter so that the per-sample loop
+// carries no switch.
+template <Wave W>
+void renderNote(const Tone& tone, float baseHz, float held, float* out, size_t count,
+                uint32_t seed) {
     const Envelope& env = tone.env;
-    const float held = float(std::max(note.length, 0.0));
     const float release = std::max(env.release, 0.001f);
     const float attack = std::max(env.attack, 0.0005f);
-    const size_t count = size_t(std::ceil((held + release) * kRate));
-    const auto start = size_t(std::max(0.0, std::round(note.start * double(kRate))));
-    if (!wrap_ && start >= frames()) return;
-
-    const float baseHz = midiToHz(note.midi);
-    const float amp = tone.gain * note.velocity;
-    // Equal-power pan, scaled so that a centred note is at full level on both sides.
-    const float angle = (std::clamp(tone.pan, -1.0f, 1.0f) + 1.0f) * 0.25f * kPi;
-    const float panL = std::cos(angle) * 1.41421356f;
-    const float panR = std::sin(angle) * 1.41421356f;
     const float decayMul = env.decay > 0 ? std::exp(-1.0f / (env.decay * kRate)) : 0.0f;
-    const float dropMul =
-        tone.pitchDropTime > 0 ? std::exp(-float(kControlBlock) / (tone.pitchDropTime * kRate))
-                               : 0.0f;
+    const float dropMul = tone.pitchDropTime > 0
+                              ? std::exp(-float(kControlBlock) / (tone.pitchDropTime * kRate))
+                              : 0.0f;
     const float lpA =
         tone.lowpassHz > 0 ? 1.0f - std::exp(-2.0f * kPi * tone.lowpassHz / kRate) : 1.0f;
+    const float hpA = tone.highpassHz > 0 ? std::exp(-2.0f * kPi * tone.highpassHz / kRate) : 0.0f;
+    const bool detune = tone.detuneCents != 0.0f;
     const float detuneRatio = std::exp2(tone.detuneCents / 1200.0f);
+    const auto heldFrames = size_t(held * kRate);
+    const auto attackFrames = size_t(attack * kRate);
+    const float attackStep = 1.0f / (attack * kRate);
+    const float releaseStep = 1.0f / (release * kRate);
 
     Osc osc, osc2;
-    ShiftNoise noise(uint16_t(seed * 2654435761u >> 17), tone.wave == Wave::MetalNoise);
+    ShiftNoise noise(uint16_t(seed * 2654435761u >> 17), W == Wave::MetalNoise);
     float noiseValue = noise.step();
     float noiseAcc = 0;
-    float lp = 0;
+    float lp = 0, hpIn = 0, hpOut = 0;
     float decayed = 1.0f;
     float drop = tone.pitchDrop;
     float level = 0;
-    float releaseFrom = -1.0f;
+    float releaseFrom = 0;
     float dt = baseHz / kRate;
-    float ratio = 1.0f;
+    float noiseStep = tone.noiseRate / kRate;
 
     for (size_t i = 0; i < count; ++i) {
-        const float t = float(i) / kRate;
         if ((i % kControlBlock) == 0) {
+            const float t = float(i) / kRate;
             float semis = drop;
             drop *= dropMul;
             if (tone.vibratoDepth > 0 && t > tone.vibratoDelay) {
@@ -161,56 +162,110 @@ void StereoBuffer::addNote(const Tone& tone, const Note& note, uint32_t seed) {
                 float fade = std::min(1.0f, since / 0.12f);
                 semis += tone.vibratoDepth * fade * std::sin(2.0f * kPi * tone.vibratoRate * since);
             }
-            ratio = semis != 0.0f ? std::exp2(semis / 12.0f) : 1.0f;
+            float ratio = semis != 0.0f ? std::exp2(semis / 12.0f) : 1.0f;
             dt = std::min(baseHz * ratio / kRate, 0.45f);
+            noiseStep = tone.noiseRate * ratio / kRate;
         }
 
-        // Envelope.
-        if (t < held) {
-            if (t < attack) {
-                level = t / attack;
+        if (i < heldFrames) {
+            if (i < attackFrames) {
+                level = float(i) * attackStep;
             } else {
                 level = env.sustain + (1.0f - env.sustain) * decayed;
                 decayed *= decayMul;
             }
+            releaseFrom = level;
         } else {
-            if (releaseFrom < 0) releaseFrom = level;
-            level = releaseFrom * (1.0f - (t - held) / release);
+            level = releaseFrom * (1.0f - float(i - heldFrames) * releaseStep);
             if (level < 0) level = 0;
         }
 
         float v;
-        switch (tone.wave) {
-        case Wave::Pulse:
+        if constexpr (W == Wave::Pulse) {
             v = osc.pulse(dt, tone.duty);
-            if (tone.detuneCents != 0) v = 0.5f * (v + osc2.pulse(dt * detuneRatio, tone.duty));
-            break;
-        case Wave::Triangle:
+            if (detune) v = 0.5f * (v + osc2.pulse(dt * detuneRatio, tone.duty));
+        } else if constexpr (W == Wave::Triangle) {
             v = osc.triangle(dt);
-            if (tone.detuneCents != 0) v = 0.5f * (v + osc2.triangle(dt * detuneRatio));
-            break;
-        case Wave::Saw:
+            if (detune) v = 0.5f * (v + osc2.triangle(dt * detuneRatio));
+        } else if constexpr (W == Wave::Saw) {
             v = osc.saw(dt);
-            if (tone.detuneCents != 0) v = 0.5f * (v + osc2.saw(dt * detuneRatio));
-            break;
-        case Wave::Sine:
+            if (detune) v = 0.5f * (v + osc2.saw(dt * detuneRatio));
+        } else if constexpr (W == Wave::Sine) {
             v = osc.sine(dt);
-            if (tone.detuneCents != 0) v = 0.5f * (v + osc2.sine(dt * detuneRatio));
-            break;
-        case Wave::Noise:
-        case Wave::MetalNoise:
-        default:
-            noiseAcc += tone.noiseRate * ratio / kRate;
+            if (detune) v = 0.5f * (v + osc2.sine(dt * detuneRatio));
+        } else {
+            noiseAcc += noiseStep;
             while (noiseAcc >= 1.0f) {
                 noiseValue = noise.step();
                 noiseAcc -= 1.0f;
             }
             v = noiseValue;
-            break;
         }
         lp += lpA * (v - lp);
-        const float out = lp * level * amp;
-        add(start + i, out * panL, out * panR);
+        float shaped = lp;
+        if (hpA > 0) {
+            hpOut = hpA * (hpOut + lp - hpIn);
+            hpIn = lp;
+            shaped = hpOut;
+        }
+        out[i] = shaped * level;
+    }
+}
+
+} // namespace
+
+void StereoBuffer::addNote(const Tone& tone, const Note& note, uint32_t seed) {
+    const float held = float(std::max(note.length, 0.0));
+    const float release = std::max(tone.env.release, 0.001f);
+    const auto count = size_t(std::ceil((held + release) * kRate));
+    const auto start = size_t(std::max(0.0, std::round(note.start * double(kRate))));
+    const size_t n = frames();
+    if (n == 0 || count == 0 || (!wrap_ && start >= n)) return;
+
+    thread_local std::vector<float> mono;
+    mono.resize(count);
+    const float baseHz = midiToHz(note.midi);
+    switch (tone.wave) {
+    case Wave::Pulse:
+        renderNote<Wave::Pulse>(tone, baseHz, held, mono.data(), count, seed);
+        break;
+    case Wave::Triangle:
+        renderNote<Wave::Triangle>(tone, baseHz, held, mono.data(), count, seed);
+        break;
+    case Wave::Saw:
+        renderNote<Wave::Saw>(tone, baseHz, held, mono.data(), count, seed);
+        break;
+    case Wave::Sine:
+        renderNote<Wave::Sine>(tone, baseHz, held, mono.data(), count, seed);
+        break;
+    case Wave::Noise:
+        renderNote<Wave::Noise>(tone, baseHz, held, mono.data(), count, seed);
+        break;
+    case Wave::MetalNoise:
+        renderNote<Wave::MetalNoise>(tone, baseHz, held, mono.data(), count, seed);
+        break;
+    }
+
+    // Equal-power pan, scaled so that a centred note is at full level on both sides.
+    const float amp = tone.gain * note.velocity;
+    const float angle = (std::clamp(tone.pan, -1.0f, 1.0f) + 1.0f) * 0.25f * kPi;
+    const float gl = std::cos(angle) * 1.41421356f * amp;
+    const float gr = std::sin(angle) * 1.41421356f * amp;
+    size_t at = start % n;
+    if (!wrap_ && start >= n) return;
+    size_t done = 0;
+    while (done < count) {
+        size_t run = std::min(count - done, n - at);
+        float* l = left_.data() + at;
+        float* r = right_.data() + at;
+        const float* m = mono.data() + done;
+        for (size_t i = 0; i < run; ++i) {
+            l[i] += m[i] * gl;
+            r[i] += m[i] * gr;
+        }
+        done += run;
+        if (!wrap_) break;
+        at = 0;
     }
 }
 
@@ -272,7 +327,8 @@ std::vector<int16_t> StereoBuffer::toPcm(float knee) const {
     auto shape = [&](float x) {
         float a = std::fabs(x);
         if (a > knee) a = knee + span * std::tanh((a - knee) / span);
-        return int16_t(std::lround((x < 0 ? -a : a) * 32767.0f));
+        float v = a * 32767.0f + 0.5f;
+        return int16_t(x < 0 ? -int(v) : int(v));
     };
     std::vector<int16_t> out(left_.size() * 2);
     for (size_t i = 0; i < left_.size(); ++i) {

@@ -84,6 +84,8 @@ struct Tone {
     float pitchDropTime = 0.03f;
     /// One-pole low-pass on the note (0: off), to soften bright waves.
     float lowpassHz = 0.0f;
+    /// One-pole high-pass on the note (0: off), to thin noise into hats and hisses.
+    float highpassHz = 0.0f;
     /// Noise: how fast the shift register is clocked, in Hz.
     float noiseRate = 12000.0f;
     /// A second oscillator this many cents above (0: off), for a fuller tone.
