@@ -4,8 +4,6 @@
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 
-#include <memory>
-
 namespace eng {
 
 namespace {
@@ -93,6 +91,11 @@ VoiceId Audio::nextVoiceId() {
 
 void Audio::clipDestroyed(const AudioClip& clip) {
     state().backend->forgetClip(clip);
+}
+
+void Audio::install(std::unique_ptr<AudioBackend> backend) {
+    close();
+    if (backend) state().backend = std::move(backend);
 }
 
 void Audio::reset() {

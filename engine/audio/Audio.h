@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ public:
     /// A fresh voice id, unique for the process (ids of a closed backend are never reused).
     static VoiceId nextVoiceId();
     static void clipDestroyed(const AudioClip& clip);
+    /// Uses `backend` as the output until the next open or close (tests: probe backends).
+    static void install(std::unique_ptr<AudioBackend> backend);
     /// Back to the null backend, and the record emptied (tests).
     static void reset();
 };

@@ -275,9 +275,16 @@ void StereoBuffer::addEcho(float delaySeconds, float feedback, float wet, bool p
     if (n == 0 || d >= n) return;
     std::vector<float> dl(n, 0.0f), dr(n, 0.0f);
     // d[i] = x[i - D] + feedback * d'[i - D], where d' is the other side when ping-ponging.
-    // On a wrapping buffer the indexes run round; the second pass sees the tail of the first,
-    // and after it the repeats (feedback^(n/D)) have long died away.
-    const int passes = wrap_ ? 2 : 1;
+    // On a wrapping buffer the indexes run round: each further pass carries the repeats on
+    // across the loop point, until what is left of them is far below hearing.
+    const float fb = std::clamp(std::fabs(feedback), 0.0f, 0.99f);
+    int passes = 1;
+    if (wrap_ && fb > 0) {
+        double repeats = std::ceil(std::log(1e-5) / std::log(double(fb)));
+        passes = 1 + int(std::min(63.0, std::ceil(repeats * double(d) / double(n))));
+    } else if (wrap_) {
+        passes = 2;
+    }
     for (int pass = 0; pass < passes; ++pass) {
         for (size_t i = 0; i < n; ++i) {
             size_t j;
