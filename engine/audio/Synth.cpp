@@ -25,10 +25,6 @@ inline float polyBlep(float t, float dt) {
     return 0.0f;
 }
 
-inline float wrap01(float p) {
-    return p - std::floor(p);
-}
-
 struct Osc {
     float phase = 0;
 
@@ -36,7 +32,9 @@ struct Osc {
         float p = phase;
         float v = p < duty ? 1.0f : -1.0f;
         v += polyBlep(p, dt);
-        v -= polyBlep(wrap01(p + 1.0f - duty), dt);
+        float q = p + 1.0f - duty;
+        if (q >= 1.0f) q -= 1.0f;
+        v -= polyBlep(q, dt);
         advance(dt);
         // A pulse that is not square carries a constant offset; take it out.
         return v - (2.0f * duty - 1.0f);
@@ -56,9 +54,10 @@ struct Osc {
         advance(dt);
         return v;
     }
+    // dt stays below half a period, so one subtraction always brings the phase back.
     void advance(float dt) {
         phase += dt;
-        if (phase >= 1.0f) phase -= std::floor(phase);
+        if (phase >= 1.0f) phase -= 1.0f;
     }
 };
 

@@ -7,6 +7,8 @@
 #include "game/home/SoundVolumes.h"
 #include "support/AudioProbe.h"
 
+#include <cstdlib>
+
 namespace {
 
 using eng::Audio;
@@ -185,6 +187,26 @@ TEST_F(SoundPlayersTest, SilentRunsNeverSynthesize) {
     frames(2);
     EXPECT_FALSE(bgm->bgm[BGMAudioManagerScript::STAGE_FOREST]->isReady());
     EXPECT_FALSE(se->se[SEAudioManagerScript::FIRE]->isReady());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SoundPlayersTest, OnASoundDeviceTheTrackAskedForIsReadyWhenItPlays) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::open(eng::AudioOutput::Device);
+    ASSERT_STREQ(Audio::backendName(), "sdl");
+    openSoundScene("MainGame");
+    // The background worker has started on the home music and the effects; the run's track is
+    // made at once by the play that needs it.
+    const eng::AudioClip* track = bgm->bgm[BGMAudioManagerScript::STAGE_CATSLE];
+    bgm->playBGM(track);
+    EXPECT_TRUE(track->isReady());
+    EXPECT_TRUE(bgm->audiosource->isPlaying());
+    se->playSE(se->se[SEAudioManagerScript::SHAIN]);
+    EXPECT_EQ(se->audiosource->playingOneShots(), 1u);
+    content::sound::SoundBank::get().stopWarmUp();
 }
 
 } // namespace
