@@ -62,11 +62,13 @@ Tone bell(float gain, float pan = 0.4f) {
     return t;
 }
 
+// The triangle carries a lot of low energy for how loud it sounds; its gains are scaled so the
+// bass sits just under the lead.
 Tone bass(float gain) {
     Tone t;
     t.wave = Wave::Triangle;
     t.env = {0.004f, 0.35f, 0.8f, 0.04f};
-    t.gain = gain;
+    t.gain = gain * 0.7f;
     return t;
 }
 
@@ -75,7 +77,7 @@ Tone pulseBass(float gain, float cutoff) {
     t.wave = Wave::Pulse;
     t.duty = 0.5f;
     t.env = {0.004f, 0.2f, 0.7f, 0.05f};
-    t.gain = gain;
+    t.gain = gain * 0.65f;
     t.lowpassHz = cutoff;
     return t;
 }
@@ -128,7 +130,8 @@ Tone hat(float gain, float pan = 0.2f, bool metal = false) {
     t.wave = metal ? Wave::MetalNoise : Wave::Noise;
     t.noiseRate = metal ? 26000.0f : 38000.0f;
     t.env = {0.001f, 0.018f, 0.0f, 0.02f};
-    t.gain = gain;
+    // Hats are so short that they need a higher gain to be heard at all.
+    t.gain = gain * 2.0f;
     t.pan = pan;
     t.highpassHz = 5000.0f;
     return t;
@@ -182,7 +185,7 @@ Song meadow() {
                "5 - 3 5 1' - 2' 1' | 6 - 4 6 1' - 6 4 | 5 - 7, 2 5 - 4 2 | 5 - - - . 5 6 7 |"
                "1' - 6 4 1' - 6 4 | 7 - 5 2 7 - 5 2 | 5 - 3 5 7 - 5 3 | 6 - 3 6 1' - 7 6 |"
                "4 - 2 4 6 - 5 4 | 5 - 4 2 7, - 2 - | 3 - 5 1' 5 - 3 1 | 2 - 7, - 5, - 7, -"),
-        chordPart(arp(0.125f, 0.075f), 5, "0 1 2 3 2 1 2 1"),
+        chordPart(arp(0.125f, 0.1f), 5, "0 1 2 3 2 1 2 1"),
         chordPart(bass(0.34f), 2, "0 - 3 - 2 - 3 -"),
         drum(kick(0.42f), 36, 0.09f, "x.......x.x....."),
         drum(snare(0.16f), 60, 0.04f, "....x.......x..."),
@@ -213,8 +216,8 @@ Song swamp() {
     bubble.pitchDropTime = 0.03f;
     s.parts = {
         melody(wobble, 4,
-               "1 - - 3 2 - 1 - | 6, - - 1 3 - 2 1 | 4 - - 6 5 - 4 3 | 2 - 1 #7, 5, - - - |"
-               "1 - 3 5 6 - 5 3 | 1 - 6, 1 3 - - 2 | 2 - 4 6 5 - 4 2 | #7, - 2 - 5, - . ."),
+               "1 - - 3 1 - 7, - | 6, - - 1 3 - 2 1 | 4 - - 6 1' - 6 4 | 2 - 1 #7, 5, - - - |"
+               "1 - 3 5 1' - 5 3 | 1 - 6, 1 3 - - 2 | 2 - 4 6 4 - 2 - | #7, - 2 - 5, - . ."),
         chordPart(pulseBass(0.26f, 650.0f), 2, "0 - - 2 0 - 3 -"),
         chordPart(pad(0.05f, 900.0f, 0.3f), 3, "1 - - - - - - -", 0.5f, 0.95f),
         melody(bubble, 6, ". . . 5 . . . . | . . . . . 1' . 3 | . . 5 . . . . . | . . . . 2 . . .",
@@ -272,8 +275,8 @@ Song desert() {
     reed.vibratoRate = 6.5f;
     s.parts = {
         melody(reed, 5,
-               "1 - 2 3 2 - 1 - | 3 4 5 - 4 3 2 1 | 2 - 4 2 6 - 4 2 | 1 - 3 5 3 - 2 1 |"
-               "7, - 2 4 2 - 1 7, | 2 - 3 4 6 - 5 4 | 3 - 2 - 1 - 7, 6, | 1 - - - . 5, 7, 1"),
+               "1 - 2 3 5 - 3 2 | 3 4 5 - 3 2 1 - | 2 - 4 2 6 - 4 2 | 1 - 3 5 3 - 2 1 |"
+               "7, - 2 4 2 - 1 7, | 2 - 3 4 6 - 5 4 | 6 - 4 - 2 - 1 7, | 1 - - - . 5, 7, 1"),
         chordPart(pad(0.05f, 1200.0f, 0.35f), 3, "0 - - - - - - -", 0.5f, 0.95f),
         chordPart(pad(0.04f, 1200.0f, -0.35f), 3, "2 - - - - - - -", 0.5f, 0.95f),
         chordPart(bass(0.34f), 2, "0 - . 0 2 - 0 -"),
@@ -320,14 +323,14 @@ Song volcano() {
     s.chords = "1 1 6 7 | 1 1 6 7 | 4 4 1 1 | 6 7 5M 5M";
     s.parts = {
         melody(lead(0.5f, 0.17f), 5,
-               "1 - 1 2 3 - 2 1 | 5 - - 4 3 - 2 - | 3 - 3 4 5 - 4 3 | 2 - 1 7, 1 - 2 - |"
-               "1 - 1 2 3 - 2 1 | 5 - - 6 7 - 6 5 | 6 - 5 4 3 - 4 - | 2 - - - 7, - . . |"
+               "1 - 1 2 3 - 2 1 | 5 - - 4 3 - 2 - | 3 - 3 4 6 - 4 3 | 2 - 1 7, 7, - 2 - |"
+               "1 - 1 2 3 - 2 1 | 5 - - 6 5 - 3 - | 6 - 5 4 3 - 4 - | 2 - - - 7, - . . |"
                "4 - 4 5 6 - 5 4 | 1' - - 7 6 - 5 - | 3 - 3 4 5 - 4 3 | 1' - - - 5 - - - |"
-               "6 - 6 5 4 - 3 - | 5 - 5 4 3 - 2 - | #7, - 2 - 5, - #7, - | 5 - - - #7, - . ."),
-        chordPart(arp(0.125f, 0.06f, 0.4f), 4, "0 2 3 2 0 2 3 2", 0.5f, 0.5f),
+               "6 - 6 5 3 - 1 - | 7, - 7, 1 2 - - - | #7, - 2 - 5, - #7, - | 5 - - - #7, - . ."),
+        chordPart(arp(0.125f, 0.085f, 0.4f), 4, "0 2 3 2 0 2 3 2", 0.5f, 0.5f),
         chordPart(pulseBass(0.18f, 1500.0f), 2, "0 0 3 0 0 3 0 3", 0.5f, 0.55f),
         chordPart(bass(0.26f), 1, "0 0 0 0 0 0 0 0", 0.5f, 0.7f),
-        drum(kick(0.42f), 36, 0.08f, "x...x...x...x.x."),
+        drum(kick(0.34f), 36, 0.08f, "x...x...x...x.x."),
         drum(snare(0.17f), 60, 0.05f, "....x.......x..x"),
         drum(hat(0.05f), 60, 0.01f, "xoxoxoxoxoxoxoxo"),
     };
@@ -345,8 +348,8 @@ Song forest() {
     s.chords = "1 4 1 4 | 3 7 4 5";
     s.parts = {
         melody(flute(0.22f), 5,
-               "1 - - 3 5 - - 4 | 4 - 6 - 5 - 4 - | 3 - 1 - 5, - 6, - | 6, - - - 1 - 2 - |"
-               "3 - - 5 1' - 7 5 | 7 - - 6 5 - 2 - | 4 - 6 5 4 - 2 - | 5 - - - 3 - 2 -"),
+               "1 - - 3 5 - - 4 | 4 - 6 - 1' - 6 - | 3 - 1 - 5, - 6, - | 6, - - - 1 - 2 - |"
+               "3 - - 5 7 - 5 3 | 7 - - 6 7 - 2 - | 4 - 6 5 4 - 2 - | 5 - - - 2 - 1 -"),
         chordPart(pad(0.045f, 800.0f, -0.4f), 3, "0 - - - - - - -", 0.5f, 0.95f),
         chordPart(pad(0.04f, 800.0f, 0.4f), 3, "1 - - - - - - -", 0.5f, 0.95f),
         chordPart(pad(0.035f, 800.0f, 0.0f), 3, "2 - - - - - - -", 0.5f, 0.95f),
@@ -373,7 +376,7 @@ Song castle() {
                "6 - - 5 6 - 1' - | 7 - - 6 5 - 3 - | 4 - 6 - 1' - 6 - | 5 - 3 - 1 - - . |"
                "2 - 4 - 6 - 4 - | 5 - 7 - 2' - 7 - | 1' - 5 - 3 - 5 - | 2' - - - 7 - 5 -",
                0.8f),
-        chordPart(arp(0.125f, 0.07f, 0.35f), 4, ". 1 . 2 . 1 . 2", 0.5f, 0.4f),
+        chordPart(arp(0.125f, 0.1f, 0.35f), 4, ". 1 . 2 . 1 . 2", 0.5f, 0.4f),
         chordPart(bass(0.34f), 2, "0 . 2 . 0 . 2 ."),
         drum(kick(0.36f), 36, 0.09f, "x.......x......."),
         drum(snare(0.15f), 60, 0.04f, "x..x....x..x.xxx"),
@@ -394,8 +397,8 @@ Song home() {
     s.parts = {
         melody(warm, 4,
                "5 - 3 - 1 - 3 5 | 6 - 5 - 3 - - - | 4 - 6 - 1' - 6 4 | 5 - 4 3 2 - - - |"
-               "1' - 7 6 5 - 3 - | 6 - 5 6 7 - 6 - | 2 - 4 6 1' - 6 - | 7 - - - 5 - . ."),
-        chordPart(arp(0.125f, 0.07f), 4, "0 1 2 1 3 1 2 1"),
+               "1' - 7 6 5 - 3 - | 6 - 5 6 1' - 6 - | 2 - 4 6 2' - 6 - | 7 - - - 5 - . ."),
+        chordPart(arp(0.125f, 0.09f), 4, "0 1 2 1 3 1 2 1"),
         chordPart(bass(0.32f), 2, "0 - 2 - 3 - 2 -"),
         drum(kick(0.34f), 36, 0.09f, "x.......x.x....."),
         drum(snare(0.10f, 4000.0f), 60, 0.03f, "....x.......x..."),
