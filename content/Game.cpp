@@ -5,7 +5,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
+#include "engine/platform/FileArea.h"
+#include "engine/platform/Settings.h"
 #include "engine/ui/UiSystem.h"
+#include "game/state/GlobalControllerJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +16,15 @@ namespace content {
 
 void defineSettings() {}
 
-bool boot(const BootOptions& /*options*/, std::string* /*error*/) {
+bool boot(const BootOptions& options, std::string* error) {
+    eng::FileArea::setDirectory(options.dataDir.empty() ? eng::FileArea::defaultDirectory()
+                                                        : options.dataDir);
+    std::string settingsPath = options.settingsPath;
+    if (settingsPath.empty()) {
+        std::string inData = eng::FileArea::path("settings.json");
+        if (eng::FileArea::exists(inData)) settingsPath = inData;
+    }
+    if (!settingsPath.empty() && !eng::Settings::loadFile(settingsPath, error)) return false;
     registerLayers();
     registerAllModules();
     return true;
@@ -24,7 +35,7 @@ std::string defaultScene() {
 }
 
 std::string dumpStateJson() {
-    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    auto j = nlohmann::ordered_json::parse(GlobalControllerJson::dump());
     eng::Scene* active = eng::SceneManager::activeScene();
     j["scene"] = active ? active->name() : "";
     auto scenes = nlohmann::ordered_json::array();

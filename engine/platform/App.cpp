@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/SdlDevice.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -37,6 +38,7 @@ App::App(AppConfig config) : config_(std::move(config)) {
 
 App::~App() {
     if (g_current == this) g_current = nullptr;
+    if (!config_.headless) shutdownSdlDevice();
     if (Display::isOpen()) Display::close();
     Audio::close();
 }
@@ -53,6 +55,7 @@ bool App::start(std::string* error) {
         dc.width = config_.windowWidth;
         dc.height = config_.windowHeight;
         if (!Display::open(dc, error)) return false;
+        installSdlDevice();
     }
     // Without a sound device the game carries on silently (Audio logs why).
     Audio::open(config_.headless ? AudioOutput::Null : AudioOutput::Device);
@@ -64,7 +67,8 @@ bool App::start(std::string* error) {
         }
         *recordFile_ << "# Partyline input recording\n# seed " << config_.seed << "\n";
         recordFile_->flush();
-        UiSystem::setRecorder([this](const std::string& line) { record(line); });
+        UiSystem::setRecorder(
+            [this](const std::string& line, int64_t framesAgo) { record(line, framesAgo); });
     }
     if (!config_.firstScene.empty()) {
         if (!SceneManager::hasScene(config_.firstScene)) {
@@ -78,9 +82,9 @@ bool App::start(std::string* error) {
     return true;
 }
 
-void App::record(const std::string& lineWithoutFrame) {
+void App::record(const std::string& lineWithoutFrame, int64_t framesAgo) {
     if (!recordFile_) return;
-    *recordFile_ << frame_ << " " << lineWithoutFrame << "\n";
+    *recordFile_ << std::max<int64_t>(0, frame_ - framesAgo) << " " << lineWithoutFrame << "\n";
     recordFile_->flush();
 }
 
