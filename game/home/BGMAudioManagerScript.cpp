@@ -1,11 +1,11 @@
 #include "game/home/BGMAudioManagerScript.h"
 
 #include "engine/core/Log.h"
-#include "game/home/SoundVolumes.h"
+#include "game/state/GlobalController.h"
 
 void BGMAudioManagerScript::awake() {
     audiosource = gameObject().getComponent<eng::AudioSource>();
-    setVolome(SoundVolumes::bgm());
+    setVolome(GlobalController::bgmvolume);
 }
 
 eng::AudioSource* BGMAudioManagerScript::source() {
@@ -32,7 +32,7 @@ void BGMAudioManagerScript::stopBGM() {
 }
 
 void BGMAudioManagerScript::setVolome(float volume) {
-    SoundVolumes::bgm() = volume;
+    GlobalController::bgmvolume = volume;
     if (eng::AudioSource* s = source()) s->setVolume(volume);
 }
 

@@ -1,11 +1,11 @@
 #include "game/home/SEAudioManagerScript.h"
 
 #include "engine/core/Log.h"
-#include "game/home/SoundVolumes.h"
+#include "game/state/GlobalController.h"
 
 void SEAudioManagerScript::awake() {
     audiosource = gameObject().getComponent<eng::AudioSource>();
-    setVolome(SoundVolumes::se());
+    setVolome(GlobalController::sevolume);
 }
 
 eng::AudioSource* SEAudioManagerScript::source() {
@@ -27,7 +27,7 @@ void SEAudioManagerScript::stopSE() {
 }
 
 void SEAudioManagerScript::setVolome(float volume) {
-    SoundVolumes::se() = volume;
+    GlobalController::sevolume = volume;
     if (eng::AudioSource* s = source()) s->setVolume(volume);
 }
 

@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "game/home/BGMAudioManagerScript.h"
 #include "game/home/SEAudioManagerScript.h"
-#include "game/home/SoundVolumes.h"
+#include "game/state/GlobalController.h"
 #include "support/AudioProbe.h"
 
 #include <cstdlib>
@@ -19,10 +19,10 @@ class SoundPlayersTest : public test::AudioFixture {
 protected:
     void SetUp() override {
         AudioFixture::SetUp();
-        SoundVolumes::restoreStartValues();
+        GlobalController::restoreStartValues();
     }
     void TearDown() override {
-        SoundVolumes::restoreStartValues();
+        GlobalController::restoreStartValues();
         AudioFixture::TearDown();
     }
 
@@ -68,8 +68,8 @@ TEST_F(SoundPlayersTest, TablesHoldOneClipPerValueInOrder) {
 }
 
 TEST_F(SoundPlayersTest, PlayersStartAtTheStoredVolumesAndMakeNoSoundUntilAsked) {
-    SoundVolumes::bgm() = 0.3f;
-    SoundVolumes::se() = 0.7f;
+    GlobalController::bgmvolume = 0.3f;
+    GlobalController::sevolume = 0.7f;
     openSoundScene("Home");
     EXPECT_FLOAT_EQ(bgm->getVolume(), 0.3f);
     EXPECT_FLOAT_EQ(se->getVolume(), 0.7f);
@@ -130,8 +130,8 @@ TEST_F(SoundPlayersTest, VolumeSwitchedOffInARunReachesTheNextScenesPlayers) {
     // The in-run sound switches: read, then turn off.
     if (bgm->getVolume() != 0) bgm->setVolome(0);
     if (se->getVolume() != 0) se->setVolome(0);
-    EXPECT_FLOAT_EQ(SoundVolumes::bgm(), 0.0f);
-    EXPECT_FLOAT_EQ(SoundVolumes::se(), 0.0f);
+    EXPECT_FLOAT_EQ(GlobalController::bgmvolume, 0.0f);
+    EXPECT_FLOAT_EQ(GlobalController::sevolume, 0.0f);
     EXPECT_EQ(Audio::played().back().type, AudioEvent::Type::Volume);
 
     eng::SceneManager::registerScene("CharacterSelect",
@@ -151,7 +151,7 @@ TEST_F(SoundPlayersTest, VolumeSwitchedOffInARunReachesTheNextScenesPlayers) {
 
     // Switching back on restores the default.
     homeBgm->setVolome(0.1f);
-    EXPECT_FLOAT_EQ(SoundVolumes::bgm(), 0.1f);
+    EXPECT_FLOAT_EQ(GlobalController::bgmvolume, 0.1f);
     EXPECT_FLOAT_EQ(homeBgm->getVolume(), 0.1f);
 }
 
@@ -177,7 +177,7 @@ TEST_F(SoundPlayersTest, PlayerWithoutAnAudioSourceLogsOnceAndStaysQuiet) {
               1);
     // Still the stored volume the next scene's players start with.
     b->setVolome(0.0f);
-    EXPECT_FLOAT_EQ(SoundVolumes::bgm(), 0.0f);
+    EXPECT_FLOAT_EQ(GlobalController::bgmvolume, 0.0f);
 }
 
 TEST_F(SoundPlayersTest, SilentRunsNeverSynthesize) {
