@@ -1,3 +1,4 @@
+#include "content/Game.h"
 #include "content/sound/SoundBank.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -8,6 +9,7 @@
 #include "support/AudioProbe.h"
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -189,10 +191,6 @@ TEST_F(SoundPlayersTest, SilentRunsNeverSynthesize) {
     EXPECT_FALSE(se->se[SEAudioManagerScript::FIRE]->isReady());
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(SoundPlayersTest, OnASoundDeviceTheTrackAskedForIsReadyWhenItPlays) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     Audio::open(eng::AudioOutput::Device);
@@ -207,6 +205,30 @@ TEST_F(SoundPlayersTest, OnASoundDeviceTheTrackAskedForIsReadyWhenItPlays) {
     se->playSE(se->se[SEAudioManagerScript::SHAIN]);
     EXPECT_EQ(se->audiosource->playingOneShots(), 1u);
     content::sound::SoundBank::get().stopWarmUp();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SoundPlayersTest, StateDumpListsWhatWasPlayed) {
+    openSoundScene("MainGame");
+    Audio::clearPlayed();
+    bgm->playBGM(bgm->bgm[BGMAudioManagerScript::STAGE_DESERT]);
+    se->playSE(se->se[SEAudioManagerScript::JUMP]);
+    se->stopSE();
+    auto j = nlohmann::json::parse(content::dumpStateJson());
+    const auto& sounds = j.at("sounds");
+    ASSERT_EQ(sounds.size(),
+              4u); // the music's stop before its play, the play, the effect, the stop
+    EXPECT_EQ(sounds[1].at("event"), "play");
+    EXPECT_EQ(sounds[1].at("clip"), "bgm_desert");
+    EXPECT_EQ(sounds[1].at("kind"), "loop");
+    EXPECT_EQ(sounds[1].at("source"), "BGMAudioManager");
+    EXPECT_EQ(sounds[2].at("clip"), "se_jump");
+    EXPECT_EQ(sounds[2].at("kind"), "oneshot");
+    EXPECT_EQ(sounds[3].at("event"), "stop");
+    EXPECT_EQ(sounds[3].at("source"), "SEAudioManager");
 }
 
 } // namespace
