@@ -207,9 +207,6 @@ TEST_F(SoundPlayersTest, OnASoundDeviceTheTrackAskedForIsReadyWhenItPlays) {
     content::sound::SoundBank::get().stopWarmUp();
 }
 
-} // namespace
-
-namespace {
 
 TEST_F(SoundPlayersTest, StateDumpListsWhatWasPlayed) {
     openSoundScene("MainGame");
