@@ -74,6 +74,9 @@ void SoundBank::warmUpIfAudible() {
         order.push_back(c.get());
     for (auto& c : music_)
         if (c.get() != order.front()) order.push_back(c.get());
+    // The worker only calls AudioClip::samples(), which is safe across threads. It never logs:
+    // the shipped songs parse cleanly and every clip is made at its declared length (both are
+    // tested), which are the only two things synthesis reports.
     worker_ = std::make_unique<Worker>();
     Worker* w = worker_.get();
     w->thread = std::thread([w, order] {
