@@ -48,11 +48,18 @@ void SkeletonPlayer::appendMesh(const Affine& toTarget, const Color& tint,
                 b.min.y > view->max.y)
                 continue;
         }
-        auto base = uint32_t(vertices.size());
-        for (size_t k = 0; k < mesh.positions.size(); ++k)
-            vertices.push_back({m.apply(mesh.positions[k]), mesh.colors[k] * c, {}});
-        for (uint32_t idx : mesh.indices)
-            indices.push_back(base + idx);
+        size_t base = vertices.size(), nv = mesh.positions.size();
+        vertices.resize(base + nv);
+        Vertex* out = vertices.data() + base;
+        const Vec2* pos = mesh.positions.data();
+        const Color* col = mesh.colors.data();
+        for (size_t k = 0; k < nv; ++k)
+            out[k] = {m.apply(pos[k]), col[k] * c, {}};
+        size_t ib = indices.size();
+        indices.resize(ib + mesh.indices.size());
+        uint32_t* oi = indices.data() + ib;
+        for (size_t k = 0; k < mesh.indices.size(); ++k)
+            oi[k] = uint32_t(base) + mesh.indices[k];
     }
 }
 
