@@ -20,10 +20,58 @@ bool sameClip(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
+bool samePos(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y;
+}
+bool sameColor(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+           a.color.a == b.color.a;
+}
+
+// SDL's software renderer turns two consecutive triangles that share two corners into one
+// filled rectangle when it believes they are its two halves. Its test picks the corners from
+// the second triangle alone and never checks that the two triangles' third corners differ, so
+// two neighbouring triangles of a strip or a fan along an upright edge pass it: the rectangle
+// is drawn over one of them and the other is lost (SDL 2.26). This repeats the test and says
+// when SDL would take that shortcut wrongly.
+bool misreadAsRectangle(const SDL_Vertex* v, const int prev[3], const int cur[3]) {
+    int shared = 0;
+    for (int j = 0; j < 3; ++j)
+        if (prev[j] == cur[0] || prev[j] == cur[1] || prev[j] == cur[2]) ++shared;
+    if (shared != 2) return false;
+    auto x = [&](int k) { return v[k].position.x; };
+    auto y = [&](int k) { return v[k].position.y; };
+    int k0 = cur[0], k1 = cur[1], k2 = cur[2];
+    int a, b;
+    if (x(k0) <= x(k1) && y(k0) <= y(k1))
+        a = (x(k0) <= x(k2) && y(k0) <= y(k2)) ? k0 : k2;
+    else
+        a = (x(k1) <= x(k2) && y(k1) <= y(k2)) ? k1 : k2;
+    if (x(k0) >= x(k1) && y(k0) >= y(k1))
+        b = (x(k0) >= x(k2) && y(k0) >= y(k2)) ? k0 : k2;
+    else
+        b = (x(k1) >= x(k2) && y(k1) >= y(k2)) ? k1 : k2;
+    int c = (k0 != a && k0 != b) ? k0 : (k1 != a && k1 != b) ? k1 : k2;
+    int c2 = (prev[0] != a && prev[0] != b)   ? prev[0]
+             : (prev[1] != a && prev[1] != b) ? prev[1]
+                                              : prev[2];
+    auto corner = [&](int k) {
+        return (x(a) == x(k) && y(b) == y(k)) || (y(a) == y(k) && x(b) == x(k));
+    };
+    if (!corner(c) || !corner(c2)) return false;
+    if (!sameColor(v[a], v[b]) || !sameColor(v[a], v[c]) || !sameColor(v[a], v[c2])) return false;
+    auto inPrev = [&](int k) { return prev[0] == k || prev[1] == k || prev[2] == k; };
+    bool halves = a != b && inPrev(a) && inPrev(b) && !samePos(v[c], v[c2]);
+    return !halves;
+}
+
 } // namespace
 
 RenderTarget::RenderTarget(SDL_Renderer* renderer, bool owns) : renderer_(renderer), owns_(owns) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     listener_ = TextureStore::addRemoveListener([this](TextureId id) {
         auto it = textures_.find(id);
         if (it == textures_.end()) return;
@@ -128,8 +176,16 @@ void RenderTarget::submit(const DrawList& list, const Affine& toOutput) {
             sv.tex_coord = {v.uv.x, v.uv.y};
             verts_.push_back(sv);
         }
-        for (uint32_t k = 0; k < b.indexCount; ++k)
-            indices_.push_back(base + int(idx[b.firstIndex + k]));
+        for (uint32_t k = 0; k + 2 < b.indexCount; k += 3) {
+            int tri[3] = {base + int(idx[b.firstIndex + k]), base + int(idx[b.firstIndex + k + 1]),
+                          base + int(idx[b.firstIndex + k + 2])};
+            size_t n = indices_.size();
+            if (software_ && n >= 3 && misreadAsRectangle(verts_.data(), &indices_[n - 3], tri)) {
+                // A zero-area triangle between them breaks the pair; it draws nothing.
+                indices_.insert(indices_.end(), {tri[0], tri[0], tri[0]});
+            }
+            indices_.insert(indices_.end(), {tri[0], tri[1], tri[2]});
+        }
     }
     if (started) flush(curTex, curClip);
     SDL_RenderSetClipRect(renderer_, nullptr);

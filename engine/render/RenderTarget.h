@@ -42,6 +42,7 @@ private:
 
     SDL_Renderer* renderer_;
     bool owns_;
+    bool software_ = false;
     int listener_ = 0;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     std::vector<SDL_Vertex> verts_;
