@@ -1,3 +1,5 @@
+// Built only when libpq is available (PARTYLINE_HAVE_POSTGRES).
+#ifdef PARTYLINE_HAVE_POSTGRES
 #include "backend/storage/PgConnection.h"
 
 #include "backend/storage/Store.h"
@@ -156,3 +158,5 @@ void PgTransaction::commit() {
 }
 
 } // namespace backend
+
+#endif // PARTYLINE_HAVE_POSTGRES

@@ -1,3 +1,5 @@
+// Built only when libpq is available (PARTYLINE_HAVE_POSTGRES).
+#ifdef PARTYLINE_HAVE_POSTGRES
 #include "backend/storage/PostgresStore.h"
 
 #include "backend/storage/PgConnection.h"
@@ -498,3 +500,5 @@ void PostgresStore::pruneExpired(int64_t nowMs, int64_t throttleBeforeMs) {
 }
 
 } // namespace backend
+
+#endif // PARTYLINE_HAVE_POSTGRES
