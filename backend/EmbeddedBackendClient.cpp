@@ -29,7 +29,8 @@ struct EmbeddedBackendClient::Diagnostics {
             std::lock_guard lock(mutex);
             out.swap(lines);
         }
-        for (auto& [level, text] : out) eng::Log::write(level, text);
+        for (auto& [level, text] : out)
+            eng::Log::write(level, text);
     }
 };
 

@@ -36,7 +36,8 @@ void OrderStatisticSet::rebuildSummary() {
 
 size_t OrderStatisticSet::prefixCount(size_t blocks) const {
     size_t sum = 0;
-    for (size_t i = blocks; i > 0; i -= i & -i) sum += fenwick_[i];
+    for (size_t i = blocks; i > 0; i -= i & -i)
+        sum += fenwick_[i];
     return sum;
 }
 
@@ -72,7 +73,8 @@ bool OrderStatisticSet::insert(const RankKey& key) {
         return true;
     }
     maxima_[b] = block.back();
-    for (size_t i = b + 1; i < fenwick_.size(); i += i & -i) ++fenwick_[i];
+    for (size_t i = b + 1; i < fenwick_.size(); i += i & -i)
+        ++fenwick_[i];
     return true;
 }
 
@@ -90,7 +92,8 @@ bool OrderStatisticSet::erase(const RankKey& key) {
         return true;
     }
     maxima_[b] = block.back();
-    for (size_t i = b + 1; i < fenwick_.size(); i += i & -i) --fenwick_[i];
+    for (size_t i = b + 1; i < fenwick_.size(); i += i & -i)
+        --fenwick_[i];
     return true;
 }
 
@@ -98,7 +101,8 @@ size_t OrderStatisticSet::countLess(const RankKey& key) const {
     size_t b = blockFor(key);
     if (b == blocks_.size()) return size_;
     const auto& block = blocks_[b];
-    return prefixCount(b) + size_t(std::lower_bound(block.begin(), block.end(), key) - block.begin());
+    return prefixCount(b) +
+           size_t(std::lower_bound(block.begin(), block.end(), key) - block.begin());
 }
 
 size_t OrderStatisticSet::countValueLess(double value) const {
@@ -117,7 +121,8 @@ const RankKey& OrderStatisticSet::at(size_t index) const {
     // Fenwick descent: the block that holds the index-th key, and the keys before it.
     size_t pos = 0;
     size_t step = 1;
-    while (step * 2 < fenwick_.size()) step *= 2;
+    while (step * 2 < fenwick_.size())
+        step *= 2;
     size_t remaining = index;
     for (; step > 0; step /= 2) {
         if (pos + step < fenwick_.size() && fenwick_[pos + step] <= remaining) {

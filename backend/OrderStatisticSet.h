@@ -48,8 +48,8 @@ private:
     size_t blockFor(const RankKey& key) const;
 
     std::vector<std::vector<RankKey>> blocks_;
-    std::vector<RankKey> maxima_;  // largest key of each block
-    std::vector<size_t> fenwick_;  // 1-based Fenwick tree over block sizes
+    std::vector<RankKey> maxima_; // largest key of each block
+    std::vector<size_t> fenwick_; // 1-based Fenwick tree over block sizes
     size_t size_ = 0;
 };
 

@@ -22,7 +22,9 @@ namespace {
 constexpr size_t kChangeBatch = 4096;
 constexpr uint64_t kSavesPerPrune = 1024;
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+std::string inQuotes(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 bool plausibleObjectId(const std::string& id) {
     if (id.empty() || id.size() > 64) return false;
@@ -191,8 +193,8 @@ Result<std::vector<Record>> RecordService::findUnguarded(const FindQuery& q) {
     if (q.order) {
         sql.orderBy = cls->field(q.order->field);
         if (!sql.orderBy)
-            return errors::invalidQuery("Cannot order by " + inQuotes(q.order->field) +
-                                        ": class " + inQuotes(cls->name) + " has no such field.");
+            return errors::invalidQuery("Cannot order by " + inQuotes(q.order->field) + ": class " +
+                                        inQuotes(cls->name) + " has no such field.");
         sql.descending = q.order->direction == SortDirection::Descending;
     }
     const int limit = q.limit.value_or(settings_.defaultFindLimit);
@@ -208,7 +210,8 @@ Result<std::vector<Record>> RecordService::findUnguarded(const FindQuery& q) {
         return rankWindow(*cls, *sql.orderBy, sql.descending, sql.skip, sql.limit);
 
     std::vector<Record> out;
-    for (auto& s : store_.find(*cls, sql)) out.push_back(toRecord(*cls, std::move(s)));
+    for (auto& s : store_.find(*cls, sql))
+        out.push_back(toRecord(*cls, std::move(s)));
     return out;
 }
 
@@ -221,7 +224,8 @@ std::vector<Record> RecordService::rankWindow(const ClassSpec& cls, const FieldS
     for (int attempt = 0; attempt < 3; ++attempt) {
         seqs = idx->window(descending, skip, limit);
         bySeq.clear();
-        for (auto& s : store_.recordsBySeq(cls, seqs)) bySeq.emplace(s.seq, std::move(s));
+        for (auto& s : store_.recordsBySeq(cls, seqs))
+            bySeq.emplace(s.seq, std::move(s));
         if (bySeq.size() == seqs.size()) break;
         // A record in the window was saved again after the index was read (its seq moved):
         // catch the index up and read the window again.

@@ -14,11 +14,17 @@ using eng::net::Value;
 
 namespace {
 
-Error invalid(std::string message) { return Error{400, "invalid_record", std::move(message)}; }
+Error invalid(std::string message) {
+    return Error{400, "invalid_record", std::move(message)};
+}
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
-std::string numberText(double d) { return Value(d).toText(); }
+std::string numberText(double d) {
+    return Value(d).toText();
+}
 
 FieldSpec makeField(std::string name, FieldType type) {
     FieldSpec f;
@@ -58,8 +64,7 @@ std::optional<size_t> utf8Length(std::string_view text) {
             cp = (cp << 6) | (p[i] & 0x3F);
         }
         static constexpr unsigned kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return std::nullopt;
+        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
         p += len;
         ++count;
     }
@@ -111,10 +116,14 @@ bool Schema::validIdentifier(std::string_view n) {
 
 const char* Schema::typeName(FieldType type) {
     switch (type) {
-    case FieldType::String: return "string";
-    case FieldType::Number: return "number";
-    case FieldType::Integer: return "integer";
-    case FieldType::Bool: return "bool";
+    case FieldType::String:
+        return "string";
+    case FieldType::Number:
+        return "number";
+    case FieldType::Integer:
+        return "integer";
+    case FieldType::Bool:
+        return "bool";
     }
     return "?";
 }
@@ -152,11 +161,16 @@ Result<Schema> Schema::fromJson(const std::string& text) {
                            " is not allowed.");
             if (cls.field(fs.name)) return bad("field " + where + " is declared twice.");
             const std::string type = f["type"].get<std::string>();
-            if (type == "string") fs.type = FieldType::String;
-            else if (type == "number") fs.type = FieldType::Number;
-            else if (type == "integer") fs.type = FieldType::Integer;
-            else if (type == "bool") fs.type = FieldType::Bool;
-            else return bad("field " + where + " has unknown type " + inQuotes(type) + ".");
+            if (type == "string")
+                fs.type = FieldType::String;
+            else if (type == "number")
+                fs.type = FieldType::Number;
+            else if (type == "integer")
+                fs.type = FieldType::Integer;
+            else if (type == "bool")
+                fs.type = FieldType::Bool;
+            else
+                return bad("field " + where + " has unknown type " + inQuotes(type) + ".");
             for (auto& [key, v] : f.items()) {
                 if (key == "name" || key == "type") continue;
                 if (key == "required" || key == "ranked") {

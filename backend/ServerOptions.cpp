@@ -50,7 +50,9 @@ const std::vector<Flag>& flags() {
     return f;
 }
 
-Error bad(const std::string& m) { return Error{0, "invalid_option", m}; }
+Error bad(const std::string& m) {
+    return Error{0, "invalid_option", m};
+}
 
 bool toInt(const std::string& s, long long lo, long long hi, long long* out) {
     if (s.empty()) return false;
@@ -115,9 +117,12 @@ Result<ServerOptions> ServerOptions::parse(int argc, const char* const* argv,
     auto has = [&](const char* k) { return values.count(k) > 0; };
     auto boolean = [&](const char* k, bool* out) {
         const std::string& v = values[k];
-        if (v == "1" || v == "true" || v == "on" || v == "yes") *out = true;
-        else if (v == "0" || v == "false" || v == "off" || v == "no" || v.empty()) *out = false;
-        else return false;
+        if (v == "1" || v == "true" || v == "on" || v == "yes")
+            *out = true;
+        else if (v == "0" || v == "false" || v == "off" || v == "no" || v.empty())
+            *out = false;
+        else
+            return false;
         return true;
     };
     auto integer = [&](const char* k, long long lo, long long hi, long long* out) {
@@ -138,8 +143,8 @@ Result<ServerOptions> ServerOptions::parse(int argc, const char* const* argv,
     if (has("app-key-file")) {
         auto text = readFile(values["app-key-file"]);
         if (!text) return bad("Cannot read the application key file " + values["app-key-file"]);
-        while (!text->empty() && (text->back() == '\n' || text->back() == '\r' ||
-                                  text->back() == ' '))
+        while (!text->empty() &&
+               (text->back() == '\n' || text->back() == '\r' || text->back() == ' '))
             text->pop_back();
         o.api.appKey = *text;
     }
@@ -157,7 +162,8 @@ Result<ServerOptions> ServerOptions::parse(int argc, const char* const* argv,
     }
     o.store.connections = 16;
     if (has("threads")) {
-        if (!integer("threads", 1, 4096, &n)) return bad("--threads needs a number from 1 to 4096.");
+        if (!integer("threads", 1, 4096, &n))
+            return bad("--threads needs a number from 1 to 4096.");
         o.api.threads = size_t(n);
     }
     if (has("db-connections")) {
@@ -198,9 +204,12 @@ Result<ServerOptions> ServerOptions::parse(int argc, const char* const* argv,
     }
     if (has("password-hashing")) {
         const std::string& v = values["password-hashing"];
-        if (v == "interactive") o.service.passwordHashing = PasswordHashing::Interactive;
-        else if (v == "test-only-fast") o.service.passwordHashing = PasswordHashing::TestOnlyFast;
-        else return bad("--password-hashing must be interactive or test-only-fast.");
+        if (v == "interactive")
+            o.service.passwordHashing = PasswordHashing::Interactive;
+        else if (v == "test-only-fast")
+            o.service.passwordHashing = PasswordHashing::TestOnlyFast;
+        else
+            return bad("--password-hashing must be interactive or test-only-fast.");
     }
     if (has("request-log") && !boolean("request-log", &o.api.requestLog))
         return bad("--request-log must be on or off.");

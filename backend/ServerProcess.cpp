@@ -58,8 +58,8 @@ int ServerProcess::run(int argc, const char* const* argv) {
     opts.api.log = ServiceLog::sink();
     std::unique_ptr<Service> service;
     try {
-        service = std::make_unique<Service>(StoreFactory::open(opts.database, opts.store),
-                                            opts.service);
+        service =
+            std::make_unique<Service>(StoreFactory::open(opts.database, opts.store), opts.service);
     } catch (const std::exception& e) {
         ServiceLog::error(std::string("Cannot open the database ") +
                           StoreFactory::redacted(opts.database) + ": " + e.what());

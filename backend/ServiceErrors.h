@@ -11,7 +11,9 @@ inline eng::net::Error make(int status, const char* code, std::string message) {
     return eng::net::Error{status, code, std::move(message)};
 }
 
-inline eng::net::Error badRequest(std::string m) { return make(400, "bad_request", std::move(m)); }
+inline eng::net::Error badRequest(std::string m) {
+    return make(400, "bad_request", std::move(m));
+}
 inline eng::net::Error invalidQuery(std::string m) {
     return make(400, "invalid_query", std::move(m));
 }

@@ -18,7 +18,8 @@ std::string Secrets::randomId(size_t length) {
     ensureSodium();
     static const char alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     std::string out(length, '0');
-    for (auto& c : out) c = alphabet[randombytes_uniform(62)];
+    for (auto& c : out)
+        c = alphabet[randombytes_uniform(62)];
     return out;
 }
 

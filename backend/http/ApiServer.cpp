@@ -50,7 +50,8 @@ std::optional<json> bodyObject(const httplib::Request& req, httplib::Response& r
 bool onlyKeys(const json& j, std::initializer_list<const char*> keys, httplib::Response& res) {
     for (auto& [k, v] : j.items()) {
         bool known = false;
-        for (const char* allowed : keys) known = known || k == allowed;
+        for (const char* allowed : keys)
+            known = known || k == allowed;
         if (!known) {
             sendError(res, errors::badRequest("Unknown key \"" + k + "\" in the request."));
             return false;
@@ -69,9 +70,9 @@ std::optional<eng::net::Fields> fieldsFrom(const json& body, httplib::Response& 
     for (auto& [name, v] : it->items()) {
         auto value = eng::net::wire::valueFromJson(v);
         if (!value) {
-            sendError(res, errors::make(400, "invalid_record",
-                                        "Field \"" + name +
-                                            "\" must be a string, a number or a bool."));
+            sendError(res,
+                      errors::make(400, "invalid_record",
+                                   "Field \"" + name + "\" must be a string, a number or a bool."));
             return std::nullopt;
         }
         out.emplace(name, std::move(*value));
@@ -112,11 +113,15 @@ ApiServer::ApiServer(Service& service, ApiServerSettings settings)
     installRoutes();
 }
 
-ApiServer::~ApiServer() { stop(); }
+ApiServer::~ApiServer() {
+    stop();
+}
 
 void ApiServer::log(eng::LogLevel level, std::string_view text) const {
-    if (settings_.log) settings_.log(level, text);
-    else ServiceLog::write(level, text);
+    if (settings_.log)
+        settings_.log(level, text);
+    else
+        ServiceLog::write(level, text);
 }
 
 bool ApiServer::start(std::string* error) {
@@ -157,7 +162,9 @@ void ApiServer::stop() {
     if (thread_.joinable()) thread_.join();
 }
 
-bool ApiServer::running() const { return server_ && server_->is_running(); }
+bool ApiServer::running() const {
+    return server_ && server_->is_running();
+}
 
 void ApiServer::installRoutes() {
     auto& s = *server_;
@@ -175,9 +182,8 @@ void ApiServer::installRoutes() {
                                             std::to_string(seconds) + " s."));
             return Resp::Handled;
         }
-        if (settings_.appKey &&
-            !Secrets::equal(req.get_header_value(eng::net::wire::kAppKeyHeader),
-                            *settings_.appKey)) {
+        if (settings_.appKey && !Secrets::equal(req.get_header_value(eng::net::wire::kAppKeyHeader),
+                                                *settings_.appKey)) {
             sendError(res, errors::make(401, "app_key_invalid",
                                         "The application key is missing or wrong."));
             return Resp::Handled;
@@ -191,12 +197,18 @@ void ApiServer::installRoutes() {
         Error e;
         e.status = res.status;
         switch (res.status) {
-        case 404: e = errors::make(404, "no_route", "There is no such endpoint."); break;
-        case 405: e = errors::make(405, "bad_method", "That method is not allowed here."); break;
+        case 404:
+            e = errors::make(404, "no_route", "There is no such endpoint.");
+            break;
+        case 405:
+            e = errors::make(405, "bad_method", "That method is not allowed here.");
+            break;
         case 413:
             e = errors::make(413, "payload_too_large", "The request body is too large.");
             break;
-        case 414: e = errors::make(414, "uri_too_long", "The request address is too long."); break;
+        case 414:
+            e = errors::make(414, "uri_too_long", "The request address is too long.");
+            break;
         default:
             e = errors::make(res.status, "http_error",
                              "The request failed with status " + std::to_string(res.status) + ".");
@@ -294,9 +306,9 @@ void ApiServer::installRoutes() {
                              : std::nullopt;
                 if (!c.is_object() || !c.contains("field") || !c["field"].is_string() || !v ||
                     c.size() != 2)
-                    return sendError(res, errors::invalidQuery(
-                                              "Each condition must be {\"field\": name, "
-                                              "\"equalTo\": string, number or bool}."));
+                    return sendError(
+                        res, errors::invalidQuery("Each condition must be {\"field\": name, "
+                                                  "\"equalTo\": string, number or bool}."));
                 q.whereEqualTo(c["field"].get<std::string>(), std::move(*v));
             }
         }
@@ -305,11 +317,13 @@ void ApiServer::installRoutes() {
                             (*o)["field"].is_string() && o->contains("direction") &&
                             ((*o)["direction"] == "ascending" || (*o)["direction"] == "descending");
             if (!ok)
-                return sendError(res, errors::invalidQuery(
-                                          "\"order\" must be {\"field\": name, \"direction\": "
-                                          "\"ascending\" or \"descending\"}."));
-            if ((*o)["direction"] == "descending") q.orderByDescending((*o)["field"]);
-            else q.orderByAscending((*o)["field"]);
+                return sendError(
+                    res, errors::invalidQuery("\"order\" must be {\"field\": name, \"direction\": "
+                                              "\"ascending\" or \"descending\"}."));
+            if ((*o)["direction"] == "descending")
+                q.orderByDescending((*o)["field"]);
+            else
+                q.orderByAscending((*o)["field"]);
         }
         if (body->contains("limit")) {
             auto limit = intIn(*body, "limit", 0, std::numeric_limits<int>::max(), res);
@@ -324,7 +338,8 @@ void ApiServer::installRoutes() {
         auto out = service_.records().find(q);
         if (!out.ok()) return sendError(res, out.error());
         json results = json::array();
-        for (const auto& r : out.value()) results.push_back(eng::net::wire::recordToJson(r));
+        for (const auto& r : out.value())
+            results.push_back(eng::net::wire::recordToJson(r));
         sendJson(res, 200, {{"results", std::move(results)}});
     });
 
@@ -347,8 +362,7 @@ void ApiServer::installRoutes() {
     auto credentials = [](const json& body, std::string& name, std::string& password) {
         auto n = body.find("userName");
         auto p = body.find("password");
-        if (n == body.end() || p == body.end() || !n->is_string() || !p->is_string())
-            return false;
+        if (n == body.end() || p == body.end() || !n->is_string() || !p->is_string()) return false;
         name = n->get<std::string>();
         password = p->get<std::string>();
         return true;
@@ -387,8 +401,7 @@ void ApiServer::installRoutes() {
     });
 
     s.Delete("/v1/sessions/current", [this](const httplib::Request& req, httplib::Response& res) {
-        auto err =
-            service_.accounts().logOut(req.get_header_value(eng::net::wire::kSessionHeader));
+        auto err = service_.accounts().logOut(req.get_header_value(eng::net::wire::kSessionHeader));
         if (err) return sendError(res, *err);
         sendJson(res, 200, json::object());
     });

@@ -14,8 +14,10 @@ bool RateLimiter::allow(const std::string& client, Clock::time_point now, double
         // Forget clients whose bucket has refilled: they are as new as an unknown client.
         const auto full = std::chrono::duration<double>(burst_ / perSecond_);
         for (auto it = buckets_.begin(); it != buckets_.end();) {
-            if (now - it->second.last >= full) it = buckets_.erase(it);
-            else ++it;
+            if (now - it->second.last >= full)
+                it = buckets_.erase(it);
+            else
+                ++it;
         }
     }
     auto [it, fresh] = buckets_.try_emplace(client, Bucket{burst_, now});

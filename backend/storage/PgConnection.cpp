@@ -15,9 +15,13 @@ PgResult::~PgResult() {
     if (r_) PQclear(r_);
 }
 
-int PgResult::rows() const { return PQntuples(r_); }
+int PgResult::rows() const {
+    return PQntuples(r_);
+}
 
-bool PgResult::isNull(int row, int col) const { return PQgetisnull(r_, row, col) != 0; }
+bool PgResult::isNull(int row, int col) const {
+    return PQgetisnull(r_, row, col) != 0;
+}
 
 std::string PgResult::text(int row, int col) const {
     return std::string(PQgetvalue(r_, row, col), size_t(PQgetlength(r_, row, col)));
@@ -31,7 +35,9 @@ double PgResult::number(int row, int col) const {
     return std::strtod(PQgetvalue(r_, row, col), nullptr);
 }
 
-bool PgResult::boolean(int row, int col) const { return PQgetvalue(r_, row, col)[0] == 't'; }
+bool PgResult::boolean(int row, int col) const {
+    return PQgetvalue(r_, row, col)[0] == 't';
+}
 
 std::string PgResult::bytes(int row, int col) const {
     const char* v = PQgetvalue(r_, row, col);
@@ -44,7 +50,8 @@ std::string PgResult::bytes(int row, int col) const {
         if (c >= 'A' && c <= 'F') return c - 'A' + 10;
         return 0;
     };
-    for (size_t i = 2; i + 1 < len; i += 2) out += char(nibble(v[i]) * 16 + nibble(v[i + 1]));
+    for (size_t i = 2; i + 1 < len; i += 2)
+        out += char(nibble(v[i]) * 16 + nibble(v[i + 1]));
     return out;
 }
 
@@ -59,7 +66,8 @@ PgConnection::PgConnection(const std::string& conninfo) {
         std::string msg = conn_ ? PQerrorMessage(conn_) : "out of memory";
         if (conn_) PQfinish(conn_);
         conn_ = nullptr;
-        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' '))
+            msg.pop_back();
         throw StoreError("PostgreSQL: cannot connect: " + msg);
     }
     exec("SET client_min_messages = warning");
@@ -69,14 +77,17 @@ PgConnection::~PgConnection() {
     if (conn_) PQfinish(conn_);
 }
 
-bool PgConnection::broken() const { return !conn_ || PQstatus(conn_) != CONNECTION_OK; }
+bool PgConnection::broken() const {
+    return !conn_ || PQstatus(conn_) != CONNECTION_OK;
+}
 
 void PgConnection::fail(const std::string& what, pg_result* r) {
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     sqlState_ = state ? state : "";
     std::string msg = r ? PQresultErrorMessage(r) : PQerrorMessage(conn_);
     if (r) PQclear(r);
-    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' '))
+        msg.pop_back();
     throw StoreError("PostgreSQL: " + what + ": " + msg);
 }
 
@@ -122,7 +133,8 @@ void PgConnection::copyEnd() {
     pg_result* r = PQgetResult(conn_);
     if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) fail("copy", r);
     PQclear(r);
-    while ((r = PQgetResult(conn_)) != nullptr) PQclear(r);
+    while ((r = PQgetResult(conn_)) != nullptr)
+        PQclear(r);
 }
 
 std::string PgConnection::numberText(double d) {
@@ -141,7 +153,9 @@ std::string PgConnection::bytesText(const std::string& raw) {
     return out;
 }
 
-PgTransaction::PgTransaction(PgConnection& c, const char* begin) : c_(c) { c_.exec(begin); }
+PgTransaction::PgTransaction(PgConnection& c, const char* begin) : c_(c) {
+    c_.exec(begin);
+}
 
 PgTransaction::~PgTransaction() {
     if (!open_) return;

@@ -54,20 +54,28 @@ CREATE TABLE IF NOT EXISTS partyline_login_throttle (
 
 const char* sqlType(FieldType t) {
     switch (t) {
-    case FieldType::String: return "TEXT";
-    case FieldType::Number: return "DOUBLE PRECISION";
-    case FieldType::Integer: return "BIGINT";
-    case FieldType::Bool: return "BOOLEAN";
+    case FieldType::String:
+        return "TEXT";
+    case FieldType::Number:
+        return "DOUBLE PRECISION";
+    case FieldType::Integer:
+        return "BIGINT";
+    case FieldType::Bool:
+        return "BOOLEAN";
     }
     return "TEXT";
 }
 
 std::string valueText(const Value& v) {
     switch (v.type()) {
-    case Value::Type::String: return *v.string();
-    case Value::Type::Number: return PgConnection::numberText(*v.number());
-    case Value::Type::Integer: return std::to_string(*v.integer());
-    case Value::Type::Bool: return *v.boolean() ? "true" : "false";
+    case Value::Type::String:
+        return *v.string();
+    case Value::Type::Number:
+        return PgConnection::numberText(*v.number());
+    case Value::Type::Integer:
+        return std::to_string(*v.integer());
+    case Value::Type::Bool:
+        return *v.boolean() ? "true" : "false";
     }
     return {};
 }
@@ -80,10 +88,14 @@ std::optional<std::string> fieldParam(const FieldSpec& f, const Fields& fields) 
 
 Value readField(const PgResult& r, int row, int col, const FieldSpec& f) {
     switch (f.type) {
-    case FieldType::String: return Value(r.text(row, col));
-    case FieldType::Number: return Value(r.number(row, col));
-    case FieldType::Integer: return Value(r.integer(row, col));
-    case FieldType::Bool: return Value(r.boolean(row, col));
+    case FieldType::String:
+        return Value(r.text(row, col));
+    case FieldType::Number:
+        return Value(r.number(row, col));
+    case FieldType::Integer:
+        return Value(r.integer(row, col));
+    case FieldType::Bool:
+        return Value(r.boolean(row, col));
     }
     return Value();
 }
@@ -105,7 +117,9 @@ std::vector<StoredRecord> readRecords(const PgResult& r, const ClassSpec& cls) {
     return out;
 }
 
-std::string n(int64_t v) { return std::to_string(v); }
+std::string n(int64_t v) {
+    return std::to_string(v);
+}
 
 int64_t prunedThrough(PgConnection& c) {
     auto r = c.run("SELECT value FROM partyline_meta WHERE key = 'pruned_through'");
@@ -116,11 +130,20 @@ int64_t prunedThrough(PgConnection& c) {
 void copyField(std::string& out, const std::string& text) {
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -177,8 +200,10 @@ void PostgresStore::release(std::unique_ptr<PgConnection> c) {
     {
         std::lock_guard lock(poolMutex_);
         // A connection the server dropped is closed; the next call opens a fresh one.
-        if (c->broken()) --open_;
-        else idle_.push_back(std::move(c));
+        if (c->broken())
+            --open_;
+        else
+            idle_.push_back(std::move(c));
     }
     poolFree_.notify_one();
 }
@@ -194,7 +219,8 @@ void PostgresStore::prepare(const Schema& schema) {
                           " (object_id TEXT PRIMARY KEY, seq BIGINT NOT NULL UNIQUE, "
                           "write_key_hash BYTEA NOT NULL, created_at BIGINT NOT NULL, "
                           "updated_at BIGINT NOT NULL";
-        for (const auto& f : cls.fields) ddl += ", " + column(f) + " " + sqlType(f.type);
+        for (const auto& f : cls.fields)
+            ddl += ", " + column(f) + " " + sqlType(f.type);
         c->exec(ddl + ")");
         for (const auto& f : cls.fields)
             c->exec("ALTER TABLE " + table(cls) + " ADD COLUMN IF NOT EXISTS " + column(f) + " " +
@@ -216,8 +242,8 @@ int64_t PostgresStore::appendChange(PgConnection& c, int kind, const ClassSpec& 
                                     const std::string& newValues, int64_t nowMs) {
     auto r = c.run("INSERT INTO partyline_changes (kind, class_name, old_seq, old_values, "
                    "new_values, created_at) VALUES ($1, $2, $3, $4, $5, $6) RETURNING change_id",
-                   {n(kind), cls.name, oldSeq ? std::optional(n(*oldSeq)) : std::nullopt,
-                    oldValues, newValues, n(nowMs)});
+                   {n(kind), cls.name, oldSeq ? std::optional(n(*oldSeq)) : std::nullopt, oldValues,
+                    newValues, n(nowMs)});
     return r.integer(0, 0);
 }
 
@@ -229,8 +255,8 @@ int64_t PostgresStore::insertRecord(const ClassSpec& cls, const std::string& obj
     c->exec(kWriteLock);
     int64_t seq = appendChange(*c, int(RankChange::Kind::Save), cls, std::nullopt, "",
                                storage::encodeValues(storage::rankedValues(cls, fields)), nowMs);
-    std::string sql = "INSERT INTO " + table(cls) +
-                      " (object_id, seq, write_key_hash, created_at, updated_at";
+    std::string sql =
+        "INSERT INTO " + table(cls) + " (object_id, seq, write_key_hash, created_at, updated_at";
     std::string params = "$1, $2, $3, $4, $4";
     PgParams p = {objectId, n(seq), PgConnection::bytesText(writeKeyHash), n(nowMs)};
     int i = 5;
@@ -253,7 +279,8 @@ WriteOutcome PostgresStore::updateRecord(const ClassSpec& cls, const std::string
     c->exec(kWriteLock);
     const auto ranked = cls.rankedFields();
     std::string sel = "SELECT write_key_hash, seq";
-    for (const FieldSpec* f : ranked) sel += ", " + column(*f);
+    for (const FieldSpec* f : ranked)
+        sel += ", " + column(*f);
     auto r = c->run(sel + " FROM " + table(cls) + " WHERE object_id = $1 FOR UPDATE", {objectId});
     if (r.rows() == 0) return WriteOutcome::NotFound;
     if (!authorize(r.bytes(0, 0))) return WriteOutcome::Refused;
@@ -261,9 +288,9 @@ WriteOutcome PostgresStore::updateRecord(const ClassSpec& cls, const std::string
     std::map<std::string, double> oldValues;
     for (size_t k = 0; k < ranked.size(); ++k)
         if (!r.isNull(0, int(k) + 2)) oldValues[ranked[k]->name] = r.number(0, int(k) + 2);
-    int64_t seq = appendChange(*c, int(RankChange::Kind::Save), cls, oldSeq,
-                               storage::encodeValues(oldValues),
-                               storage::encodeValues(storage::rankedValues(cls, fields)), nowMs);
+    int64_t seq =
+        appendChange(*c, int(RankChange::Kind::Save), cls, oldSeq, storage::encodeValues(oldValues),
+                     storage::encodeValues(storage::rankedValues(cls, fields)), nowMs);
     std::string sql = "UPDATE " + table(cls) + " SET seq = $1, updated_at = $2";
     PgParams p = {n(seq), n(nowMs)};
     int i = 3;
@@ -290,7 +317,8 @@ std::vector<StoredRecord> PostgresStore::find(const ClassSpec& cls, const SqlFin
     }
     if (q.orderBy)
         sql += " ORDER BY " + column(*q.orderBy) + (q.descending ? " DESC" : " ASC") + ", seq ASC";
-    else sql += " ORDER BY seq ASC";
+    else
+        sql += " ORDER BY seq ASC";
     sql += " LIMIT $" + n(i) + " OFFSET $" + n(i + 1);
     p.push_back(n(q.limit));
     p.push_back(n(q.skip));
@@ -302,7 +330,8 @@ std::vector<StoredRecord> PostgresStore::recordsBySeq(const ClassSpec& cls,
                                                       const std::vector<int64_t>& seqs) {
     if (seqs.empty()) return {};
     std::string list = "{";
-    for (size_t k = 0; k < seqs.size(); ++k) list += (k ? "," : "") + n(seqs[k]);
+    for (size_t k = 0; k < seqs.size(); ++k)
+        list += (k ? "," : "") + n(seqs[k]);
     list += "}";
     auto c = acquire();
     return readRecords(c->run("SELECT " + storage::selectList(cls) + " FROM " + table(cls) +
@@ -388,13 +417,14 @@ void PostgresStore::bulkInsert(const ClassSpec& cls, size_t count,
     auto c = acquire();
     PgTransaction tx(*c);
     c->exec(kWriteLock);
-    int64_t marker = appendChange(*c, int(RankChange::Kind::Reload), cls, std::nullopt, "", "",
-                                  nowMs);
+    int64_t marker =
+        appendChange(*c, int(RankChange::Kind::Reload), cls, std::nullopt, "", "", nowMs);
     // Reserve seqs marker+1 .. marker+count: later change ids continue after them.
     c->run("SELECT setval(pg_get_serial_sequence('partyline_changes', 'change_id'), $1)",
            {n(marker + int64_t(count))});
     std::string cols = "object_id, seq, write_key_hash, created_at, updated_at";
-    for (const auto& f : cls.fields) cols += ", " + column(f);
+    for (const auto& f : cls.fields)
+        cols += ", " + column(f);
     c->copyBegin("COPY " + table(cls) + " (" + cols + ") FROM STDIN");
     std::string chunk;
     BulkRow r;
@@ -409,8 +439,10 @@ void PostgresStore::bulkInsert(const ClassSpec& cls, size_t count,
         for (const auto& f : cls.fields) {
             chunk += '\t';
             auto v = fieldParam(f, r.fields);
-            if (v) copyField(chunk, *v);
-            else chunk += "\\N";
+            if (v)
+                copyField(chunk, *v);
+            else
+                chunk += "\\N";
         }
         chunk += '\n';
         if (chunk.size() > (1 << 20)) {

@@ -51,8 +51,8 @@ public:
                     const std::function<void(size_t, BulkRow&)>& row, int64_t nowMs) override;
 
     std::optional<UserRow> createUser(const std::string& userId, const std::string& userName,
-                                      const std::string& nameKey,
-                                      const std::string& passwordHash, int64_t nowMs) override;
+                                      const std::string& nameKey, const std::string& passwordHash,
+                                      int64_t nowMs) override;
     std::optional<UserRow> userByNameKey(const std::string& nameKey) override;
     void createSession(const std::string& tokenHash, const std::string& userId, int64_t nowMs,
                        int64_t expiresMs) override;

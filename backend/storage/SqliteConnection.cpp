@@ -20,10 +20,18 @@ SqliteStatement::~SqliteStatement() {
 
 void SqliteStatement::bind(int i, const eng::net::Value& v) {
     switch (v.type()) {
-    case eng::net::Value::Type::String: bindText(i, *v.string()); break;
-    case eng::net::Value::Type::Number: bindDouble(i, *v.number()); break;
-    case eng::net::Value::Type::Integer: bindInt(i, *v.integer()); break;
-    case eng::net::Value::Type::Bool: bindInt(i, *v.boolean() ? 1 : 0); break;
+    case eng::net::Value::Type::String:
+        bindText(i, *v.string());
+        break;
+    case eng::net::Value::Type::Number:
+        bindDouble(i, *v.number());
+        break;
+    case eng::net::Value::Type::Integer:
+        bindInt(i, *v.integer());
+        break;
+    case eng::net::Value::Type::Bool:
+        bindInt(i, *v.boolean() ? 1 : 0);
+        break;
     }
 }
 
@@ -65,9 +73,13 @@ bool SqliteStatement::isNull(int col) const {
     return sqlite3_column_type(stmt_, col) == SQLITE_NULL;
 }
 
-int64_t SqliteStatement::columnInt(int col) const { return sqlite3_column_int64(stmt_, col); }
+int64_t SqliteStatement::columnInt(int col) const {
+    return sqlite3_column_int64(stmt_, col);
+}
 
-double SqliteStatement::columnDouble(int col) const { return sqlite3_column_double(stmt_, col); }
+double SqliteStatement::columnDouble(int col) const {
+    return sqlite3_column_double(stmt_, col);
+}
 
 std::string SqliteStatement::columnText(int col) const {
     auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
@@ -80,9 +92,9 @@ std::string SqliteStatement::columnBlob(int col) const {
 }
 
 SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -100,7 +112,8 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
 }
 
 SqliteConnection::~SqliteConnection() {
-    for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+    for (auto& [sql, stmt] : cache_)
+        sqlite3_finalize(stmt);
     sqlite3_close(db_);
 }
 
@@ -125,7 +138,9 @@ void SqliteConnection::exec(const std::string& sql) {
     }
 }
 
-int64_t SqliteConnection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+int64_t SqliteConnection::lastInsertId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
 SqliteTransaction::SqliteTransaction(SqliteConnection& c, bool write) : c_(c) {
     c_.exec(write ? "BEGIN IMMEDIATE" : "BEGIN");

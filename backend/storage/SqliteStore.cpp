@@ -49,26 +49,36 @@ CREATE TABLE IF NOT EXISTS partyline_login_throttle (
 
 const char* sqlType(FieldType t) {
     switch (t) {
-    case FieldType::String: return "TEXT";
-    case FieldType::Number: return "REAL";
-    case FieldType::Integer: return "INTEGER";
-    case FieldType::Bool: return "INTEGER";
+    case FieldType::String:
+        return "TEXT";
+    case FieldType::Number:
+        return "REAL";
+    case FieldType::Integer:
+        return "INTEGER";
+    case FieldType::Bool:
+        return "INTEGER";
     }
     return "BLOB";
 }
 
 void bindField(SqliteStatement& st, int index, const FieldSpec& f, const Fields& fields) {
     auto it = fields.find(f.name);
-    if (it == fields.end()) st.bindNull(index);
-    else st.bind(index, it->second);
+    if (it == fields.end())
+        st.bindNull(index);
+    else
+        st.bind(index, it->second);
 }
 
 Value readField(const SqliteStatement& st, int col, const FieldSpec& f) {
     switch (f.type) {
-    case FieldType::String: return Value(st.columnText(col));
-    case FieldType::Number: return Value(st.columnDouble(col));
-    case FieldType::Integer: return Value(st.columnInt(col));
-    case FieldType::Bool: return Value(st.columnInt(col) != 0);
+    case FieldType::String:
+        return Value(st.columnText(col));
+    case FieldType::Number:
+        return Value(st.columnDouble(col));
+    case FieldType::Integer:
+        return Value(st.columnInt(col));
+    case FieldType::Bool:
+        return Value(st.columnInt(col) != 0);
     }
     return Value();
 }
@@ -128,8 +138,8 @@ SqliteStore::Lease SqliteStore::acquire() {
             ++open_;
             lock.unlock();
             try {
-                return Lease(*this, std::make_unique<SqliteConnection>(settings_.path,
-                                                                       settings_.fullSync));
+                return Lease(
+                    *this, std::make_unique<SqliteConnection>(settings_.path, settings_.fullSync));
             } catch (...) {
                 std::lock_guard again(poolMutex_);
                 --open_;
@@ -157,13 +167,15 @@ void SqliteStore::prepare(const Schema& schema) {
                           " (object_id TEXT PRIMARY KEY NOT NULL, seq INTEGER NOT NULL UNIQUE, "
                           "write_key_hash BLOB NOT NULL, created_at INTEGER NOT NULL, "
                           "updated_at INTEGER NOT NULL";
-        for (const auto& f : cls.fields) ddl += ", " + column(f) + " " + sqlType(f.type);
+        for (const auto& f : cls.fields)
+            ddl += ", " + column(f) + " " + sqlType(f.type);
         c->exec(ddl + ")");
         std::set<std::string> existing;
         {
             auto st = c->statement("SELECT name FROM pragma_table_info(?1)");
             st.bindText(1, "rec_" + cls.name);
-            while (st.step()) existing.insert(st.columnText(0));
+            while (st.step())
+                existing.insert(st.columnText(0));
         }
         // Fields declared after the table was made: older records simply have no value.
         for (const auto& f : cls.fields)
@@ -182,16 +194,17 @@ void SqliteStore::ping() {
     st.step();
 }
 
-int64_t SqliteStore::appendChange(SqliteConnection& c, RankChange::Kind kind,
-                                  const ClassSpec& cls, std::optional<int64_t> oldSeq,
-                                  const std::string& oldValues, const std::string& newValues,
-                                  int64_t nowMs) {
+int64_t SqliteStore::appendChange(SqliteConnection& c, RankChange::Kind kind, const ClassSpec& cls,
+                                  std::optional<int64_t> oldSeq, const std::string& oldValues,
+                                  const std::string& newValues, int64_t nowMs) {
     auto st = c.statement("INSERT INTO partyline_changes (kind, class_name, old_seq, old_values, "
                           "new_values, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     st.bindInt(1, int64_t(kind));
     st.bindText(2, cls.name);
-    if (oldSeq) st.bindInt(3, *oldSeq);
-    else st.bindNull(3);
+    if (oldSeq)
+        st.bindInt(3, *oldSeq);
+    else
+        st.bindNull(3);
     st.bindText(4, oldValues);
     st.bindText(5, newValues);
     st.bindInt(6, nowMs);
@@ -207,8 +220,8 @@ int64_t SqliteStore::insertRecord(const ClassSpec& cls, const std::string& objec
     SqliteTransaction tx(*c, true);
     int64_t seq = appendChange(*c, RankChange::Kind::Save, cls, std::nullopt, "",
                                storage::encodeValues(storage::rankedValues(cls, fields)), nowMs);
-    std::string sql = "INSERT INTO " + table(cls) +
-                      " (object_id, seq, write_key_hash, created_at, updated_at";
+    std::string sql =
+        "INSERT INTO " + table(cls) + " (object_id, seq, write_key_hash, created_at, updated_at";
     std::string params = "?1, ?2, ?3, ?4, ?4";
     int i = 5;
     for (const auto& f : cls.fields) {
@@ -222,7 +235,8 @@ int64_t SqliteStore::insertRecord(const ClassSpec& cls, const std::string& objec
         st.bindBlob(3, writeKeyHash);
         st.bindInt(4, nowMs);
         i = 5;
-        for (const auto& f : cls.fields) bindField(st, i++, f, fields);
+        for (const auto& f : cls.fields)
+            bindField(st, i++, f, fields);
         st.run();
     }
     tx.commit();
@@ -238,7 +252,8 @@ WriteOutcome SqliteStore::updateRecord(const ClassSpec& cls, const std::string& 
     SqliteTransaction tx(*c, true);
     const auto ranked = cls.rankedFields();
     std::string sel = "SELECT write_key_hash, seq";
-    for (const FieldSpec* f : ranked) sel += ", " + column(*f);
+    for (const FieldSpec* f : ranked)
+        sel += ", " + column(*f);
     std::string storedHash;
     int64_t oldSeq;
     std::map<std::string, double> oldValues;
@@ -252,19 +267,21 @@ WriteOutcome SqliteStore::updateRecord(const ClassSpec& cls, const std::string& 
             if (!st.isNull(int(k) + 2)) oldValues[ranked[k]->name] = st.columnDouble(int(k) + 2);
     }
     if (!authorize(storedHash)) return WriteOutcome::Refused;
-    int64_t seq = appendChange(*c, RankChange::Kind::Save, cls, oldSeq,
-                               storage::encodeValues(oldValues),
-                               storage::encodeValues(storage::rankedValues(cls, fields)), nowMs);
+    int64_t seq =
+        appendChange(*c, RankChange::Kind::Save, cls, oldSeq, storage::encodeValues(oldValues),
+                     storage::encodeValues(storage::rankedValues(cls, fields)), nowMs);
     std::string sql = "UPDATE " + table(cls) + " SET seq = ?1, updated_at = ?2";
     int i = 3;
-    for (const auto& f : cls.fields) sql += ", " + column(f) + " = ?" + std::to_string(i++);
+    for (const auto& f : cls.fields)
+        sql += ", " + column(f) + " = ?" + std::to_string(i++);
     sql += " WHERE object_id = ?" + std::to_string(i);
     {
         auto st = c->statement(sql);
         st.bindInt(1, seq);
         st.bindInt(2, nowMs);
         i = 3;
-        for (const auto& f : cls.fields) bindField(st, i++, f, fields);
+        for (const auto& f : cls.fields)
+            bindField(st, i++, f, fields);
         st.bindText(i, objectId);
         st.run();
     }
@@ -282,16 +299,19 @@ std::vector<StoredRecord> SqliteStore::find(const ClassSpec& cls, const SqlFind&
     }
     if (q.orderBy)
         sql += " ORDER BY " + column(*q.orderBy) + (q.descending ? " DESC" : " ASC") + ", seq ASC";
-    else sql += " ORDER BY seq ASC";
+    else
+        sql += " ORDER BY seq ASC";
     sql += " LIMIT ?" + std::to_string(i) + " OFFSET ?" + std::to_string(i + 1);
     auto c = acquire();
     auto st = c->statement(sql);
     i = 1;
-    for (const auto& [field, value] : q.equalTo) st.bind(i++, value);
+    for (const auto& [field, value] : q.equalTo)
+        st.bind(i++, value);
     st.bindInt(i, q.limit);
     st.bindInt(i + 1, q.skip);
     std::vector<StoredRecord> out;
-    while (st.step()) out.push_back(readRecord(st, cls));
+    while (st.step())
+        out.push_back(readRecord(st, cls));
     return out;
 }
 
@@ -300,13 +320,15 @@ std::vector<StoredRecord> SqliteStore::recordsBySeq(const ClassSpec& cls,
     std::vector<StoredRecord> out;
     if (seqs.empty()) return out;
     std::string list = "[";
-    for (size_t k = 0; k < seqs.size(); ++k) list += (k ? "," : "") + std::to_string(seqs[k]);
+    for (size_t k = 0; k < seqs.size(); ++k)
+        list += (k ? "," : "") + std::to_string(seqs[k]);
     list += "]";
     auto c = acquire();
     auto st = c->statement("SELECT " + storage::selectList(cls) + " FROM " + table(cls) +
                            " WHERE seq IN (SELECT value FROM json_each(?1))");
     st.bindText(1, list);
-    while (st.step()) out.push_back(readRecord(st, cls));
+    while (st.step())
+        out.push_back(readRecord(st, cls));
     return out;
 }
 
@@ -334,7 +356,8 @@ RankSnapshot SqliteStore::loadRanks(const Schema& schema) {
             auto& keys = snap.keys[cls.name][f->name];
             auto st = c->statement("SELECT " + column(*f) + ", seq FROM " + table(cls) + " WHERE " +
                                    column(*f) + " IS NOT NULL ORDER BY " + column(*f) + ", seq");
-            while (st.step()) keys.push_back(RankKey{st.columnDouble(0), st.columnInt(1)});
+            while (st.step())
+                keys.push_back(RankKey{st.columnDouble(0), st.columnInt(1)});
         }
     }
     tx.commit();
@@ -370,7 +393,8 @@ void SqliteStore::pruneChanges(int64_t olderThanMs) {
     SqliteTransaction tx(*c, true);
     int64_t through;
     {
-        auto st = c->statement("SELECT MAX(change_id) FROM partyline_changes WHERE created_at < ?1");
+        auto st =
+            c->statement("SELECT MAX(change_id) FROM partyline_changes WHERE created_at < ?1");
         st.bindInt(1, olderThanMs);
         st.step();
         if (st.isNull(0)) return;
@@ -415,8 +439,8 @@ void SqliteStore::bulkInsert(const ClassSpec& cls, size_t count,
         st.bindInt(1, marker + int64_t(count));
         st.run();
     }
-    std::string sql = "INSERT INTO " + table(cls) +
-                      " (object_id, seq, write_key_hash, created_at, updated_at";
+    std::string sql =
+        "INSERT INTO " + table(cls) + " (object_id, seq, write_key_hash, created_at, updated_at";
     std::string params = "?1, ?2, ?3, ?4, ?4";
     int i = 5;
     for (const auto& f : cls.fields) {
@@ -434,7 +458,8 @@ void SqliteStore::bulkInsert(const ClassSpec& cls, size_t count,
         st.bindBlob(3, r.writeKeyHash);
         st.bindInt(4, nowMs);
         i = 5;
-        for (const auto& f : cls.fields) bindField(st, i++, f, r.fields);
+        for (const auto& f : cls.fields)
+            bindField(st, i++, f, r.fields);
         st.run();
     }
     tx.commit();

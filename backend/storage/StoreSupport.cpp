@@ -4,9 +4,13 @@
 
 namespace backend::storage {
 
-std::string column(const FieldSpec& field) { return "\"f_" + field.name + "\""; }
+std::string column(const FieldSpec& field) {
+    return "\"f_" + field.name + "\"";
+}
 
-std::string table(const ClassSpec& cls) { return "\"rec_" + cls.name + "\""; }
+std::string table(const ClassSpec& cls) {
+    return "\"rec_" + cls.name + "\"";
+}
 
 std::string rankIndexName(const ClassSpec& cls, const FieldSpec& field) {
     return "\"rec_" + cls.name + "_rank_" + field.name + "\"";
@@ -24,7 +28,8 @@ std::map<std::string, double> rankedValues(const ClassSpec& cls, const eng::net:
 
 std::string encodeValues(const std::map<std::string, double>& values) {
     nlohmann::json j = nlohmann::json::object();
-    for (const auto& [k, v] : values) j[k] = v;
+    for (const auto& [k, v] : values)
+        j[k] = v;
     return j.dump();
 }
 
@@ -39,7 +44,8 @@ std::map<std::string, double> decodeValues(const std::string& text) {
 
 std::string selectList(const ClassSpec& cls) {
     std::string s = "object_id, seq";
-    for (const auto& f : cls.fields) s += ", " + column(f);
+    for (const auto& f : cls.fields)
+        s += ", " + column(f);
     return s;
 }
 

@@ -23,7 +23,9 @@ AsyncBackendClient::AsyncBackendClient(std::unique_ptr<BackendTransport> transpo
     if (session_) checkSavedSession();
 }
 
-AsyncBackendClient::~AsyncBackendClient() { transport_->interrupt(); }
+AsyncBackendClient::~AsyncBackendClient() {
+    transport_->interrupt();
+}
 
 Error AsyncBackendClient::timeoutError() const {
     return Error{0, "timeout",
@@ -148,8 +150,14 @@ std::optional<User> AsyncBackendClient::currentUser() const {
     return session_->user;
 }
 
-void AsyncBackendClient::poll() { queue_.poll(); }
-bool AsyncBackendClient::cancel(CallId id) { return queue_.cancel(id); }
-size_t AsyncBackendClient::pendingCalls() const { return queue_.pending(); }
+void AsyncBackendClient::poll() {
+    queue_.poll();
+}
+bool AsyncBackendClient::cancel(CallId id) {
+    return queue_.cancel(id);
+}
+size_t AsyncBackendClient::pendingCalls() const {
+    return queue_.pending();
+}
 
 } // namespace eng::net

@@ -47,8 +47,7 @@ public:
 
 private:
     Error timeoutError() const;
-    CallId startSession(bool create, std::string userName, std::string password,
-                        UserCallback done);
+    CallId startSession(bool create, std::string userName, std::string password, UserCallback done);
     void checkSavedSession();
 
     std::unique_ptr<BackendTransport> transport_;

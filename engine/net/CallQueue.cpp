@@ -7,7 +7,8 @@ namespace eng::net {
 CallQueue::CallQueue(size_t workers) {
     if (workers == 0) workers = 1;
     threads_.reserve(workers);
-    for (size_t i = 0; i < workers; ++i) threads_.emplace_back([this, i] { workerLoop(i); });
+    for (size_t i = 0; i < workers; ++i)
+        threads_.emplace_back([this, i] { workerLoop(i); });
 }
 
 CallQueue::~CallQueue() {
@@ -19,7 +20,8 @@ CallQueue::~CallQueue() {
         ready_.clear();
     }
     wake_.notify_all();
-    for (auto& t : threads_) t.join();
+    for (auto& t : threads_)
+        t.join();
 }
 
 uint64_t CallQueue::submit(Job job, Delivery onTimeout, std::chrono::milliseconds timeout) {

@@ -62,7 +62,8 @@ public:
     void interrupt() override {
         std::lock_guard lock(mutex_);
         interrupted_ = true;
-        for (auto& c : clients_) c->stop();
+        for (auto& c : clients_)
+            c->stop();
     }
 
     Result<std::vector<Record>> find(size_t w, const FindQuery& q) override {
@@ -101,14 +102,15 @@ public:
     Result<Record> save(size_t w, const Record& rec) override {
         json body = json::object();
         json fields = json::object();
-        for (const auto& [name, v] : rec.fields) fields[name] = wire::toJson(v);
+        for (const auto& [name, v] : rec.fields)
+            fields[name] = wire::toJson(v);
         body["fields"] = std::move(fields);
         Result<json> r = Error{};
         if (rec.objectId) {
             httplib::Headers h;
             if (rec.writeKey) h.emplace(wire::kWriteKeyHeader, *rec.writeKey);
-            r = call(w, "PUT", classPath(rec.className) + "/" + percentEncode(*rec.objectId),
-                     &body, h);
+            r = call(w, "PUT", classPath(rec.className) + "/" + percentEncode(*rec.objectId), &body,
+                     h);
         } else {
             r = call(w, "POST", classPath(rec.className), &body, {});
         }
@@ -127,8 +129,8 @@ public:
     }
 
     std::optional<Error> logOut(size_t w, const std::string& token) override {
-        auto r = call(w, "DELETE", "/v1/sessions/current", nullptr,
-                      {{wire::kSessionHeader, token}});
+        auto r =
+            call(w, "DELETE", "/v1/sessions/current", nullptr, {{wire::kSessionHeader, token}});
         if (!r.ok()) return r.error();
         return std::nullopt;
     }
@@ -184,10 +186,14 @@ private:
         const std::string payload = body ? body->dump() : std::string();
         httplib::Result res{nullptr, httplib::Error::Unknown};
         const std::string m = method;
-        if (m == "GET") res = c.Get(path.c_str(), headers);
-        else if (m == "DELETE") res = c.Delete(path.c_str(), headers);
-        else if (m == "PUT") res = c.Put(path.c_str(), headers, payload, "application/json");
-        else res = c.Post(path.c_str(), headers, payload, "application/json");
+        if (m == "GET")
+            res = c.Get(path.c_str(), headers);
+        else if (m == "DELETE")
+            res = c.Delete(path.c_str(), headers);
+        else if (m == "PUT")
+            res = c.Put(path.c_str(), headers, payload, "application/json");
+        else
+            res = c.Post(path.c_str(), headers, payload, "application/json");
         if (!res) return transportError(res.error());
         const int status = res->status;
         if (status < 200 || status >= 300) return wire::errorFromResponse(status, res->body);
@@ -209,8 +215,8 @@ private:
             return Error{0, "timeout", "The online service at " + address_ + " did not answer."};
         default:
             return Error{0, "network",
-                         "The connection to the online service failed (" +
-                             httplib::to_string(e) + ")."};
+                         "The connection to the online service failed (" + httplib::to_string(e) +
+                             ")."};
         }
     }
 

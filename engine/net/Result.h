@@ -17,8 +17,7 @@ struct Error {
     std::string message;
 };
 
-template <class T>
-class Result {
+template <class T> class Result {
 public:
     Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
     Result(Error error) : v_(std::in_place_index<1>, std::move(error)) {}

@@ -40,7 +40,8 @@ void SessionStore::save(const Session& session) const {
 void SessionStore::clear() const {
     if (path_.empty()) return;
     if (!PrivateFile::remove(path_))
-        Log::warning("Could not remove the saved log-in " + path_ + "; it will be checked again "
+        Log::warning("Could not remove the saved log-in " + path_ +
+                     "; it will be checked again "
                      "at the next start.");
 }
 

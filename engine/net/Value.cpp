@@ -22,9 +22,12 @@ std::optional<bool> Value::boolean() const {
 
 std::string Value::toText() const {
     switch (type()) {
-    case Type::String: return std::get<std::string>(v_);
-    case Type::Integer: return std::to_string(std::get<int64_t>(v_));
-    case Type::Bool: return std::get<bool>(v_) ? "true" : "false";
+    case Type::String:
+        return std::get<std::string>(v_);
+    case Type::Integer:
+        return std::to_string(std::get<int64_t>(v_));
+    case Type::Bool:
+        return std::get<bool>(v_) ? "true" : "false";
     case Type::Number: {
         char buf[64];
         auto r = std::to_chars(buf, buf + sizeof buf, std::get<double>(v_));
@@ -36,10 +39,14 @@ std::string Value::toText() const {
 
 const char* Value::typeName(Type type) {
     switch (type) {
-    case Type::String: return "string";
-    case Type::Number: return "number";
-    case Type::Integer: return "integer";
-    case Type::Bool: return "bool";
+    case Type::String:
+        return "string";
+    case Type::Number:
+        return "number";
+    case Type::Integer:
+        return "integer";
+    case Type::Bool:
+        return "bool";
     }
     return "?";
 }

@@ -20,8 +20,7 @@ public:
     Value(double d) : v_(d) {}
     Value(bool b) : v_(b) {}
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    Value(I i) : v_(static_cast<int64_t>(i)) {}
+    requires(!std::same_as<I, bool>) Value(I i) : v_(static_cast<int64_t>(i)) {}
 
     Type type() const { return static_cast<Type>(v_.index()); }
     bool isString() const { return type() == Type::String; }

@@ -8,32 +8,42 @@ using nlohmann::json;
 
 json toJson(const Value& value) {
     switch (value.type()) {
-    case Value::Type::String: return *value.string();
-    case Value::Type::Number: return *value.number();
-    case Value::Type::Integer: return *value.integer();
-    case Value::Type::Bool: return *value.boolean();
+    case Value::Type::String:
+        return *value.string();
+    case Value::Type::Number:
+        return *value.number();
+    case Value::Type::Integer:
+        return *value.integer();
+    case Value::Type::Bool:
+        return *value.boolean();
     }
     return nullptr;
 }
 
 std::optional<Value> valueFromJson(const json& j) {
     switch (j.type()) {
-    case json::value_t::string: return Value(j.get<std::string>());
-    case json::value_t::boolean: return Value(j.get<bool>());
-    case json::value_t::number_integer: return Value(j.get<int64_t>());
+    case json::value_t::string:
+        return Value(j.get<std::string>());
+    case json::value_t::boolean:
+        return Value(j.get<bool>());
+    case json::value_t::number_integer:
+        return Value(j.get<int64_t>());
     case json::value_t::number_unsigned: {
         uint64_t u = j.get<uint64_t>();
         if (u <= uint64_t(INT64_MAX)) return Value(int64_t(u));
         return Value(double(u));
     }
-    case json::value_t::number_float: return Value(j.get<double>());
-    default: return std::nullopt;
+    case json::value_t::number_float:
+        return Value(j.get<double>());
+    default:
+        return std::nullopt;
     }
 }
 
 json recordToJson(const Record& record) {
     json fields = json::object();
-    for (const auto& [name, v] : record.fields) fields[name] = toJson(v);
+    for (const auto& [name, v] : record.fields)
+        fields[name] = toJson(v);
     json j = {{"fields", std::move(fields)}};
     if (record.objectId) j["objectId"] = *record.objectId;
     if (record.writeKey) j["writeKey"] = *record.writeKey;

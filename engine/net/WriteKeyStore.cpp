@@ -13,7 +13,8 @@ WriteKeyStore::WriteKeyStore(std::string path) : path_(std::move(path)) {
     if (!text) return;
     auto j = nlohmann::json::parse(*text, nullptr, false);
     if (!j.is_object()) {
-        Log::warning("The saved record keys in " + path_ + " are damaged; records created "
+        Log::warning("The saved record keys in " + path_ +
+                     " are damaged; records created "
                      "earlier on this device can no longer be overwritten.");
         return;
     }
@@ -38,7 +39,8 @@ void WriteKeyStore::remember(const std::string& className, const std::string& ob
     slot = writeKey;
     if (path_.empty()) return;
     nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : keys_) j[k.first][k.second] = v;
+    for (auto& [k, v] : keys_)
+        j[k.first][k.second] = v;
     std::string error;
     if (!PrivateFile::write(path_, j.dump(), &error))
         Log::warning("Could not keep a record's write key: " + error);

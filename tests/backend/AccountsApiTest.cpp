@@ -70,9 +70,9 @@ protected:
     }
     int sessionCheck(const std::string& token) {
         httplib::Client http("127.0.0.1", server_->port());
-        auto r = http.Get("/v1/sessions/current", {{"X-Partyline-App-Key",
-                                                    *server_->apiSettings().appKey},
-                                                   {"X-Partyline-Session", token}});
+        auto r = http.Get("/v1/sessions/current",
+                          {{"X-Partyline-App-Key", *server_->apiSettings().appKey},
+                           {"X-Partyline-Session", token}});
         return r ? r->status : -1;
     }
 
@@ -174,9 +174,9 @@ TEST_P(AccountsApi, TheCurrentUserOutlivesARestartOfTheGameUntilTheServiceEndsTh
 
     // The session ends elsewhere (logged out from another copy of the token).
     httplib::Client http("127.0.0.1", server_->port());
-    auto r = http.Delete("/v1/sessions/current",
-                         {{"X-Partyline-App-Key", *server_->apiSettings().appKey},
-                          {"X-Partyline-Session", token}});
+    auto r = http.Delete(
+        "/v1/sessions/current",
+        {{"X-Partyline-App-Key", *server_->apiSettings().appKey}, {"X-Partyline-Session", token}});
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 200);
 
@@ -190,9 +190,8 @@ TEST_P(AccountsApi, TheCurrentUserOutlivesARestartOfTheGameUntilTheServiceEndsTh
 TEST_P(AccountsApi, RepeatedFailedLogInsForANameAreSlowedDown) {
     ASSERT_TRUE(signUp("target", "the-right-one").ok());
     ASSERT_FALSE(logOut());
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(logIn("target", "guess" + std::to_string(i) + "xx")
-                                              .error().code,
-                                          "login_failed");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(logIn("target", "guess" + std::to_string(i) + "xx").error().code, "login_failed");
     // The name is locked now, even for the right password, and says for how long.
     auto locked = logIn("target", "the-right-one");
     ASSERT_FALSE(locked.ok());

@@ -177,8 +177,9 @@ TEST(EmbeddedBackendClient, RunsTheBoardAndAccountsOfflineAcrossRestarts) {
     ASSERT_TRUE(back.ok());
     ASSERT_EQ(back.value().size(), 1u);
     EXPECT_EQ(back.value()[0].text("score"), "1200");
-    auto rank = await<Result<int64_t>>(
-        client, [&](auto done) { client.count({"HiScore", "score", eng::net::Value(1200)}, done); });
+    auto rank = await<Result<int64_t>>(client, [&](auto done) {
+        client.count({"HiScore", "score", eng::net::Value(1200)}, done);
+    });
     EXPECT_EQ(rank.value(), 2);
 
     Record better = hiScore("名無し", 2500, 5, 9, 4);

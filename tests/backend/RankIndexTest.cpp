@@ -1,5 +1,5 @@
-#include "backend/OrderStatisticSet.h"
 #include "backend/RankIndex.h"
+#include "backend/OrderStatisticSet.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ TEST(OrderStatisticSet, AgreesWithASortedReferenceThroughSplitsAndErases) {
         if (round % 997 == 0) {
             ASSERT_EQ(set.size(), ref.size());
             std::vector<RankKey> sorted(ref.begin(), ref.end());
-            for (size_t i = 0; i < sorted.size(); i += 37) ASSERT_EQ(set.at(i), sorted[i]);
+            for (size_t i = 0; i < sorted.size(); i += 37)
+                ASSERT_EQ(set.at(i), sorted[i]);
             for (double v : {-1.0, 0.0, 17.0, 250.0, 499.5, 500.0, 501.0}) {
                 size_t less = size_t(std::count_if(sorted.begin(), sorted.end(),
                                                    [&](const RankKey& k) { return k.value < v; }));
@@ -51,12 +52,15 @@ TEST(OrderStatisticSet, AgreesWithASortedReferenceThroughSplitsAndErases) {
 
 TEST(OrderStatisticSet, BulkAssignMatchesInsertOneByOne) {
     std::vector<RankKey> keys;
-    for (int i = 0; i < 5000; ++i) keys.push_back({double(i / 3), i});
+    for (int i = 0; i < 5000; ++i)
+        keys.push_back({double(i / 3), i});
     OrderStatisticSet bulk, single;
     bulk.assignSorted(keys);
-    for (auto& k : keys) single.insert(k);
+    for (auto& k : keys)
+        single.insert(k);
     ASSERT_EQ(bulk.size(), single.size());
-    for (size_t i = 0; i < keys.size(); i += 101) EXPECT_EQ(bulk.at(i), single.at(i));
+    for (size_t i = 0; i < keys.size(); i += 101)
+        EXPECT_EQ(bulk.at(i), single.at(i));
     EXPECT_EQ(bulk.countValueGreater(1000), single.countValueGreater(1000));
     EXPECT_EQ(bulk.countValueGreater(1000), size_t(5000 - 3003));
 }
@@ -66,7 +70,8 @@ TEST(OrderStatisticSet, BulkAssignMatchesInsertOneByOne) {
 TEST(RankIndex, WindowsFollowTheOrderWithEarlierSavesFirstAmongEqualValues) {
     std::mt19937_64 rng(11);
     std::vector<RankKey> keys;
-    for (int64_t s = 1; s <= 3000; ++s) keys.push_back({double(rng() % 40), s});
+    for (int64_t s = 1; s <= 3000; ++s)
+        keys.push_back({double(rng() % 40), s});
     std::vector<RankKey> asc = keys;
     std::sort(asc.begin(), asc.end());
     std::vector<RankKey> desc = keys;

@@ -58,7 +58,8 @@ protected:
         std::vector<std::string> out;
         EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().message);
         if (r.ok())
-            for (const auto& rec : r.value()) out.push_back(rec.text("name"));
+            for (const auto& rec : r.value())
+                out.push_back(rec.text("name"));
         return out;
     }
 
@@ -152,7 +153,8 @@ TEST_P(RecordsApi, TopListsCountsAndRankWindowsMatchAFullSort) {
     std::vector<Entry> entries;
     for (int i = 0; i < 45; ++i)
         entries.push_back({"p" + std::to_string(i), double((i * 37) % 15) * 100 + 0.5});
-    for (const auto& e : entries) ASSERT_FALSE(create(e.name, e.score).empty());
+    for (const auto& e : entries)
+        ASSERT_FALSE(create(e.name, e.score).empty());
 
     auto desc = entries;
     std::stable_sort(desc.begin(), desc.end(),
@@ -162,7 +164,8 @@ TEST_P(RecordsApi, TopListsCountsAndRankWindowsMatchAFullSort) {
                      [](const Entry& a, const Entry& b) { return a.score < b.score; });
     auto expectedNames = [](const std::vector<Entry>& v, size_t from, size_t n) {
         std::vector<std::string> out;
-        for (size_t i = from; i < std::min(v.size(), from + n); ++i) out.push_back(v[i].name);
+        for (size_t i = from; i < std::min(v.size(), from + n); ++i)
+            out.push_back(v[i].name);
         return out;
     };
 
@@ -182,8 +185,8 @@ TEST_P(RecordsApi, TopListsCountsAndRankWindowsMatchAFullSort) {
 
     // The neighbour window: skip = rank - 6, limit 10, puts the player sixth.
     const size_t rank = 20;
-    auto window = names(find(
-        FindQuery("HiScore").orderByDescending("score").setSkip(int(rank) - 6).setLimit(10)));
+    auto window = names(
+        find(FindQuery("HiScore").orderByDescending("score").setSkip(int(rank) - 6).setLimit(10)));
     EXPECT_EQ(window, expectedNames(desc, rank - 6, 10));
     EXPECT_EQ(window.size(), 10u);
     EXPECT_EQ(names(find(FindQuery("HiScore").orderByDescending("score").setSkip(40).setLimit(10)))
@@ -195,7 +198,8 @@ TEST_P(RecordsApi, TopListsCountsAndRankWindowsMatchAFullSort) {
 }
 
 TEST_P(RecordsApi, ASaveMovesItsRecordInTheRanksBeforeTheAnswerArrives) {
-    for (int i = 1; i <= 5; ++i) create("r" + std::to_string(i), i * 100.0);
+    for (int i = 1; i <= 5; ++i)
+        create("r" + std::to_string(i), i * 100.0);
     auto mine = save(hiScore("me", 150));
     ASSERT_TRUE(mine.ok());
     EXPECT_EQ(count(150).value(), 4);
@@ -240,8 +244,9 @@ TEST_P(RecordsApi, ConditionsWithAnOrderAndCountsOnOtherFieldsUseTheDatabase) {
     create("kim", 300);
     create("kim", 100);
     create("lee", 200);
-    EXPECT_EQ(names(find(FindQuery("HiScore").whereEqualTo("name", "kim").orderByAscending("score"))),
-              (std::vector<std::string>{"kim", "kim"}));
+    EXPECT_EQ(
+        names(find(FindQuery("HiScore").whereEqualTo("name", "kim").orderByAscending("score"))),
+        (std::vector<std::string>{"kim", "kim"}));
     auto n = await<Result<int64_t>>(*client_, [&](auto done) {
         client_->count(CountQuery{"HiScore", "name", eng::net::Value("kz")}, done);
     });
@@ -250,7 +255,8 @@ TEST_P(RecordsApi, ConditionsWithAnOrderAndCountsOnOtherFieldsUseTheDatabase) {
 }
 
 TEST_P(RecordsApi, RecordsAndRanksSurviveARestartOfTheService) {
-    for (int i = 0; i < 12; ++i) create("s" + std::to_string(i), (i % 4) * 10.0);
+    for (int i = 0; i < 12; ++i)
+        create("s" + std::to_string(i), (i % 4) * 10.0);
     auto before = names(find(FindQuery("HiScore").orderByDescending("score").setLimit(30)));
     client_.reset();
     server_->shutdown();

@@ -119,9 +119,9 @@ TEST(Schema, SettingsDeclareClassesAndBadSettingsSayWhatIsWrong) {
 TEST(Schema, Utf8LengthCountsCodePointsAndRejectsMalformedText) {
     EXPECT_EQ(utf8Length("名無し"), 3u);
     EXPECT_EQ(utf8Length("a\xF0\x9F\x8E\xAE"), 2u); // an emoji outside the BMP
-    EXPECT_FALSE(utf8Length("\xC0\xAF"));            // overlong '/'
-    EXPECT_FALSE(utf8Length("\xED\xA0\x80"));        // a lone surrogate
-    EXPECT_FALSE(utf8Length("\xE3\x81"));            // cut short
+    EXPECT_FALSE(utf8Length("\xC0\xAF"));           // overlong '/'
+    EXPECT_FALSE(utf8Length("\xED\xA0\x80"));       // a lone surrogate
+    EXPECT_FALSE(utf8Length("\xE3\x81"));           // cut short
 }
 
 } // namespace

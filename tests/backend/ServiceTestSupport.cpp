@@ -49,7 +49,8 @@ TestDatabase::TestDatabase(StoreKind kind) : kind_(kind) {
     }
 #ifdef PARTYLINE_HAVE_POSTGRES
     schema_ = "t_" + Secrets::randomId(12);
-    for (auto& c : schema_) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : schema_)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     PgConnection admin(*pg);
     admin.exec("CREATE SCHEMA " + schema_);
     setting_ = "pg:" + *pg + " options='-csearch_path=" + schema_ + "'";
@@ -101,7 +102,9 @@ TestServer::TestServer(const TestDatabase& db, ApiServerSettings api, ServiceSet
     if (!api_->start(&error)) throw std::runtime_error("test server: " + error);
 }
 
-TestServer::~TestServer() { shutdown(); }
+TestServer::~TestServer() {
+    shutdown();
+}
 
 void TestServer::shutdown() {
     if (api_) api_->stop();
@@ -121,8 +124,8 @@ bool pollUntil(eng::net::BackendClient& client, const std::function<bool()>& don
     return done();
 }
 
-eng::net::Record hiScore(const std::string& name, double score, int64_t character,
-                         int64_t knockout, int64_t combo) {
+eng::net::Record hiScore(const std::string& name, double score, int64_t character, int64_t knockout,
+                         int64_t combo) {
     eng::net::Record r("HiScore");
     r.set("name", name);
     r.set("score", score);

@@ -90,8 +90,7 @@ bool pollUntil(eng::net::BackendClient& client, const std::function<bool()>& don
                std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 /// Runs one call to its end and hands back its result.
-template <class R, class Start>
-R await(eng::net::BackendClient& client, Start start) {
+template <class R, class Start> R await(eng::net::BackendClient& client, Start start) {
     std::optional<R> out;
     start([&](R r) { out.emplace(std::move(r)); });
     EXPECT_TRUE(pollUntil(client, [&] { return out.has_value(); })) << "the call did not finish";
