@@ -19,7 +19,10 @@ Error invalid(std::string message) {
 }
 
 std::string inQuotes(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    std::string out = "\"";
+    out += s;
+    out += '"';
+    return out;
 }
 
 std::string numberText(double d) {

@@ -103,9 +103,9 @@ Result<ServerOptions> ServerOptions::parse(int argc, const char* const* argv,
         const Flag* flag = nullptr;
         for (const auto& f : flags())
             if (name == f.name) flag = &f;
-        if (!flag) return bad("Unknown option --" + name + ".");
+        if (!flag) return bad("Unknown option --" + name + '.');
         if (flag->takesValue && !inlineValue) {
-            if (i + 1 >= argc) return bad("Option --" + name + " needs a value.");
+            if (i + 1 >= argc) return bad("Option --" + name + std::string(" needs a value."));
             value = argv[++i];
         } else if (!flag->takesValue && !inlineValue) {
             value = "1";

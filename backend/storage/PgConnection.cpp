@@ -94,7 +94,8 @@ void PgConnection::fail(const std::string& what, pg_result* r) {
 PgResult PgConnection::run(const std::string& sql, const PgParams& params) {
     auto it = prepared_.find(sql);
     if (it == prepared_.end()) {
-        std::string name = "p" + std::to_string(prepared_.size() + 1);
+        std::string name = "p";
+        name += std::to_string(prepared_.size() + 1);
         pg_result* r = PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr);
         if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) fail("prepare", r);
         PQclear(r);

@@ -330,8 +330,10 @@ std::vector<StoredRecord> PostgresStore::recordsBySeq(const ClassSpec& cls,
                                                       const std::vector<int64_t>& seqs) {
     if (seqs.empty()) return {};
     std::string list = "{";
-    for (size_t k = 0; k < seqs.size(); ++k)
-        list += (k ? "," : "") + n(seqs[k]);
+    for (size_t k = 0; k < seqs.size(); ++k) {
+        if (k) list += ',';
+        list += n(seqs[k]);
+    }
     list += "}";
     auto c = acquire();
     return readRecords(c->run("SELECT " + storage::selectList(cls) + " FROM " + table(cls) +

@@ -320,8 +320,10 @@ std::vector<StoredRecord> SqliteStore::recordsBySeq(const ClassSpec& cls,
     std::vector<StoredRecord> out;
     if (seqs.empty()) return out;
     std::string list = "[";
-    for (size_t k = 0; k < seqs.size(); ++k)
-        list += (k ? "," : "") + std::to_string(seqs[k]);
+    for (size_t k = 0; k < seqs.size(); ++k) {
+        if (k) list += ',';
+        list += std::to_string(seqs[k]);
+    }
     list += "]";
     auto c = acquire();
     auto st = c->statement("SELECT " + storage::selectList(cls) + " FROM " + table(cls) +

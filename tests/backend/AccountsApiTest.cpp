@@ -191,7 +191,7 @@ TEST_P(AccountsApi, RepeatedFailedLogInsForANameAreSlowedDown) {
     ASSERT_TRUE(signUp("target", "the-right-one").ok());
     ASSERT_FALSE(logOut());
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(logIn("target", "guess" + std::to_string(i) + "xx").error().code, "login_failed");
+        EXPECT_EQ(logIn("target", numbered("guess", i) + "xx").error().code, "login_failed");
     // The name is locked now, even for the right password, and says for how long.
     auto locked = logIn("target", "the-right-one");
     ASSERT_FALSE(locked.ok());

@@ -158,7 +158,7 @@ TEST(EmbeddedBackendClient, RunsTheBoardAndAccountsOfflineAcrossRestarts) {
         EXPECT_TRUE(mine.value().empty());
         for (int i = 1; i <= 3; ++i)
             ASSERT_TRUE(await<Result<Record>>(client, [&](auto done) {
-                            client.save(hiScore("cpu" + std::to_string(i), i * 1000.0), done);
+                            client.save(hiScore(numbered("cpu", i), i * 1000.0), done);
                         }).ok());
         auto sent = await<Result<Record>>(
             client, [&](auto done) { client.save(hiScore("名無し", 1200, 5, 3, 2), done); });

@@ -69,7 +69,7 @@ TEST_F(SharedDatabase, EachProcessSeesTheOthersSavesInItsNextRankQuery) {
 TEST_F(SharedDatabase, AProcessThatMissedPrunedChangesReloadsFromTheRecords) {
     EXPECT_EQ(countVia(*b_, 0), 0);
     for (int i = 1; i <= 5; ++i)
-        saveVia(*a_, hiScore("p" + std::to_string(i), i * 10.0));
+        saveVia(*a_, hiScore(numbered("p", i), i * 10.0));
     // Everything in the log goes before b looks again.
     a_->store().pruneChanges(std::numeric_limits<int64_t>::max());
     EXPECT_EQ(countVia(*b_, 15), 4);
@@ -92,9 +92,9 @@ TEST_P(BulkLoad, ABulkLoadReachesARunningServiceThroughItsReloadEntry) {
     loader->bulkInsert(
         hi, 1000,
         [](size_t i, BulkRow& r) {
-            r.objectId = "bulk" + std::to_string(100000 + i);
-            r.writeKeyHash = Secrets::hash("k" + std::to_string(i));
-            r.fields = {{"name", Value("b" + std::to_string(i))},
+            r.objectId = numbered("bulk", 100000 + i);
+            r.writeKeyHash = Secrets::hash(numbered("k", i));
+            r.fields = {{"name", Value(numbered("b", i))},
                         {"score", Value(double(i))},
                         {"characterid", Value(int64_t(i % 18))},
                         {"knockout", Value(int64_t(0))},

@@ -152,7 +152,7 @@ TEST_P(RecordsApi, TopListsCountsAndRankWindowsMatchAFullSort) {
     };
     std::vector<Entry> entries;
     for (int i = 0; i < 45; ++i)
-        entries.push_back({"p" + std::to_string(i), double((i * 37) % 15) * 100 + 0.5});
+        entries.push_back({numbered("p", i), double((i * 37) % 15) * 100 + 0.5});
     for (const auto& e : entries)
         ASSERT_FALSE(create(e.name, e.score).empty());
 
@@ -199,7 +199,7 @@ TEST_P(RecordsApi, TopListsCountsAndRankWindowsMatchAFullSort) {
 
 TEST_P(RecordsApi, ASaveMovesItsRecordInTheRanksBeforeTheAnswerArrives) {
     for (int i = 1; i <= 5; ++i)
-        create("r" + std::to_string(i), i * 100.0);
+        create(numbered("r", i), i * 100.0);
     auto mine = save(hiScore("me", 150));
     ASSERT_TRUE(mine.ok());
     EXPECT_EQ(count(150).value(), 4);
@@ -256,7 +256,7 @@ TEST_P(RecordsApi, ConditionsWithAnOrderAndCountsOnOtherFieldsUseTheDatabase) {
 
 TEST_P(RecordsApi, RecordsAndRanksSurviveARestartOfTheService) {
     for (int i = 0; i < 12; ++i)
-        create("s" + std::to_string(i), (i % 4) * 10.0);
+        create(numbered("s", i), (i % 4) * 10.0);
     auto before = names(find(FindQuery("HiScore").orderByDescending("score").setLimit(30)));
     client_.reset();
     server_->shutdown();

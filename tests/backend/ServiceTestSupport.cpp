@@ -124,6 +124,12 @@ bool pollUntil(eng::net::BackendClient& client, const std::function<bool()>& don
     return done();
 }
 
+std::string numbered(const std::string& prefix, int64_t n) {
+    std::string out = prefix;
+    out += std::to_string(n);
+    return out;
+}
+
 eng::net::Record hiScore(const std::string& name, double score, int64_t character, int64_t knockout,
                          int64_t combo) {
     eng::net::Record r("HiScore");

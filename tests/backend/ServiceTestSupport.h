@@ -98,6 +98,9 @@ template <class R, class Start> R await(eng::net::BackendClient& client, Start s
     return std::move(*out);
 }
 
+/// `prefix` followed by `n` in decimal ("p" and 7 give "p7").
+std::string numbered(const std::string& prefix, int64_t n);
+
 /// A HiScore record with the given values.
 eng::net::Record hiScore(const std::string& name, double score, int64_t character = 0,
                          int64_t knockout = 0, int64_t combo = 0);
