@@ -129,6 +129,7 @@ std::unique_ptr<Board> openBoard(size_t n) {
     b->http = std::make_unique<httplib::Client>("127.0.0.1", b->api->port());
     b->http->set_tcp_nodelay(true);
     b->http->set_keep_alive(true);
+    b->http->set_decompress(false);
     b->http->set_default_headers({{"X-Partyline-App-Key", kAppKey}});
     return b;
 }

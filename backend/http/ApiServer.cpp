@@ -11,6 +11,9 @@
 
 #include <cmath>
 #include <limits>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace backend {
 
@@ -96,6 +99,25 @@ std::optional<int64_t> intIn(const json& j, const char* key, int64_t lo, int64_t
     return std::nullopt;
 }
 
+bool someoneListens(const std::string& host, int port) {
+    const std::string probe = host == "0.0.0.0" ? "127.0.0.1" : host == "::" ? "::1" : host;
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(probe.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
+        return false;
+    bool listening = false;
+    for (addrinfo* a = found; a && !listening; a = a->ai_next) {
+        int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        listening = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
+        ::close(fd);
+    }
+    ::freeaddrinfo(found);
+    return listening;
+}
+
 json userJson(const eng::net::User& u) {
     return {{"objectId", u.objectId}, {"userName", u.userName}};
 }
@@ -134,6 +156,15 @@ bool ApiServer::start(std::string* error) {
     s.set_write_timeout(settings_.writeTimeout);
     s.set_keep_alive_timeout(time_t(settings_.keepAliveTimeout.count()));
     s.set_keep_alive_max_count(settings_.keepAliveMaxRequests);
+    // The library binds with SO_REUSEPORT, which a restart right after a crash needs (the
+    // dead process's connections still hold the port) but which would also let a second
+    // server start on a port in use and silently take half its connections.
+    if (settings_.port != 0 && someoneListens(settings_.host, settings_.port)) {
+        if (error)
+            *error = "another process is already listening on " + settings_.host + ":" +
+                     std::to_string(settings_.port);
+        return false;
+    }
     if (settings_.port == 0) {
         port_ = s.bind_to_any_port(settings_.host);
     } else {
@@ -172,6 +203,11 @@ void ApiServer::installRoutes() {
 
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         tRequestStart = std::chrono::steady_clock::now();
+        // cpp-httplib 0.11 compresses answers with brotli at its slowest quality when asked
+        // to: a top-30 list then costs ~5 ms of CPU instead of ~0.1 ms, for a few hundred bytes
+        // saved. Answers are small, so they go uncompressed. (The request object is the
+        // server's own non-const local; only this header is touched.)
+        const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
         if (req.path == "/health") return Resp::Unhandled;
         double wait = 0;
         if (!limiter_->allow(req.remote_addr, tRequestStart, &wait)) {
