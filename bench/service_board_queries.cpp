@@ -94,7 +94,8 @@ std::unique_ptr<Board> openBoard(size_t n) {
     b->service = std::make_unique<backend::Service>(openStore(file), settings());
     if (b->service->records().indexedCount("HiScore", "score") != int64_t(n)) {
         b->service.reset();
-        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(file.string() + suffix);
         auto store = openStore(file);
         const backend::Schema schema = backend::Schema::defaults();
         store->prepare(schema);
@@ -113,8 +114,8 @@ std::unique_ptr<Board> openBoard(size_t n) {
             },
             0);
         b->loadSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
-        std::fprintf(stderr, "bulk-loaded %zu records in %.1f s (%.0f rows/s)\n", n,
-                     b->loadSeconds, double(n) / b->loadSeconds);
+        std::fprintf(stderr, "bulk-loaded %zu records in %.1f s (%.0f rows/s)\n", n, b->loadSeconds,
+                     double(n) / b->loadSeconds);
         store.reset();
         b->service = std::make_unique<backend::Service>(openStore(file), settings());
     }
@@ -149,8 +150,7 @@ struct Percentiles {
 };
 std::map<std::pair<std::string, size_t>, Percentiles> gResults;
 
-void report(benchmark::State& state, const std::string& query, size_t n,
-            std::vector<double>& us) {
+void report(benchmark::State& state, const std::string& query, size_t n, std::vector<double>& us) {
     std::sort(us.begin(), us.end());
     auto at = [&](double q) { return us[std::min(us.size() - 1, size_t(q * double(us.size())))]; };
     Percentiles p{at(0.50), at(0.90), at(0.99), us.back()};
@@ -162,9 +162,9 @@ void report(benchmark::State& state, const std::string& query, size_t n,
 }
 
 /// One board query per iteration over HTTP; `request` picks the next request at random.
-void runQuery(benchmark::State& state, const std::string& query,
-              const std::function<std::pair<std::string, std::string>(Board&, std::mt19937_64&)>&
-                  request) {
+void runQuery(
+    benchmark::State& state, const std::string& query,
+    const std::function<std::pair<std::string, std::string>(Board&, std::mt19937_64&)>& request) {
     const size_t n = size_t(state.range(0));
     Board& b = board(n);
     std::mt19937_64 rng(42);
@@ -257,9 +257,10 @@ void BM_SqlOffsetWindow(benchmark::State& state) {
 void printSummary() {
     const auto all = sizes();
     std::printf("\n%-22s", "p99 latency (us)");
-    for (size_t n : all) std::printf("%12zu", n);
-    const bool ratio = std::count(all.begin(), all.end(), 1000000) &&
-                       std::count(all.begin(), all.end(), 10000000);
+    for (size_t n : all)
+        std::printf("%12zu", n);
+    const bool ratio =
+        std::count(all.begin(), all.end(), 1000000) && std::count(all.begin(), all.end(), 10000000);
     if (ratio) std::printf("%12s", "10M/1M");
     std::printf("\n");
     for (const char* q : {"own record", "top 30", "rank count", "neighbour window",
@@ -267,8 +268,10 @@ void printSummary() {
         std::printf("%-22s", q);
         for (size_t n : all) {
             auto it = gResults.find({q, n});
-            if (it == gResults.end()) std::printf("%12s", "-");
-            else std::printf("%12.1f", it->second.p99);
+            if (it == gResults.end())
+                std::printf("%12s", "-");
+            else
+                std::printf("%12.1f", it->second.p99);
         }
         if (ratio && gResults.count({q, 1000000}) && gResults.count({q, 10000000}))
             std::printf("%12.2f", gResults[{q, 10000000}].p99 / gResults[{q, 1000000}].p99);
@@ -283,7 +286,9 @@ int main(int argc, char** argv) {
     for (size_t n : sizes()) {
         const auto arg = int64_t(n);
         const int64_t sqlIterations = n >= 1000000 ? 30 : 2000;
-        benchmark::RegisterBenchmark("OwnRecordById", BM_OwnRecordById)->Arg(arg)->Iterations(20000);
+        benchmark::RegisterBenchmark("OwnRecordById", BM_OwnRecordById)
+            ->Arg(arg)
+            ->Iterations(20000);
         benchmark::RegisterBenchmark("Top30", BM_Top30)->Arg(arg)->Iterations(20000);
         benchmark::RegisterBenchmark("RankCount", BM_RankCount)->Arg(arg)->Iterations(20000);
         benchmark::RegisterBenchmark("NeighbourWindow", BM_NeighbourWindow)
