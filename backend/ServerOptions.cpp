@@ -31,7 +31,7 @@ const std::vector<Flag>& flags() {
         {"app-key-file", "PARTYLINE_APP_KEY_FILE", "read the application key from this file"},
         {"dev", "PARTYLINE_DEV", "development mode: start without an application key", false},
         {"classes", "PARTYLINE_CLASSES", "JSON file declaring record classes (default: HiScore)"},
-        {"threads", "PARTYLINE_THREADS", "HTTP worker threads; >= concurrent connections (64)"},
+        {"threads", "PARTYLINE_THREADS", "HTTP worker threads; >= concurrent connections (128)"},
         {"db-connections", "PARTYLINE_DB_CONNECTIONS", "database connections per process (16)"},
         {"max-body", "PARTYLINE_MAX_BODY", "largest request body in bytes (16384)"},
         {"rate-limit", "PARTYLINE_RATE_LIMIT",

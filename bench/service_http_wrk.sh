@@ -16,7 +16,7 @@ trap 'stop_server; rm -rf "$work"' EXIT
 export APP_KEY="wrk-$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')"
 port="$(free_port)"
 seconds="${WRK_SECONDS:-15}"
-start_server "$port" "$work/wrk.sqlite" "$work/server.log" --log-file "$work/requests.log"
+start_server "$port" "$work/wrk.sqlite" "$work/server.log" ${SERVER_FLAGS:-}
 "$loadgen_bin" seed --url "http://127.0.0.1:$port" --key "$APP_KEY" \
     --records "${RECORDS:-10000}" --connections 16 >/dev/null
 

@@ -31,7 +31,7 @@ struct ApiServerSettings {
     std::optional<std::string> appKey;
     /// Worker threads. Each open keep-alive connection holds one while it is open, so this
     /// must exceed the connections expected at once.
-    size_t threads = 64;
+    size_t threads = 128;
     size_t maxBodyBytes = 16 * 1024;
     /// Requests per second and burst per client address; 0 turns the limit off.
     double ratePerSecond = 50;

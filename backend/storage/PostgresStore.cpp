@@ -150,63 +150,16 @@ void copyField(std::string& out, const std::string& text) {
 
 } // namespace
 
-class PostgresStore::Lease {
-public:
-    Lease(PostgresStore& store, std::unique_ptr<PgConnection> c)
-        : store_(store), c_(std::move(c)) {}
-    ~Lease() { store_.release(std::move(c_)); }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    PgConnection& operator*() { return *c_; }
-    PgConnection* operator->() { return c_.get(); }
-
-private:
-    PostgresStore& store_;
-    std::unique_ptr<PgConnection> c_;
-};
-
 PostgresStore::PostgresStore(PostgresSettings settings) : settings_(std::move(settings)) {
-    if (settings_.connections == 0) settings_.connections = 1;
-    idle_.push_back(std::make_unique<PgConnection>(settings_.conninfo));
-    open_ = 1;
+    auto first = std::make_unique<PgConnection>(settings_.conninfo);
+    pool_ = std::make_unique<ConnectionPool<PgConnection>>(
+        settings_.connections,
+        [this] { return std::make_unique<PgConnection>(settings_.conninfo); },
+        // A connection the server dropped is closed; the next call opens a fresh one.
+        [](const PgConnection& c) { return !c.broken(); }, std::move(first));
 }
 
 PostgresStore::~PostgresStore() = default;
-
-PostgresStore::Lease PostgresStore::acquire() {
-    std::unique_lock lock(poolMutex_);
-    for (;;) {
-        if (!idle_.empty()) {
-            auto c = std::move(idle_.back());
-            idle_.pop_back();
-            return Lease(*this, std::move(c));
-        }
-        if (open_ < settings_.connections) {
-            ++open_;
-            lock.unlock();
-            try {
-                return Lease(*this, std::make_unique<PgConnection>(settings_.conninfo));
-            } catch (...) {
-                std::lock_guard again(poolMutex_);
-                --open_;
-                throw;
-            }
-        }
-        poolFree_.wait(lock);
-    }
-}
-
-void PostgresStore::release(std::unique_ptr<PgConnection> c) {
-    {
-        std::lock_guard lock(poolMutex_);
-        // A connection the server dropped is closed; the next call opens a fresh one.
-        if (c->broken())
-            --open_;
-        else
-            idle_.push_back(std::move(c));
-    }
-    poolFree_.notify_one();
-}
 
 void PostgresStore::prepare(const Schema& schema) {
     auto c = acquire();

@@ -3,17 +3,16 @@
 // and every process can follow the log without gaps.
 #pragma once
 
+#include "backend/storage/ConnectionPool.h"
+#include "backend/storage/PgConnection.h"
 #include "backend/storage/Store.h"
 
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace backend {
-
-class PgConnection;
 
 struct PostgresSettings {
     /// libpq connection string (URI or key=value form).
@@ -64,18 +63,13 @@ public:
     void pruneExpired(int64_t nowMs, int64_t throttleBeforeMs) override;
 
 private:
-    class Lease;
-    Lease acquire();
-    void release(std::unique_ptr<PgConnection> c);
+    ConnectionPool<PgConnection>::Lease acquire() { return pool_->acquire(); }
     int64_t appendChange(PgConnection& c, int kind, const ClassSpec& cls,
                          std::optional<int64_t> oldSeq, const std::string& oldValues,
                          const std::string& newValues, int64_t nowMs);
 
     PostgresSettings settings_;
-    std::mutex poolMutex_;
-    std::condition_variable poolFree_;
-    std::vector<std::unique_ptr<PgConnection>> idle_;
-    size_t open_ = 0;
+    std::unique_ptr<ConnectionPool<PgConnection>> pool_;
 };
 
 } // namespace backend

@@ -102,61 +102,15 @@ int64_t prunedThrough(SqliteConnection& c) {
 
 } // namespace
 
-class SqliteStore::Lease {
-public:
-    Lease(SqliteStore& store, std::unique_ptr<SqliteConnection> c)
-        : store_(store), c_(std::move(c)) {}
-    ~Lease() { store_.release(std::move(c_)); }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    SqliteConnection& operator*() { return *c_; }
-    SqliteConnection* operator->() { return c_.get(); }
-
-private:
-    SqliteStore& store_;
-    std::unique_ptr<SqliteConnection> c_;
-};
-
 SqliteStore::SqliteStore(SqliteSettings settings) : settings_(std::move(settings)) {
-    if (settings_.connections == 0) settings_.connections = 1;
     auto first = std::make_unique<SqliteConnection>(settings_.path, settings_.fullSync);
-    open_ = 1;
-    idle_.push_back(std::move(first));
+    pool_ = std::make_unique<ConnectionPool<SqliteConnection>>(
+        settings_.connections,
+        [this] { return std::make_unique<SqliteConnection>(settings_.path, settings_.fullSync); },
+        [](const SqliteConnection&) { return true; }, std::move(first));
 }
 
 SqliteStore::~SqliteStore() = default;
-
-SqliteStore::Lease SqliteStore::acquire() {
-    std::unique_lock lock(poolMutex_);
-    for (;;) {
-        if (!idle_.empty()) {
-            auto c = std::move(idle_.back());
-            idle_.pop_back();
-            return Lease(*this, std::move(c));
-        }
-        if (open_ < settings_.connections) {
-            ++open_;
-            lock.unlock();
-            try {
-                return Lease(
-                    *this, std::make_unique<SqliteConnection>(settings_.path, settings_.fullSync));
-            } catch (...) {
-                std::lock_guard again(poolMutex_);
-                --open_;
-                throw;
-            }
-        }
-        poolFree_.wait(lock);
-    }
-}
-
-void SqliteStore::release(std::unique_ptr<SqliteConnection> c) {
-    {
-        std::lock_guard lock(poolMutex_);
-        idle_.push_back(std::move(c));
-    }
-    poolFree_.notify_one();
-}
 
 void SqliteStore::prepare(const Schema& schema) {
     std::lock_guard w(writeMutex_);

@@ -2,17 +2,16 @@
 // embedded service). Readers share a pool of connections; writes are serialised.
 #pragma once
 
+#include "backend/storage/ConnectionPool.h"
+#include "backend/storage/SqliteConnection.h"
 #include "backend/storage/Store.h"
 
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace backend {
-
-class SqliteConnection;
 
 struct SqliteSettings {
     std::string path;
@@ -66,18 +65,13 @@ public:
     void pruneExpired(int64_t nowMs, int64_t throttleBeforeMs) override;
 
 private:
-    class Lease;
-    Lease acquire();
-    void release(std::unique_ptr<SqliteConnection> c);
+    ConnectionPool<SqliteConnection>::Lease acquire() { return pool_->acquire(); }
     int64_t appendChange(SqliteConnection& c, RankChange::Kind kind, const ClassSpec& cls,
                          std::optional<int64_t> oldSeq, const std::string& oldValues,
                          const std::string& newValues, int64_t nowMs);
 
     SqliteSettings settings_;
-    std::mutex poolMutex_;
-    std::condition_variable poolFree_;
-    std::vector<std::unique_ptr<SqliteConnection>> idle_;
-    size_t open_ = 0;
+    std::unique_ptr<ConnectionPool<SqliteConnection>> pool_;
     // One writer at a time inside this process, so writers queue here instead of spinning on
     // SQLite's busy handler.
     std::mutex writeMutex_;
