@@ -9,7 +9,6 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/party/BellamorAttackColliderController.h"
 #include "game/party/DravinaBulletController.h"
@@ -96,12 +95,11 @@ void waveParticles(eng::GameObject& root) {
         s.colorOverLifetime = eng::ColorGradient({{0, {1, 1, 1, 0}}, {0.2f, {1, 1, 1, 0.95f}},
                                                   {1, {1, 1, 1, 0}}});
         s.art = particlePicture(AttackPicture::VesperinWave);
-        s.sortingLayer = eng::SortingLayers::order(sorting::Effect);
         return s;
     };
     eng::GameObject* local = root.scene()->createObject("VesperinAttack_Local", &root);
     local->transform().setLocalRotation(90); // the edge stands upright
-    local->addComponent<eng::ParticleSystem>(shimmer());
+    local->addComponent<eng::ParticleSystem>(shimmer())->setSortingLayerName(sorting::Effect);
 
     eng::ParticleSettings trail = shimmer();
     trail.space = eng::SimulationSpace::World;
@@ -109,10 +107,11 @@ void waveParticles(eng::GameObject& root) {
     trail.speed = {0.0f, 0.3f};
     trail.size = {0.2f, 0.4f};
     trail.startColor = eng::Color::hex(0x5fc8ff, 0.8f);
-    trail.orderInLayer = -1;
     eng::GameObject* world = root.scene()->createObject("VesperinAttack_World", &root);
     world->transform().setLocalRotation(90);
-    world->addComponent<eng::ParticleSystem>(trail);
+    auto* trailSystem = world->addComponent<eng::ParticleSystem>(trail);
+    trailSystem->setSortingLayerName(sorting::Effect);
+    trailSystem->setSortingOrder(-1);
 }
 
 struct Entry {

@@ -8,7 +8,6 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/SortingLayers.h"
 #include "engine/render/TextMesh.h"
 #include "game/party/NamePlateController.h"
 #include "game/party/PlayerControllerParent.h"
@@ -50,7 +49,7 @@ void buildCharacterBody(eng::GameObject& root, std::shared_ptr<const eng::Skelet
     box->setFriction(tune::kBodyFriction);
 
     auto* figureComponent = root.addComponent<eng::SkeletonAnimation>(std::move(figure));
-    figureComponent->setSortingLayer(eng::SortingLayers::order(sorting::Player));
+    figureComponent->setSortingLayerName(sorting::Player);
 
     triggerArea(root, tag::AttackCollider, {kAhead * tune::kAttackAreaAhead, tune::kAttackAreaUp},
                 {tune::kAttackAreaWidth, tune::kAttackAreaHeight});

@@ -5,7 +5,6 @@
 #include "engine/core/Template.h"
 #include "engine/fx/OneShotEffect.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/render/SortingLayers.h"
 
 namespace content::characters {
 
@@ -27,12 +26,11 @@ eng::ParticleSettings puffs() {
                                               {1, {1, 1, 1, 0}}});
     s.sizeOverLifetime = eng::ValueCurve::between(0.7f, 1.5f);
     s.drag = 4;
-    s.sortingLayer = eng::SortingLayers::order(sorting::Effect);
     return s;
 }
 
 void build(eng::GameObject& root, eng::ParticleSettings settings) {
-    root.addComponent<eng::ParticleSystem>(std::move(settings));
+    root.addComponent<eng::ParticleSystem>(std::move(settings))->setSortingLayerName(sorting::Effect);
     // The particles end by themselves; the bound only guards against a stalled clock.
     root.addComponent<eng::OneShotEffect>(2.0f);
 }
@@ -87,10 +85,10 @@ void addRunDust(eng::GameObject& obj) {
     s.colorOverLifetime = eng::ColorGradient::between({1, 1, 1, 0.8f}, {1, 1, 1, 0});
     s.drag = 2;
     s.gravity = {0, 1.5f}; // drifts up a little as it thins out
-    s.sortingLayer = eng::SortingLayers::order(sorting::Player);
-    s.orderInLayer = -1; // behind the character's legs
     obj.transform().setLocalPosition({0.25f, 0.05f, 0});
-    obj.addComponent<eng::ParticleSystem>(s);
+    auto* ps = obj.addComponent<eng::ParticleSystem>(s);
+    ps->setSortingLayerName(sorting::Player);
+    ps->setSortingOrder(-1); // behind the character's legs
 }
 
 const eng::Template* jumpUpEffect() {

@@ -12,7 +12,6 @@
 #include "engine/core/Template.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/SortingLayers.h"
 #include "game/party/BellamorController.h"
 #include "game/party/CorvaineController.h"
 #include "game/party/DravinaController.h"
@@ -72,8 +71,9 @@ eng::ParticleSystem* addFire(eng::GameObject& root) {
     s.gravity = {0, 3};
     s.stopFadeTime = 0.15f;
     s.art = particlePicture(AttackPicture::CorvaineFire);
-    s.sortingLayer = eng::SortingLayers::order(sorting::Effect);
-    return fire->addComponent<eng::ParticleSystem>(s);
+    auto* ps = fire->addComponent<eng::ParticleSystem>(s);
+    ps->setSortingLayerName(sorting::Effect);
+    return ps;
 }
 
 /// Selvarin's notes: they bloom around the guitar while the chord rings.
@@ -100,8 +100,7 @@ void addNotes(eng::GameObject& root) {
                                               {0.7f, {1, 1, 1, 0.9f}}, {1, {1, 1, 1, 0}}});
     s.drag = 1;
     s.art = particlePicture(AttackPicture::SelvarinNote);
-    s.sortingLayer = eng::SortingLayers::order(sorting::Effect);
-    notes->addComponent<eng::ParticleSystem>(s);
+    notes->addComponent<eng::ParticleSystem>(s)->setSortingLayerName(sorting::Effect);
 }
 
 PlayerControllerParent* addBehaviour(eng::GameObject& root, int charanum) {

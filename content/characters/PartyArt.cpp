@@ -1,6 +1,5 @@
 #include "content/characters/PartyArt.h"
 
-#include "engine/anim/ArtMesh.h"
 #include "engine/anim/SkeletonData.h"
 #include "game/state/GlobalController.h"
 
@@ -76,7 +75,7 @@ eng::SpriteRef picture(AttackPicture) {
     return nullptr;
 }
 
-std::shared_ptr<const eng::ArtMesh> particlePicture(AttackPicture) {
+eng::SpriteRef particlePicture(AttackPicture) {
     return nullptr;
 }
 

@@ -9,8 +9,7 @@
 
 namespace eng {
 class SkeletonData;
-struct ArtMesh;
-} // namespace eng
+}
 
 namespace content::characters {
 
@@ -40,6 +39,6 @@ std::shared_ptr<const eng::SkeletonData> figure(int charanum);
 eng::SpriteRef picture(AttackPicture which);
 
 /// The same picture as a particle's shape (one unit across); null for a soft circle.
-std::shared_ptr<const eng::ArtMesh> particlePicture(AttackPicture which);
+eng::SpriteRef particlePicture(AttackPicture which);
 
 } // namespace content::characters
