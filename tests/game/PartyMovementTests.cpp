@@ -133,9 +133,9 @@ class JumpReach : public PartyMovement, public ::testing::WithParamInterface<Cli
 TEST_P(JumpReach, ClearsTheCliff) {
     const CliffCase c = GetParam();
     GC::nowmovespeed = c.speed;
-    PlayerControllerParent& p = start({.floorLeft = -30, .floorRight = 0});
-    addFloor(c.gap, c.gap + 60, c.step);
-    ASSERT_TRUE(runUntil([&] { return x(p) > -0.6f; }));
+    PlayerControllerParent& p = start({.floorLeft = -30, .floorRight = 30});
+    addFloor(30 + c.gap, 30 + c.gap + 60, c.step);
+    ASSERT_TRUE(runUntil([&] { return x(p) > 29.4f; }));
     pressJump();
     if (c.doubleJump) {
         ASSERT_TRUE(runUntil([&] { return p.rb->velocity().y < 0; }, 120));
@@ -145,7 +145,7 @@ TEST_P(JumpReach, ClearsTheCliff) {
     ASSERT_TRUE(runUntil([&] { return p.jumpcnt == 0 || y(p) < -3; }, 300));
     EXPECT_EQ(p.jumpcnt, 0) << "landed";
     EXPECT_FALSE(p.iswallhit) << "no wall hit on the far floor's side";
-    EXPECT_GT(x(p), c.gap);
+    EXPECT_GT(x(p), 30 + c.gap);
     EXPECT_NEAR(y(p), c.step, 0.05f);
 }
 

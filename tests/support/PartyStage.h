@@ -5,6 +5,7 @@
 // and gravity are those of the shipped game.
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "support/EngineFixture.h"
 
@@ -17,6 +18,14 @@ class PartyController;
 class PlayerControllerParent;
 
 namespace test {
+
+/// A pick-up that vanishes when a party member's body touches it, as a friend crystal does.
+class OpensOnTouch : public eng::Behaviour {
+public:
+    void onTriggerEnter(eng::GameObject& other) override {
+        if (other.compareTag("Player")) eng::GameObject::destroy(&gameObject());
+    }
+};
 
 struct PartyStageOptions {
     /// The character the party starts with (GlobalController::selectedplayerid).
@@ -49,8 +58,9 @@ protected:
     PlayerControllerParent& member(int slot = -1) const;
     eng::GameObject& temporaryObject() const;
 
-    /// A static floor segment tagged "Floor" from `left` to `right` with its top edge at `top`.
-    eng::GameObject& addFloor(float left, float right, float top, float thickness = 4);
+    /// A static floor tagged "Floor" from `left` to `right` with its top edge at `top`, deep
+    /// enough that nothing passes under it.
+    eng::GameObject& addFloor(float left, float right, float top, float thickness = 40);
     /// An enemy (tag "Enemy") or obstacle standing with its feet at `feet`: a trigger box 1.2 wide
     /// and 1.6 tall, solid feet on the floor, the game's EnemyController, not walking.
     EnemyController& addEnemy(eng::Vec3 feet, const char* tag = "Enemy", bool gravity = true);
