@@ -50,7 +50,15 @@ bool openWindow(const DisplayConfig& c, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return windowFail(error, "cannot open a window");
     s.videoInit = true;
-    if (SDL_GetNumVideoDisplays() < 1) {
+    // Without X or Wayland SDL falls back to a driver that draws nowhere; a player would get a
+    // game running in no window. Such drivers are for tests and only count when asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool virtualDriver =
+        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* hinted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool requested = (asked && *asked) || (hinted && *hinted);
+    if ((virtualDriver && !requested) || SDL_GetNumVideoDisplays() < 1) {
         if (error) *error = std::string("cannot open a window: ") + kHeadlessHint;
         return false;
     }
