@@ -6,6 +6,9 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiKit.h"
 #include "support/EngineFixture.h"
 
 #include <SDL.h>
@@ -141,9 +144,27 @@ TEST_F(DisplayWindow, KeysTextAndFocus) {
 }
 
 TEST_F(DisplayWindow, FramesDrawIntoTheWindow) {
+    // A full-canvas panel, drawn into the window and read back from it.
+    eng::SceneManager::registerScene("Red", [](eng::Scene& s) {
+        auto* c = eng::UiKit::canvas(s, "Canvas");
+        auto* p = eng::UiKit::element(s, &c->gameObject(), "Panel", {0, 0}, {0, 0}, {1920, 1080});
+        p->gameObject().addComponent<eng::Image>()->color = eng::Color::hex(0xFF0000);
+    });
+    eng::SceneManager::loadNow("Red");
     eng::RenderSystem::renderFrame();
     EXPECT_EQ(eng::Display::size().x, 1280);
-    EXPECT_NE(eng::Display::rendererName(), "none");
+    SDL_Window* w = nullptr;
+    for (Uint32 id = 1; id < 64 && !w; ++id)
+        w = SDL_GetWindowFromID(id);
+    ASSERT_NE(w, nullptr);
+    SDL_Renderer* r = SDL_GetRenderer(w);
+    ASSERT_NE(r, nullptr);
+    Uint8 px[4] = {};
+    SDL_Rect one{640, 360, 1, 1};
+    ASSERT_EQ(SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, px, 4), 0) << SDL_GetError();
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[1], 0);
+    eng::Runtime::reset();
 }
 
 // Sets environment variables for one scope and puts the old values back.

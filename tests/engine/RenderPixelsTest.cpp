@@ -241,9 +241,36 @@ TEST_F(RenderPixels, WorldTextDrawsInItsSortingLayer) {
     EXPECT_EQ(litPixels(frame(), 40, 70, 160, 130), 0);
 }
 
-TEST_F(RenderPixels, UprightBandsAreNotMangledBySoftwareRectangles) {
-    // A rounded border has exactly upright straight edges: neighbouring triangles there must
-    // each be drawn once (SDL's software rectangle shortcut used to double one and drop one).
+TEST_F(RenderPixels, TranslucentMeshesHaveNoSeams) {
+    // A fan of many thin triangles in one translucent colour: every pixel inside is covered
+    // exactly once, so all of them blend to the same value.
+    eng::Scene& s = openScene("S");
+    camera(s, Color::hex(0x000000));
+    eng::VectorArt disc;
+    disc.name = "Disc";
+    eng::VectorShape d;
+    for (int i = 0; i < 96; ++i) {
+        float a = 2 * eng::kPi * float(i) / 96.0f;
+        d.points.push_back({std::cos(a) * 4, std::sin(a) * 4});
+    }
+    d.fill = Color{1, 1, 1, 0.4f};
+    disc.add(d);
+    sprite(eng::Sprite::create(disc), "Default", 0);
+    eng::Bitmap f = frame();
+    float ref = f.at(100, 100).r;
+    EXPECT_NEAR(ref, 0.4f, 0.01f);
+    for (int y = 40; y < 160; ++y)
+        for (int x = 40; x < 160; ++x) {
+            float dx = float(x) + 0.5f - 100, dy = float(y) + 0.5f - 100;
+            if (dx * dx + dy * dy > 76 * 76) continue;
+            ASSERT_EQ(f.at(x, y).r, ref) << x << "," << y;
+        }
+}
+
+TEST_F(RenderPixels, UprightBandsAreDrawnOnceEach) {
+    // A rounded border has exactly upright straight edges; neighbouring triangles there must
+    // each be drawn once (a renderer that turns such pairs into rectangles doubled one and
+    // dropped another).
     eng::Scene& s = openScene("S");
     auto* c = eng::UiKit::canvas(s, "Canvas");
     auto* e = eng::UiKit::element(s, &c->gameObject(), "Ring", {0, 0}, {20, 20}, {260, 130});
