@@ -64,6 +64,9 @@ struct FillCase {
     Poly outline;
 };
 
+// Test names show the case's name, not its bytes.
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
 class FillCases : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(FillCases, TrianglesCoverTheOutlineExactly) {
