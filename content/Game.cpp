@@ -2,10 +2,15 @@
 
 #include "content/Module.h"
 #include "content/Registry.h"
+#include "content/sound/SoundBank.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
+#include "engine/platform/FileArea.h"
+#include "engine/platform/Settings.h"
 #include "engine/ui/UiSystem.h"
+#include "game/state/GlobalControllerJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +18,15 @@ namespace content {
 
 void defineSettings() {}
 
-bool boot(const BootOptions& /*options*/, std::string* /*error*/) {
+bool boot(const BootOptions& options, std::string* error) {
+    eng::FileArea::setDirectory(options.dataDir.empty() ? eng::FileArea::defaultDirectory()
+                                                        : options.dataDir);
+    std::string settingsPath = options.settingsPath;
+    if (settingsPath.empty()) {
+        std::string inData = eng::FileArea::path("settings.json");
+        if (eng::FileArea::exists(inData)) settingsPath = inData;
+    }
+    if (!settingsPath.empty() && !eng::Settings::loadFile(settingsPath, error)) return false;
     registerLayers();
     registerAllModules();
     return true;
@@ -24,7 +37,7 @@ std::string defaultScene() {
 }
 
 std::string dumpStateJson() {
-    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    auto j = nlohmann::ordered_json::parse(GlobalControllerJson::dump());
     eng::Scene* active = eng::SceneManager::activeScene();
     j["scene"] = active ? active->name() : "";
     auto scenes = nlohmann::ordered_json::array();
@@ -42,6 +55,32 @@ std::string dumpStateJson() {
         ui.push_back(u);
     }
     j["ui"] = ui;
+    // What the player would have heard: every play, stop and volume change of the run.
+    auto sounds = nlohmann::ordered_json::array();
+    for (const auto& e : eng::Audio::played()) {
+        nlohmann::ordered_json a;
+        a["frame"] = e.frame;
+        a["source"] = e.source;
+        switch (e.type) {
+        case eng::AudioEvent::Type::Play:
+            a["event"] = "play";
+            a["clip"] = e.clip;
+            a["kind"] = e.kind == eng::PlayKind::Loop   ? "loop"
+                        : e.kind == eng::PlayKind::Once ? "once"
+                                                        : "oneshot";
+            a["volume"] = e.volume;
+            break;
+        case eng::AudioEvent::Type::Stop:
+            a["event"] = "stop";
+            break;
+        case eng::AudioEvent::Type::Volume:
+            a["event"] = "volume";
+            a["volume"] = e.volume;
+            break;
+        }
+        sounds.push_back(a);
+    }
+    j["sounds"] = sounds;
     return j.dump(2);
 }
 
@@ -53,6 +92,8 @@ std::string runSummary() {
     return {};
 }
 
-void shutdown() {}
+void shutdown() {
+    sound::SoundBank::get().stopWarmUp();
+}
 
 } // namespace content

@@ -14,6 +14,13 @@ void Component::setEnabled(bool on) {
     if (owner_ && owner_->activeInHierarchy()) onActiveChanged(on);
 }
 
+void Component::startRoutine(Routine routine) {
+    Runtime::startRoutine(this, std::move(routine));
+}
+void Component::stopAllRoutines() {
+    Runtime::stopRoutines(this);
+}
+
 void Component::scheduleCall(std::function<void()> fn, float seconds) {
     Runtime::schedule(this, std::move(fn), seconds);
 }

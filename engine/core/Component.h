@@ -25,6 +25,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 
 #include <functional>
 #include <string>
@@ -79,6 +80,11 @@ public:
         scheduleCall([self, method] { (self->*method)(); }, seconds);
     }
     void scheduleCall(std::function<void()> fn, float seconds);
+    /// Runs `routine` on the frame loop: its first steps now, then once per frame after the
+    /// updates until it ends, this component is destroyed, or its object becomes inactive.
+    void startRoutine(Routine routine);
+    /// Stops every routine this component started.
+    void stopAllRoutines();
 
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
 

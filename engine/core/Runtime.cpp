@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -18,7 +19,13 @@ struct ScheduledCall {
     std::function<void()> fn;
 };
 
+struct RunningRoutine {
+    Ref<Component> owner;
+    std::unique_ptr<Routine> routine;
+};
+
 struct RuntimeState {
+    std::vector<RunningRoutine> routines;
     int batchDepth = 0;
     std::vector<Component*> pendingAwake;     // created inside a batch
     std::vector<Ref<Component>> pendingStart; // awoken, not started
@@ -140,6 +147,32 @@ size_t Runtime::pendingInvokes() {
     return rt().calls.size();
 }
 
+void Runtime::startRoutine(Component* owner, Routine routine) {
+    auto r = std::make_unique<Routine>(std::move(routine));
+    if (!r->step()) return; // finished within its first steps
+    rt().routines.push_back({Ref<Component>(owner), std::move(r)});
+}
+
+void Runtime::stopRoutines(Component* owner) {
+    for (auto& r : rt().routines)
+        if (r.owner.get() == owner) r.routine.reset();
+}
+
+void Runtime::runRoutines() {
+    auto& list = rt().routines;
+    // Routines started during this pass wait for the next frame.
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i].owner.get();
+        if (!c || !c->gameObject().activeInHierarchy()) {
+            list[i].routine.reset();
+            continue;
+        }
+        if (list[i].routine && !list[i].routine->step()) list[i].routine.reset();
+    }
+    std::erase_if(list, [](const RunningRoutine& r) { return !r.routine; });
+}
+
 void Runtime::runInvokes() {
     auto& s = rt();
     double now = Time::time();
@@ -175,6 +208,7 @@ void Runtime::reset() {
     s.pendingAwake.clear();
     s.pendingStart.clear();
     s.calls.clear();
+    s.routines.clear();
     s.batchDepth = 0;
 }
 

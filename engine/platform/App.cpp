@@ -1,5 +1,6 @@
 #include "engine/platform/App.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/SdlDevice.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -36,7 +38,9 @@ App::App(AppConfig config) : config_(std::move(config)) {
 
 App::~App() {
     if (g_current == this) g_current = nullptr;
+    if (!config_.headless) shutdownSdlDevice();
     if (Display::isOpen()) Display::close();
+    Audio::close();
 }
 
 App* App::current() {
@@ -51,7 +55,10 @@ bool App::start(std::string* error) {
         dc.width = config_.windowWidth;
         dc.height = config_.windowHeight;
         if (!Display::open(dc, error)) return false;
+        installSdlDevice();
     }
+    // Without a sound device the game carries on silently (Audio logs why).
+    Audio::open(config_.headless ? AudioOutput::Null : AudioOutput::Device);
     if (!config_.recordPath.empty()) {
         recordFile_ = std::make_unique<std::ofstream>(config_.recordPath, std::ios::trunc);
         if (!*recordFile_) {
@@ -208,6 +215,7 @@ bool App::frame() {
     pendingTexts_.clear();
     Runtime::runInvokes();
     Runtime::runUpdates();
+    Runtime::runRoutines();
     Runtime::runAnimationUpdates();
 
     // 6. Late.

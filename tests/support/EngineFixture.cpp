@@ -6,6 +6,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
+#include "game/state/GlobalController.h"
+#include "game/state/binarySaveLoad.h"
 
 namespace test {
 
@@ -16,6 +18,9 @@ void resetEngine(uint64_t seed) {
     eng::Log::clearCapture();
     eng::Log::setEchoEnabled(false);
     eng::Random::seed(seed);
+    eng::Time::setTimeScale(1);
+    GlobalController::restoreStartValues();
+    binarySaveLoad::restoreStartValues();
 }
 
 void EngineFixture::SetUp() {
