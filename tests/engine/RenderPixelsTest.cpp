@@ -237,6 +237,17 @@ TEST_F(RenderPixels, WorldTextDrawsInItsSortingLayer) {
     plate->setSortingLayerName("Background");
     eng::Bitmap a = frame();
     EXPECT_GT(litPixels(a, 40, 70, 160, 130), 300);
+    // Under a mirrored parent the plate still reads the same way round.
+    plate->transform().setLocalScale({-1, 1, 1});
+    eng::Bitmap m = frame();
+    int same = 0, lit = 0;
+    for (int y = 70; y < 130; ++y)
+        for (int x = 40; x < 160; ++x) {
+            bool on = a.at(x, y).r > 0.5f;
+            lit += on;
+            same += on && m.at(x, y).r > 0.5f;
+        }
+    EXPECT_GT(same, lit * 9 / 10);
     sprite(square(kBlue, 4), "Default", 0); // covers the text from a later layer
     EXPECT_EQ(litPixels(frame(), 40, 70, 160, 130), 0);
 }
