@@ -65,7 +65,9 @@ struct FillCase {
 };
 
 // Test names show the case's name, not its bytes.
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FillCases : public ::testing::TestWithParam<FillCase> {};
 
