@@ -86,7 +86,9 @@ void SoftwareRasterizer::triangle(const RasterVertex& v0, const RasterVertex& v1
                                   const RasterVertex& v2, const Bitmap* tex) {
     if (tex && tex->empty()) return;
     const float area = (v1.x - v0.x) * (v2.y - v0.y) - (v2.x - v0.x) * (v1.y - v0.y);
-    if (!(std::fabs(area) > 1e-12f)) return; // zero area or not a number: nothing to draw
+    // Nothing to draw for (nearly) no area or coordinates that are not numbers; slivers this
+    // thin would only give wild colour gradients.
+    if (!(std::fabs(area) > 1e-6f)) return;
 
     // Rows whose centres lie within the triangle's height, inside the clip.
     float minY = std::min({v0.y, v1.y, v2.y}), maxY = std::max({v0.y, v1.y, v2.y});
