@@ -63,7 +63,8 @@ bool App::start(std::string* error) {
         }
         *recordFile_ << "# Partyline input recording\n# seed " << config_.seed << "\n";
         recordFile_->flush();
-        UiSystem::setRecorder([this](const std::string& line) { record(line); });
+        UiSystem::setRecorder(
+            [this](const std::string& line, int64_t framesAgo) { record(line, framesAgo); });
     }
     if (!config_.firstScene.empty()) {
         if (!SceneManager::hasScene(config_.firstScene)) {
@@ -77,9 +78,9 @@ bool App::start(std::string* error) {
     return true;
 }
 
-void App::record(const std::string& lineWithoutFrame) {
+void App::record(const std::string& lineWithoutFrame, int64_t framesAgo) {
     if (!recordFile_) return;
-    *recordFile_ << frame_ << " " << lineWithoutFrame << "\n";
+    *recordFile_ << std::max<int64_t>(0, frame_ - framesAgo) << " " << lineWithoutFrame << "\n";
     recordFile_->flush();
 }
 

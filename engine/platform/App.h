@@ -60,8 +60,9 @@ public:
     /// The running app, or nullptr.
     static App* current();
 
-    /// Records one input (script syntax without the frame) at the current frame, if recording.
-    void record(const std::string& lineWithoutFrame);
+    /// Records one input (script syntax without the frame) at the current frame, or at the frame
+    /// `framesAgo` before it (a drag is known only when it ends), if recording.
+    void record(const std::string& lineWithoutFrame, int64_t framesAgo = 0);
 
 private:
     void applyScriptEvents();

@@ -26,12 +26,17 @@ public:
     static void close();
     static bool isOpen();
     static RenderMode mode();
-    /// Output size in pixels.
+    /// Output size in pixels (1920x1080 when nothing is open).
     static Vec2 size();
+    /// Name of the renderer in use ("opengl", "software", ...; "none" when headless).
+    static std::string rendererName();
     /// Reads pending window events into Input (keys, pointer in canvas pixels, text). Focus lost
     /// or minimised calls onPause(true), regained or restored onPause(false). Returns false when
     /// the player closed the window.
     static bool pumpEvents(const std::function<void(bool paused)>& onPause);
+    /// Turns the platform's text entry on while an input field has focus (the on-screen
+    /// keyboard on phones, the IME near `canvasRect` on desktops) and off again.
+    static void setTextInput(bool active, Rect canvasRect = {});
 };
 
 } // namespace eng

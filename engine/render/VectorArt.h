@@ -1,13 +1,23 @@
 // Procedural vector art: filled polygons with an optional outline, drawn in order. All of the
-// game's pictures are made of these (no binary art files); a mesh is built once per picture.
+// game's pictures are made of these (no binary art files); a mesh is built once per picture
+// (VectorMesh, usually through a Sprite) and only transformed per draw.
 #pragma once
 
 #include "engine/core/Math.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace eng {
+
+/// A linear gradient across a shape's fill: `colorFrom` at `from`, `colorTo` at `to` (local
+/// units), constant beyond either end. Exact for the shapes' triangles, since the colour is
+/// interpolated per vertex.
+struct VectorGradient {
+    Vec2 from, to;
+    Color colorFrom, colorTo;
+};
 
 struct VectorShape {
     /// Outline in local units, counter-clockwise or clockwise; may be concave, must not
@@ -19,6 +29,8 @@ struct VectorShape {
     float outlineWidth = 0;
     /// False: an open poly-line stroke only (no fill), e.g. a whisker or a sword trail.
     bool closed = true;
+    /// Replaces `fill` when set (the one soft shade of a body, a sky).
+    std::optional<VectorGradient> gradient;
 };
 
 struct VectorArt {
