@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/home/SEAudioManagerScript.h"
 #include "game/state/GlobalController.h"
 #include "game/world/WorldLookup.h"
 
@@ -48,6 +49,11 @@ void EnemyController::awake() {
     if (!rb)
         eng::Log::error("EnemyController '" + self.name() +
                         "': no physics body; it neither walks nor falls");
+    if (eng::GameObject* player = eng::GameObject::find("SEAudioManager"))
+        seaudio = player->getComponent<SEAudioManagerScript>();
+    if (!seaudio)
+        eng::Log::warning("EnemyController '" + self.name() +
+                          "': no SEAudioManager in the scene; knock-outs stay silent");
     if (!sa && !sr)
         eng::Log::error("EnemyController '" + self.name() +
                         "': neither a skeleton nor a sprite; it cannot fade when knocked out");
@@ -154,6 +160,14 @@ void EnemyController::damage(int pattern, eng::Vec3 effectpos) {
         if (const eng::Template* tmpl = eng::Resources::load(effect))
             eng::instantiate(tmpl, effectpos);
         invoke(&EnemyController::destroyObject, kRemoveAfter);
+    }
+
+    // Only a run in play sounds the hit: knock-outs during the stage clear or after the game is
+    // over count, silently.
+    if (GlobalController::nowgamemode == GlobalController::MODE_GAME_PLAYING && seaudio) {
+        const auto& clips = seaudio->se_damage;
+        if (size_t(SEAudioManagerScript::DAMAGE4) < clips.size())
+            seaudio->playSE(clips[size_t(SEAudioManagerScript::DAMAGE4)]);
     }
 
     checkQuestEnemyCount(pattern);

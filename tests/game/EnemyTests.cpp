@@ -4,6 +4,9 @@
 #include "content/Registry.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonData.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -13,6 +16,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/home/SEAudioManagerScript.h"
 #include "game/state/GlobalController.h"
 #include "game/world/EnemyController.h"
 #include "support/WorldFixture.h"
@@ -283,12 +287,32 @@ TEST_F(Enemies, KnockedOutFiguresFadeOutThenGo) {
     }
 }
 
-TEST_F(Enemies, KnockOutsOutsidePlayStillCount) {
-    G::nowgamemode = G::MODE_GAME_STAGECLEAR;
-    E& e = spawn({0, 1, 0});
-    e.damage(E::DAMAGE_ATTACK, e.transform().position());
-    EXPECT_EQ(G::nowknockout, 1);
-    EXPECT_EQ(G::questprogress[G::ENEMY_ALL], 1);
+TEST_F(Enemies, KnockOutsSoundOnlyInPlayButAlwaysCount) {
+    static const eng::AudioClip hits[4] = {
+        {"dmg1", {0, 0}}, {"dmg2", {0, 0}}, {"dmg3", {0, 0}}, {"dmg4", {0, 0}}};
+    eng::GameObject* player = scene->createObject("SEAudioManager");
+    player->addComponent<eng::AudioSource>();
+    auto* se = player->addComponent<SEAudioManagerScript>();
+    for (auto& clip : hits)
+        se->se_damage.push_back(&clip);
+    eng::Audio::clearPlayed();
+    struct Case {
+        int mode;
+        size_t sounds;
+    };
+    int knockouts = 0;
+    for (Case c : {Case{G::MODE_GAME_PLAYING, 1}, Case{G::MODE_GAME_STAGECLEAR, 0},
+                   Case{G::MODE_GAME_GAMEOVER, 0}, Case{G::MODE_GAME_PREPARE, 0}}) {
+        SCOPED_TRACE(c.mode);
+        eng::Audio::clearPlayed();
+        G::nowgamemode = c.mode;
+        E& e = spawn({0, 1, 0});
+        e.damage(E::DAMAGE_ATTACK, e.transform().position());
+        EXPECT_EQ(eng::Audio::playsOf("dmg4").size(), c.sounds);
+        EXPECT_EQ(eng::Audio::played().size() - (c.sounds ? 1 : 0), 0u);
+        EXPECT_EQ(G::nowknockout, ++knockouts);
+        EXPECT_EQ(G::questprogress[G::ENEMY_ALL], knockouts);
+    }
 }
 
 } // namespace
