@@ -2,6 +2,8 @@
 
 #include "content/Module.h"
 #include "content/Registry.h"
+#include "content/sound/SoundBank.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
@@ -53,6 +55,32 @@ std::string dumpStateJson() {
         ui.push_back(u);
     }
     j["ui"] = ui;
+    // What the player would have heard: every play, stop and volume change of the run.
+    auto sounds = nlohmann::ordered_json::array();
+    for (const auto& e : eng::Audio::played()) {
+        nlohmann::ordered_json a;
+        a["frame"] = e.frame;
+        a["source"] = e.source;
+        switch (e.type) {
+        case eng::AudioEvent::Type::Play:
+            a["event"] = "play";
+            a["clip"] = e.clip;
+            a["kind"] = e.kind == eng::PlayKind::Loop   ? "loop"
+                        : e.kind == eng::PlayKind::Once ? "once"
+                                                        : "oneshot";
+            a["volume"] = e.volume;
+            break;
+        case eng::AudioEvent::Type::Stop:
+            a["event"] = "stop";
+            break;
+        case eng::AudioEvent::Type::Volume:
+            a["event"] = "volume";
+            a["volume"] = e.volume;
+            break;
+        }
+        sounds.push_back(a);
+    }
+    j["sounds"] = sounds;
     return j.dump(2);
 }
 
@@ -64,6 +92,8 @@ std::string runSummary() {
     return {};
 }
 
-void shutdown() {}
+void shutdown() {
+    sound::SoundBank::get().stopWarmUp();
+}
 
 } // namespace content

@@ -1,5 +1,6 @@
 #include "engine/platform/App.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -39,6 +40,7 @@ App::~App() {
     if (g_current == this) g_current = nullptr;
     if (!config_.headless) shutdownSdlDevice();
     if (Display::isOpen()) Display::close();
+    Audio::close();
 }
 
 App* App::current() {
@@ -55,6 +57,8 @@ bool App::start(std::string* error) {
         if (!Display::open(dc, error)) return false;
         installSdlDevice();
     }
+    // Without a sound device the game carries on silently (Audio logs why).
+    Audio::open(config_.headless ? AudioOutput::Null : AudioOutput::Device);
     if (!config_.recordPath.empty()) {
         recordFile_ = std::make_unique<std::ofstream>(config_.recordPath, std::ios::trunc);
         if (!*recordFile_) {
