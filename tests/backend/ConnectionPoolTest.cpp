@@ -35,7 +35,7 @@ TEST(ConnectionPool, WaitersAreServedInTheOrderTheyCame) {
                 order.push_back(i);
             });
             // Each waiter is queued before the next one starts.
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            while (pool.waiting() != size_t(i) + 1) std::this_thread::yield();
         }
     }
     for (auto& t : waiters)
