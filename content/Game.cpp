@@ -9,6 +9,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/FileArea.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/state/GlobalControllerJson.h"
 
@@ -16,7 +17,9 @@
 
 namespace content {
 
-void defineSettings() {}
+void defineSettings() {
+    eng::RenderSystem::defineSettings();
+}
 
 bool boot(const BootOptions& options, std::string* error) {
     eng::FileArea::setDirectory(options.dataDir.empty() ? eng::FileArea::defaultDirectory()

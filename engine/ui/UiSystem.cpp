@@ -68,8 +68,9 @@ struct UiState {
     std::function<void(const std::string&, int64_t)> recorder;
 };
 UiState& ui() {
-    static UiState s;
-    return s;
+    // Never destroyed: other statics' destructors may still reach it at exit.
+    static UiState* s = new UiState();
+    return *s;
 }
 
 Rect intersect(Rect a, Rect b) {
