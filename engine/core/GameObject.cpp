@@ -211,13 +211,18 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     bool changedState = now != activeInHierarchy_;
     activeInHierarchy_ = now;
     if (changedState) {
-        for (auto& c : components_) {
-            if (now && !c->awoken) Runtime::wake(c.get());
+        // Index loops over a snapshot: an awake may add components or children here (the list
+        // may move), and what it adds was set up by its own creation already.
+        size_t n = components_.size();
+        for (size_t i = 0; i < n && i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (now && !c->awoken) Runtime::wake(c);
             if (c->enabled()) c->onActiveChanged(now);
         }
     }
-    for (auto& ch : children_)
-        ch->refreshActiveInHierarchy(now);
+    size_t m = children_.size();
+    for (size_t i = 0; i < m && i < children_.size(); ++i)
+        children_[i]->refreshActiveInHierarchy(now);
 }
 
 GameObject* GameObject::root() {

@@ -104,7 +104,8 @@ eng::GameObject& PartyFixture::temporaryObject() const {
 }
 
 eng::GameObject& PartyFixture::addFloor(float left, float right, float top, float thickness) {
-    eng::GameObject* floor = scene().createObject("Floor", scene().find("Stage")->findChild("Floor"));
+    eng::GameObject* floor =
+        scene().createObject("Floor", scene().find("Stage")->findChild("Floor"));
     floor->setTag(content::tag::Floor);
     floor->setLayer(content::layer::Floor);
     floor->transform().setPosition({(left + right) * 0.5f, top - thickness * 0.5f, 0});
@@ -124,7 +125,8 @@ EnemyController& PartyFixture::addEnemy(eng::Vec3 feet, const char* tag, bool gr
     d.freezeRotation = true;
     d.gravityScale = gravity ? 1.0f : 0.0f;
     e->addComponent<eng::Rigidbody2D>(d);
-    e->addComponent<eng::BoxCollider2D>(eng::Vec2{1.2f, 1.6f}, eng::Vec2{0, 0.8f})->setTrigger(true);
+    e->addComponent<eng::BoxCollider2D>(eng::Vec2{1.2f, 2.4f}, eng::Vec2{0, 1.2f})
+        ->setTrigger(true);
     e->addComponent<eng::SpriteRenderer>();
     eng::GameObject* foot = scene().createObject("Foot", e);
     foot->setLayer(content::layer::EnemyFoot);
