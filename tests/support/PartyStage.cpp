@@ -12,6 +12,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/party/PartyController.h"
@@ -144,12 +145,12 @@ eng::GameObject& PartyFixture::addMarker(eng::Vec3 centre, const char* tag, eng:
 }
 
 void PartyFixture::pressJump() {
-    party().pushJumpButton();
+    app().queueKey(eng::Key::N);
     frames(1);
 }
 
 void PartyFixture::pressAttack() {
-    party().pushAttackButton();
+    app().queueKey(eng::Key::M);
     frames(1);
 }
 

@@ -68,7 +68,7 @@ protected:
     /// An object tagged `tag` with a trigger box on the pick-up layer (goal gate, crystal).
     eng::GameObject& addMarker(eng::Vec3 centre, const char* tag, eng::Vec2 size = {1, 3});
 
-    /// Presses the jump / attack button (as a player would, between two frames) and runs a frame.
+    /// Presses the key N / M as a player would (down in the next frame) and runs that frame.
     void pressJump();
     void pressAttack();
     /// Runs frames until `done` holds or `maxFrames` ran; returns whether it held.
