@@ -211,8 +211,12 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     bool changedState = now != activeInHierarchy_;
     activeInHierarchy_ = now;
     if (changedState) {
-        for (auto& c : components_) {
-            if (now && !c->awoken) Runtime::wake(c.get());
+        // By index, over the components present now: a waking component may add others (they
+        // wake and see the object active as they are added), which moves the list.
+        size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i].get();
+            if (now && !c->awoken) Runtime::wake(c);
             if (c->enabled()) c->onActiveChanged(now);
         }
     }
