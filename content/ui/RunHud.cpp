@@ -353,8 +353,12 @@ PausePanel buildPausePanel(eng::Scene& scene) {
     p.homeButton = UiKit::button(scene, b, "onReturnToHomeButtonPressed", "ホーム", {0.5f, 1},
                                  {230, -58}, {420, 140}, eng::ButtonStyle::Secondary);
     icon(scene, &p.homeButton->gameObject(), "HomeIcon", homeIcon(), {0, 0.5f}, {18, 0}, {80, 80});
-    hudLabel(scene, root, "PauseResumeHint", "▶ でさいかい", {1, 0}, {-190, 56}, {340, 60},
-             TextSize::Body, TextAlign::Right);
+    // The pause button, now showing the play look, resumes: say so at the board's corner that
+    // points to it.
+    auto* hint = UiKit::label(scene, b, "PauseResumeHint", "▶ でさいかい", {1, 0}, {-40, 26},
+                              {300, 56}, TextSize::Body, true);
+    hint->align = TextAlign::Right;
+    hint->color = eng::palette::InkSoft;
     return p;
 }
 
