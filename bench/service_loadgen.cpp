@@ -5,8 +5,9 @@
 //          creates N HiScore records.
 //   run    --url U --key K --seconds S [--connections C] [--send-percent P] --acked FILE
 //          [--allow-errors]
-//          each connection plays one device: opens the board (own record, top 30, rank count,
-//          neighbour window) or sends a run (creating its record, then overwriting it). Every
+//          each connection plays a device: opens the board (own record, top 30, rank count,
+//          neighbour window) or sends a run (creating its record, then overwriting it; now and
+//          then it becomes a new device with a record of its own). Every
 //          acknowledged send is appended to FILE ("ack <id> <score>"), and every overwrite is
 //          announced before it is sent ("try <id> <score>"), so a server killed mid-send can
 //          be judged fairly. Exits 1 on any failed request unless --allow-errors.
@@ -178,7 +179,8 @@ int run(const Options& o) {
                 if (int(rng() % 100) < o.sendPercent) {
                     best += double(rng() % 500) + 1;
                     json body = record(numbered("device", uint64_t(t)), best, rng);
-                    if (myId.empty()) {
+                    // Now and then a new device joins: its first send creates a record.
+                    if (myId.empty() || rng() % 10 == 0) {
                         auto r = call(*c, "POST", "/v1/classes/HiScore", &body, {}, stats, local);
                         if (r && r->contains("objectId") && r->contains("writeKey")) {
                             myId = (*r)["objectId"];
