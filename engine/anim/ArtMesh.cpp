@@ -27,6 +27,13 @@ bool pointInTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return d1 >= -kEpsilon && d2 >= -kEpsilon && d3 >= -kEpsilon;
 }
 
+Color gradientAt(const VectorGradient& g, Vec2 p) {
+    Vec2 axis = g.to - g.from;
+    float len2 = Vec2::dot(axis, axis);
+    float t = len2 > 0 ? clamp01(Vec2::dot(p - g.from, axis) / len2) : 0.0f;
+    return g.colorFrom.mix(g.colorTo, t);
+}
+
 /// Drops repeated points (and a closing point equal to the first).
 std::vector<Vec2> cleaned(const std::vector<Vec2>& pts, bool closed) {
     std::vector<Vec2> out;
@@ -95,10 +102,12 @@ struct Builder {
         mesh.indices.insert(mesh.indices.end(), {a, b, c});
     }
 
-    void fill(const std::vector<Vec2>& poly, const Color& c, const std::string& artName) {
+    /// `local` is the outline before placement: a gradient is laid out in the picture's units.
+    void fill(const std::vector<Vec2>& poly, const std::vector<Vec2>& local,
+              const VectorShape& shape, const std::string& artName) {
         uint32_t base = uint32_t(mesh.positions.size());
-        for (Vec2 p : poly)
-            vertex(p, c);
+        for (size_t i = 0; i < poly.size(); ++i)
+            vertex(poly[i], shape.gradient ? gradientAt(*shape.gradient, local[i]) : shape.fill);
         if (!triangulate(poly, base, mesh.indices)) {
             Log::warning("vector art '" + artName +
                          "': a shape's outline crosses itself; filled as a fan instead");
@@ -169,16 +178,19 @@ ArtMesh ArtMesh::build(const VectorArt& art, const Affine& place) {
     ArtMesh mesh;
     Builder b{mesh};
     for (const VectorShape& shape : art.shapes) {
+        // Points are cleaned in the picture's units, so placed and unplaced outlines stay
+        // index for index (the gradient is evaluated on the latter).
+        std::vector<Vec2> local = cleaned(shape.points, shape.closed);
         std::vector<Vec2> pts;
-        pts.reserve(shape.points.size());
-        for (Vec2 p : shape.points)
+        pts.reserve(local.size());
+        for (Vec2 p : local)
             pts.push_back(place.apply(p));
-        pts = cleaned(pts, shape.closed);
         // Strokes are given in picture units; scale them like the picture.
         float widthScale = std::sqrt(std::fabs(place.determinant()));
-        if (shape.closed && shape.fill.a > 0) {
+        bool fills = shape.closed && (shape.gradient || shape.fill.a > 0);
+        if (fills) {
             if (pts.size() >= 3)
-                b.fill(pts, shape.fill, art.name);
+                b.fill(pts, local, shape, art.name);
             else
                 Log::warning("vector art '" + art.name + "': a filled shape needs three points");
         }

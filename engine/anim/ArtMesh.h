@@ -1,5 +1,6 @@
 // A vector picture turned into coloured triangles once, so that drawing it every frame is only a
-// matter of transforming vertices. Fills are ear-clipped (concave outlines are fine), strokes
+// matter of transforming vertices. Fills are ear-clipped (concave outlines are fine) and take the
+// shape's gradient when it has one (laid out in the picture's units, before placement); strokes
 // become quads with round joins; shapes keep their order (later shapes cover earlier ones, a
 // shape's stroke covers its fill).
 #pragma once
