@@ -119,27 +119,40 @@ TEST(CharacterArt, AttacksLeaveTheLegsToTheRun) {
     }
 }
 
+/// The box of the named slots' pictures in skeleton space, as posed.
+eng::Bounds slotBounds(const eng::Skeleton& sk, const std::set<std::string>& slots, bool include) {
+    eng::Bounds b{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    const eng::SkeletonData& d = sk.data();
+    for (size_t i = 0; i < d.slots().size(); ++i) {
+        if (slots.count(d.slots()[i].name) != size_t(include)) continue;
+        int att = sk.pose().slots[i].attachment;
+        if (att < 0) continue;
+        const eng::Affine& m = sk.boneTransform(d.slots()[i].bone);
+        for (Vec2 p : d.attachments(int(i))[size_t(att)].mesh->positions) {
+            Vec2 q = m.apply(p);
+            b.min = {std::min(b.min.x, q.x), std::min(b.min.y, q.y)};
+            b.max = {std::max(b.max.x, q.x), std::max(b.max.y, q.y)};
+        }
+    }
+    return b;
+}
+
 TEST(CharacterArt, FiguresStandOnTheirFeetFacingLeftAtTheAdvertisedSize) {
-    std::vector<eng::Vertex> v;
-    std::vector<uint32_t> idx;
+    // What a character holds may reach anywhere; the body keeps to the advertised box.
+    const std::set<std::string> gear = {"weapon",   "weapon_fx", "held", "item_b",
+                                        "swing_fx", "front",     "back", "hair_tail"};
     for (int n = 0; n < art::kCharacterCount; ++n) {
         eng::Skeleton sk = pose(n, art::anim::Idle, 0);
-        eng::SkeletonPlayer player(art::characterSkeleton(n));
-        player.ensurePosed();
-        v.clear();
-        idx.clear();
-        player.appendMesh({}, {1, 1, 1, 1}, v, idx);
-        ASSERT_FALSE(idx.empty());
-        float minY = 1e9f, maxY = -1e9f;
-        for (const eng::Vertex& p : v) {
-            minY = std::min(minY, p.pos.y);
-            maxY = std::max(maxY, p.pos.y);
-        }
-        std::string name = art::characterSkeleton(n)->name();
-        // Soles on the ground (the outline reaches a hair below), nothing above the top line.
-        EXPECT_NEAR(minY, 0.0f, 0.04f) << name;
-        EXPECT_LE(maxY, art::kFigureTop + 0.03f) << name;
-        EXPECT_GE(maxY, art::kFigureHeadTop - 0.02f) << name;
+        std::string name = sk.data().name();
+        // Soles on the ground (the outline reaches a hair below).
+        eng::Bounds feet = slotBounds(sk, {"foot_b", "foot_f"}, true);
+        EXPECT_NEAR(feet.min.y, 0.0f, 0.04f) << name;
+        eng::Bounds body = slotBounds(sk, gear, false);
+        EXPECT_NEAR(body.min.y, 0.0f, 0.04f) << name << ": nothing of the body below the soles";
+        EXPECT_LE(body.max.y, art::kFigureTop + 0.03f) << name;
+        EXPECT_GE(body.max.y, art::kFigureHeadTop - 0.02f) << name;
+        eng::Bounds trunk = slotBounds(sk, {"torso", "leg_b", "leg_f", "head"}, true);
+        EXPECT_LE(std::max(-trunk.min.x, trunk.max.x), art::kFigureHalfWidth + 0.03f) << name;
         // The face looks to -x: the near eye lies ahead of the head's middle.
         int head = sk.data().findBone("head");
         EXPECT_LT(sk.boneTransform(head).apply({-0.29f, 0.4f}).x,
@@ -264,26 +277,26 @@ TEST_F(CharacterSheet, AllEighteenIdleRunningAndAttacking) {
         }
     });
     frames(1);
-    eng::Bitmap shot = eng::RenderSystem::capture(1520, 1800);
+    eng::Bitmap shot = eng::RenderSystem::capture(1520, 1200);
     ASSERT_EQ(shot.width, 1520);
     ASSERT_TRUE(shot.savePng(shotPath("characters_sheet.png")));
 }
 
 TEST_F(CharacterSheet, JumpsAndTheirHolds) {
-    constexpr float kCellW = 5.2f, kCellH = 3.2f;
+    constexpr float kCellW = 6.4f, kCellH = 3.2f;
     openScene("Jumps", [&](eng::Scene& s) {
         camera(s, {kCellW * 3.0f, kCellH * 1.5f}, kCellH * 1.5f, Color::hex(0x9fe0ff));
         for (int i = 0; i < 18; i += 1) {
             int col = i % 6, row = 2 - i / 6;
             Vec2 o{kCellW * float(col), kCellH * float(row)};
             sprite(s, panel(kMaps[(i + 3) % 8], {kCellW - 0.1f, kCellH - 0.1f}), o, "Background");
-            figure(s, i, {o.x + 1.3f, o.y + 0.5f}, art::anim::JumpUp1, 0.3f);
-            figure(s, i, {o.x + 2.7f, o.y + 0.5f}, art::anim::JumpUp2, 0.2f);
-            figure(s, i, {o.x + 4.1f, o.y + 0.5f}, art::anim::JumpDown, 0.35f);
+            figure(s, i, {o.x + 1.2f, o.y + 0.5f}, art::anim::JumpUp1, 0.3f);
+            figure(s, i, {o.x + 3.2f, o.y + 0.5f}, art::anim::JumpUp2, 0.2f);
+            figure(s, i, {o.x + 5.2f, o.y + 0.5f}, art::anim::JumpDown, 0.35f);
         }
     });
     frames(1);
-    eng::Bitmap shot = eng::RenderSystem::capture(1920, 1080);
+    eng::Bitmap shot = eng::RenderSystem::capture(2400, 600);
     ASSERT_TRUE(shot.savePng(shotPath("characters_jumps.png")));
 }
 
@@ -297,8 +310,7 @@ TEST_F(CharacterSheet, AttackObjectsFaceIconsAndParticles) {
         for (int i = 0; i <= int(art::AttackObject::WistaraFlower); ++i) {
             const art::AttackPicture& p = art::attackPicture(art::AttackObject(i));
             sprite(s, p.sprite, {x + p.size.x * 0.5f, 7.5f}, "Player");
-            x += p.size.x + 0.25f;
-            if (x > 14.5f) x = 0.8f;
+            x += p.size.x + 0.12f;
         }
         for (int n = 0; n <= art::kCharacterCount; ++n)
             sprite(s, art::faceIcon(n < art::kCharacterCount ? n : -1),

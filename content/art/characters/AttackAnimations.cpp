@@ -167,14 +167,16 @@ void lobThrow(eng::Animation& a, const CharacterLook& look) {
     shout(a, 0.42f);
 }
 
-void callDown(eng::Animation& a, const CharacterLook& look, float d) {
+void callDown(eng::Animation& a, const CharacterLook& look, const FigureParts& parts, float d) {
+    // The wand held up ahead, the free hand raised behind: the flower comes from above.
+    float w = aimWeapon(parts.weaponAngle, -105, 10);
     a.rotate("arm_f")
         .key(0, -40, kOut)
-        .key(0.24f * d, -172, kBoth)
-        .key(0.7f * d, -165, kBoth)
+        .key(0.24f * d, -105, kBoth)
+        .key(0.7f * d, -100, kBoth)
         .key(d, restArm(look));
-    a.rotate("arm_b").key(0, 20, kOut).key(0.24f * d, -160, kBoth).key(0.7f * d, -155).key(d, 10);
-    a.rotate("weapon").key(0, 0).key(0.4f * d, 15).key(0.6f * d, -10).key(d, 0);
+    a.rotate("weapon").key(0, 0, kOut).key(0.24f * d, w, kBoth).key(0.7f * d, w - 10).key(d, 0);
+    a.rotate("arm_b").key(0, 20, kOut).key(0.24f * d, -165, kBoth).key(0.7f * d, -155).key(d, 10);
     a.rotate("torso").key(0, 0, kOut).key(0.24f * d, -9, kBoth).key(d, 2);
     a.rotate("head").key(0, 0, kOut).key(0.24f * d, -12, kBoth).key(d, -2);
     a.rotate("back")
@@ -291,6 +293,9 @@ void burst(eng::Animation& a, const CharacterLook& look) {
 void addAttackAnimation(eng::SkeletonData& data, const CharacterLook& look) {
     float d = look.attackSeconds;
     eng::Animation a("Attack", d);
+    // The weapon's setup angle decides the aim; read it back from the data.
+    FigureParts angles;
+    angles.weaponAngle = data.bones()[size_t(data.findBone("weapon"))].rotation;
     switch (look.attack) {
     case AttackStyle::Swing:
         swing(a, look, d);
@@ -301,13 +306,9 @@ void addAttackAnimation(eng::SkeletonData& data, const CharacterLook& look) {
     case AttackStyle::Throw:
         throwAtPress(a, look, d);
         break;
-    case AttackStyle::Cast: {
-        // The weapon's setup angle decides the aim; read it back from the data.
-        FigureParts angles;
-        angles.weaponAngle = data.bones()[size_t(data.findBone("weapon"))].rotation;
+    case AttackStyle::Cast:
         cast(a, look, angles, d);
         break;
-    }
     case AttackStyle::TwoShots:
         data.addEvent({.name = "FireGunShot1"});
         data.addEvent({.name = "FireGunShot2"});
@@ -322,7 +323,7 @@ void addAttackAnimation(eng::SkeletonData& data, const CharacterLook& look) {
         lobThrow(a, look);
         break;
     case AttackStyle::CallDown:
-        callDown(a, look, d);
+        callDown(a, look, angles, d);
         break;
     case AttackStyle::Drum:
         drum(a, look, d);

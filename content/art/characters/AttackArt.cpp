@@ -230,16 +230,10 @@ std::shared_ptr<const eng::ArtMesh> buildParticle(ParticleArt which) {
             a.add(paint(transformed(ellipse({0, 0}, 0.17f, 0.12f, 16),
                                     eng::Affine::trs({x, -0.3f}, 20, {1, 1})),
                         Color::hex(0xff5fa8), 0.06f, 0.2f));
-        a.add(paint({{-0.19f, -0.28f},
-                     {-0.12f, -0.28f},
-                     {-0.12f, 0.3f},
-                     {0.43f, 0.42f},
-                     {0.43f, -0.3f},
-                     {0.36f, -0.3f},
-                     {0.36f, 0.3f},
-                     {-0.12f, 0.2f},
-                     {-0.12f, 0.42f},
-                     {-0.19f, 0.42f}},
+        for (float x : {-0.19f, 0.36f})
+            a.add(paint(roundedRect({x, -0.3f}, {x + 0.07f, 0.36f}, 0.02f), Color::hex(0xff5fa8),
+                        0.06f, 0));
+        a.add(paint({{-0.19f, 0.24f}, {0.43f, 0.36f}, {0.43f, 0.5f}, {-0.19f, 0.38f}},
                     Color::hex(0xff5fa8), 0.06f, 0));
         break;
     case ParticleArt::VesperinSpray:

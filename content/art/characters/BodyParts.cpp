@@ -191,7 +191,7 @@ void drawBody(const CharacterLook& look, FigureParts& parts) {
 
     // Shoes: rounded, toes forward (-x), the sole on the ground in the setup pose.
     auto shoe = [&](const char* part, float dim) {
-        eng::VectorArt a = named(look, part);
+        eng::VectorArt a;
         Color c = shade(p.shoes, dim);
         a.add(paint(Path({0.09f, -0.14f})
                         .to({-0.13f, -0.14f})
@@ -207,7 +207,10 @@ void drawBody(const CharacterLook& look, FigureParts& parts) {
                        .to({-0.19f, -0.1f})
                        .done(),
                    shade(c, 0.35f)));
-        return a;
+        // Drawn from the ankle down; lifted so the sole meets the ground in the setup pose.
+        eng::VectorArt placed = named(look, part);
+        append(placed, a, eng::Affine::trs({0, 0.02f}, 0, {1, 1}));
+        return placed;
     };
     parts.footB = shoe("foot_b", 0.18f);
     parts.footF = shoe("foot_f", 0);

@@ -129,8 +129,8 @@ void jumpUp1(eng::SkeletonData& d, const CharacterLook& look) {
     if (holds(look))
         a.rotate("arm_f").key(0, holdAngle(look), o).key(0.15f, holdAngle(look) - 25);
     else
-        a.rotate("arm_f").key(0, -60, o).key(0.15f, -150);
-    a.rotate("arm_b").key(0, -40, o).key(0.15f, -130);
+        a.rotate("arm_f").key(0, -40, o).key(0.15f, -58);
+    a.rotate("arm_b").key(0, -20, o).key(0.15f, 75);
     a.rotate("torso").key(0, 6, o).key(0.15f, -6);
     a.rotate("head").key(0, 0, o).key(0.15f, -6);
     a.rotate("tail").key(0, 10, o).key(0.3f, -10);
@@ -152,8 +152,8 @@ void jumpUp2(eng::SkeletonData& d, const CharacterLook& look) {
     if (holds(look))
         a.rotate("arm_f").key(0, holdAngle(look)).key(0.5f, holdAngle(look) - 20);
     else
-        a.rotate("arm_f").key(0, -120).key(0.08f, -70).key(0.36f, -70).key(0.5f, -140);
-    a.rotate("arm_b").key(0, -110).key(0.08f, -60).key(0.36f, -60).key(0.5f, -120);
+        a.rotate("arm_f").key(0, -58).key(0.08f, -70).key(0.36f, -70).key(0.5f, -58);
+    a.rotate("arm_b").key(0, 75).key(0.08f, -60).key(0.36f, -60).key(0.5f, 90);
     a.rotate("torso").key(0, 0).key(0.08f, 20).key(0.36f, 20).key(0.5f, 0);
     a.rotate("head").key(0, 0).key(0.08f, 10).key(0.36f, 10).key(0.5f, -4);
     a.rotate("tail").key(0, 0).key(0.2f, 50).key(0.5f, 10);
@@ -172,8 +172,8 @@ void jumpDown(eng::SkeletonData& d, const CharacterLook& look) {
     if (holds(look))
         a.rotate("arm_f").key(0, holdAngle(look) - 20, e).key(0.25f, holdAngle(look) - 10);
     else
-        a.rotate("arm_f").key(0, -150, e).key(0.25f, -125);
-    a.rotate("arm_b").key(0, -130, e).key(0.25f, -110);
+        a.rotate("arm_f").key(0, -55, e).key(0.25f, -45);
+    a.rotate("arm_b").key(0, 110, e).key(0.25f, 100);
     a.rotate("torso").key(0, -4, e).key(0.25f, 2);
     a.rotate("head").key(0, -4, e).key(0.25f, 5);
     a.rotate("tail").key(0, 30, e).key(0.25f, 65);

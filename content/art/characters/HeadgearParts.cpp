@@ -13,7 +13,7 @@ using namespace kit;
 
 namespace {
 
-constexpr Color kGlass = Color::hex(0xbff3ff, 0.28f);
+constexpr Color kGlass = Color::hex(0xd8f8ff, 0.14f);
 constexpr Color kWhite = Color::hex(0xfdfbff);
 constexpr Color kLamp = Color::hex(0xfff4a8);
 
