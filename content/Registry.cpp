@@ -1,6 +1,7 @@
 #include "content/Registry.h"
 
 #include "engine/core/Layers.h"
+#include "engine/render/SortingLayers.h"
 
 namespace content {
 
@@ -33,6 +34,10 @@ void registerLayers() {
     allow(layer::PlayerAttack, layer::Enemy);  // attacks and stomps
     allow(layer::PlayerAttack, layer::PickUp); // stomping collects stars
     // UnTouchObject touches nothing at all.
+
+    eng::SortingLayers::define({sorting::Background, sorting::Floor, sorting::Default,
+                                sorting::Item, sorting::Enemy, sorting::Player, sorting::Effect,
+                                sorting::Front});
 }
 
 } // namespace content

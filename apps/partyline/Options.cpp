@@ -30,6 +30,7 @@ std::string usageText() {
   --settings FILE     deployment settings as JSON over the built-in defaults (default:
                       settings.json in the data folder when it exists)
   --window WxH        window size in pixels (default 1280x720)
+  --list-settings     every setting with its default and meaning, then exit
   --help              this text
 )";
 }
@@ -54,6 +55,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--list-settings") {
+            o.listSettings = true;
         } else if (a == "--seed") {
             uint64_t s = 0;
             if (!value(v) || !parseWhole(v, s)) return fail("--seed needs a whole number >= 0");

@@ -11,6 +11,7 @@ struct Options {
     bool headless = false;
     bool autoplay = false;
     bool help = false;
+    bool listSettings = false;
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string scene;

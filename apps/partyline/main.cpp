@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/RenderSystem.h"
 
 #include <chrono>
@@ -48,6 +49,12 @@ int main(int argc, char** argv) {
         return fail("cannot write the log to '" + options->logPath + "'");
 
     content::defineSettings();
+    if (options->listSettings) {
+        for (const auto& d : eng::Settings::definitions())
+            std::cout << d.key << " = " << eng::Settings::format(d.defaultValue) << "\n    "
+                      << d.description << "\n";
+        return 0;
+    }
     content::BootOptions boot;
     boot.headless = options->headless;
     boot.autoplay = options->autoplay;

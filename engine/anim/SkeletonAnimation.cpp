@@ -35,9 +35,9 @@ void SkeletonAnimation::draw(DrawList& list) {
     player_.ensurePosed();
     vertices_.clear();
     indices_.clear();
-    player_.appendMesh(transform().worldMatrix(), Color{1, 1, 1, 1}, vertices_, indices_);
-    SortKey key{sortingLayer_, orderInLayer_, transform().position().z};
-    list.add(key, vertices_.data(), uint32_t(vertices_.size()), indices_.data(),
+    player_.appendMesh(transform().worldMatrix(), Color{1, 1, 1, 1}, vertices_, indices_,
+                       &list.view());
+    list.add(sortKey(), vertices_.data(), uint32_t(vertices_.size()), indices_.data(),
              uint32_t(indices_.size()));
 }
 

@@ -1,6 +1,7 @@
 // A skeleton-animated figure in the world: advances its animation state with game time in the
 // animation phase of the frame (events and completions fire there) and draws its slots through
-// the object's transform, so a negative x scale mirrors it.
+// the object's transform, so a negative x scale mirrors it. A renderer: it sits in a sorting
+// layer like sprites do.
 //
 //   auto* sa = obj.addComponent<eng::SkeletonAnimation>(content::skeletons::slime());
 //   sa->setInitialAnimation("Walk");
@@ -9,8 +10,7 @@
 #pragma once
 
 #include "engine/anim/SkeletonPlayer.h"
-#include "engine/core/Component.h"
-#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +19,7 @@
 
 namespace eng {
 
-class SkeletonAnimation : public Component, public WorldDrawable {
+class SkeletonAnimation : public Renderer {
 public:
     SkeletonAnimation() = default;
     explicit SkeletonAnimation(std::shared_ptr<const SkeletonData> data);
@@ -40,11 +40,6 @@ public:
     float alpha() const { return player_.skeleton().alpha(); }
     void setAlpha(float a) { player_.skeleton().setAlpha(a); }
 
-    int sortingLayer() const { return sortingLayer_; }
-    void setSortingLayer(int layer) { sortingLayer_ = layer; }
-    int orderInLayer() const { return orderInLayer_; }
-    void setOrderInLayer(int order) { orderInLayer_ = order; }
-
     /// Starts the initial animation, if any.
     void awake() override;
     /// Advances by the frame's game time; animation callbacks run here.
@@ -56,8 +51,6 @@ private:
     std::string initialAnimation_;
     bool initialLoop_ = true;
     float initialTimeScale_ = 1;
-    int sortingLayer_ = 0;
-    int orderInLayer_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
 };

@@ -1,7 +1,6 @@
 #include "engine/anim/SkeletonData.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/VectorArt.h"
 
 #include <algorithm>
 
@@ -46,14 +45,14 @@ int SkeletonData::addSlot(SlotData slot) {
     return int(slots_.size() - 1);
 }
 
-int SkeletonData::addAttachment(int slot, std::string name, const VectorArt& art, Vec2 offset,
+int SkeletonData::addAttachment(int slot, std::string name, VectorArt art, Vec2 offset,
                                 float rotation, Vec2 scale) {
-    auto mesh =
-        std::make_shared<ArtMesh>(ArtMesh::build(art, Affine::trs(offset, rotation, scale)));
-    return addAttachment(slot, std::move(name), std::move(mesh));
+    return addAttachment(slot, std::move(name), Sprite::create(std::move(art)), offset, rotation,
+                         scale);
 }
 
-int SkeletonData::addAttachment(int slot, std::string name, std::shared_ptr<const ArtMesh> mesh) {
+int SkeletonData::addAttachment(int slot, std::string name, SpriteRef sprite, Vec2 offset,
+                                float rotation, Vec2 scale) {
     if (slot < 0 || slot >= int(slots_.size())) {
         fail("attachment '" + name + "' is not on a defined slot");
         return -1;
@@ -63,9 +62,12 @@ int SkeletonData::addAttachment(int slot, std::string name, std::shared_ptr<cons
              "' is unnamed or defined twice");
         return -1;
     }
-    if (!mesh) mesh = std::make_shared<ArtMesh>();
+    if (!sprite) {
+        fail("slot '" + slots_[slot].name + "': attachment '" + name + "' has no picture");
+        return -1;
+    }
     auto& list = attachments_[slot];
-    list.push_back({std::move(name), std::move(mesh)});
+    list.push_back({std::move(name), std::move(sprite), Affine::trs(offset, rotation, scale)});
     int index = int(list.size() - 1);
     const SlotData& sd = slots_[slot];
     if (!sd.hiddenInSetup && setup_.slots[slot].attachment < 0 &&

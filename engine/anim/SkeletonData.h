@@ -15,8 +15,8 @@
 #pragma once
 
 #include "engine/anim/Animation.h"
-#include "engine/anim/ArtMesh.h"
 #include "engine/anim/SkeletonPose.h"
+#include "engine/render/Sprite.h"
 
 #include <deque>
 #include <memory>
@@ -25,8 +25,6 @@
 #include <vector>
 
 namespace eng {
-
-struct VectorArt;
 
 struct BoneData {
     std::string name{};
@@ -49,8 +47,10 @@ struct SlotData {
 
 struct AttachmentData {
     std::string name{};
-    /// The picture in bone space: placed by offset, rotation and scale, tessellated once.
-    std::shared_ptr<const ArtMesh> mesh{};
+    /// The picture; its mesh is built once and shared with every other user of the sprite.
+    SpriteRef sprite{};
+    /// Places the picture in bone space (offset, rotation, scale).
+    Affine placement{};
 };
 
 /// A named event that animations fire; handlers compare names or definitions (the pointer is
@@ -77,10 +77,11 @@ public:
     int addSlot(SlotData slot);
     /// Adds a picture the slot can show, placed in bone space. Returns its index within the
     /// slot, or -1 (logged).
-    int addAttachment(int slot, std::string name, const VectorArt& art, Vec2 offset = {},
+    int addAttachment(int slot, std::string name, VectorArt art, Vec2 offset = {},
                       float rotation = 0, Vec2 scale = {1, 1});
-    /// Same with an already tessellated mesh (shared between skeletons).
-    int addAttachment(int slot, std::string name, std::shared_ptr<const ArtMesh> mesh);
+    /// Same with a sprite shared with other skeletons, images or sprite renderers.
+    int addAttachment(int slot, std::string name, SpriteRef sprite, Vec2 offset = {},
+                      float rotation = 0, Vec2 scale = {1, 1});
     /// Defines an event; returns its stable definition (the existing one for a known name).
     const EventData* addEvent(EventData event);
     /// Resolves the animation's names against this data and stores it. Keys that name unknown

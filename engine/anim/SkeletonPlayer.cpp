@@ -26,8 +26,8 @@ void SkeletonPlayer::ensurePosed() {
 }
 
 void SkeletonPlayer::appendMesh(const Affine& toTarget, const Color& tint,
-                                std::vector<Vertex>& vertices,
-                                std::vector<uint32_t>& indices) const {
+                                std::vector<Vertex>& vertices, std::vector<uint32_t>& indices,
+                                const Bounds* view) const {
     const SkeletonData& data = skeleton_.data();
     const SkeletonPose& pose = skeleton_.pose();
     Color figure = skeleton_.color() * tint;
@@ -37,15 +37,29 @@ void SkeletonPlayer::appendMesh(const Affine& toTarget, const Color& tint,
     for (size_t i = 0; i < slots.size(); ++i) {
         const SlotPose& sp = pose.slots[i];
         if (sp.attachment < 0) continue;
-        const ArtMesh& mesh = *data.attachments(int(i))[sp.attachment].mesh;
+        const AttachmentData& att = data.attachments(int(i))[sp.attachment];
+        const VectorMesh& mesh = att.sprite->mesh();
         Color c = sp.color * figure;
         if (c.a <= 0 || mesh.empty()) continue;
-        Affine m = toTarget * skeleton_.boneTransform(slots[i].bone);
-        auto base = uint32_t(vertices.size());
-        for (size_t k = 0; k < mesh.positions.size(); ++k)
-            vertices.push_back({m.apply(mesh.positions[k]), mesh.colors[k] * c, {}});
-        for (uint32_t idx : mesh.indices)
-            indices.push_back(base + idx);
+        Affine m = toTarget * skeleton_.boneTransform(slots[i].bone) * att.placement;
+        if (view) {
+            Bounds b = mesh.transformedBounds(m);
+            if (b.max.x < view->min.x || b.min.x > view->max.x || b.max.y < view->min.y ||
+                b.min.y > view->max.y)
+                continue;
+        }
+        size_t base = vertices.size(), nv = mesh.positions.size();
+        vertices.resize(base + nv);
+        Vertex* out = vertices.data() + base;
+        const Vec2* pos = mesh.positions.data();
+        const Color* col = mesh.colors.data();
+        for (size_t k = 0; k < nv; ++k)
+            out[k] = {m.apply(pos[k]), col[k] * c, {}};
+        size_t ib = indices.size();
+        indices.resize(ib + mesh.indices.size());
+        uint32_t* oi = indices.data() + ib;
+        for (size_t k = 0; k < mesh.indices.size(); ++k)
+            oi[k] = uint32_t(base) + mesh.indices[k];
     }
 }
 

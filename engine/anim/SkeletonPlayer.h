@@ -31,9 +31,10 @@ public:
     void ensurePosed();
 
     /// Appends the visible slots' triangles, mapped by `toTarget` (skeleton space to world or
-    /// canvas), colours multiplied by slot colour, skeleton colour and `tint`.
+    /// canvas), colours multiplied by slot colour, skeleton colour and `tint`. Slots whose box
+    /// misses `view` (in the target's units) are skipped.
     void appendMesh(const Affine& toTarget, const Color& tint, std::vector<Vertex>& vertices,
-                    std::vector<uint32_t>& indices) const;
+                    std::vector<uint32_t>& indices, const Bounds* view = nullptr) const;
 
 private:
     Skeleton skeleton_;

@@ -15,8 +15,24 @@ namespace {
 // Long simulate() calls advance in steps this long so that gravity and drag stay smooth.
 constexpr float kMaxStep = 1.0f / 30.0f;
 
-const ArtMesh& softCircleMesh() {
-    static const ArtMesh m = ArtMesh::softCircle(16);
+// A disc one unit across: opaque white centre fading to a transparent rim.
+const VectorMesh& softSpot() {
+    static const VectorMesh m = [] {
+        constexpr int kSegments = 16;
+        VectorMesh mesh;
+        mesh.positions.push_back({0, 0});
+        mesh.colors.push_back({1, 1, 1, 1});
+        for (int i = 0; i < kSegments; ++i) {
+            float a = 2 * kPi * float(i) / float(kSegments);
+            mesh.positions.push_back({0.5f * std::cos(a), 0.5f * std::sin(a)});
+            mesh.colors.push_back({1, 1, 1, 0});
+        }
+        for (int i = 0; i < kSegments; ++i)
+            mesh.indices.insert(mesh.indices.end(),
+                                {0u, uint32_t(1 + i), uint32_t(1 + (i + 1) % kSegments)});
+        mesh.bounds = {{-0.5f, -0.5f}, {0.5f, 0.5f}};
+        return mesh;
+    }();
     return m;
 }
 
@@ -293,8 +309,12 @@ void ParticleSystem::spawn(int count, float age, Vec2 emitterPos) {
 
 void ParticleSystem::draw(DrawList& list) {
     if (particles_.empty()) return;
-    const ArtMesh& mesh =
-        settings_.art && !settings_.art->empty() ? *settings_.art : softCircleMesh();
+    const VectorMesh& mesh =
+        settings_.art && !settings_.art->mesh().empty() ? settings_.art->mesh() : softSpot();
+    // Particles off screen cost vertices only; their reach is the mesh's largest extent.
+    float reach = std::max({std::fabs(mesh.bounds.min.x), std::fabs(mesh.bounds.min.y),
+                            std::fabs(mesh.bounds.max.x), std::fabs(mesh.bounds.max.y)});
+    const Bounds& view = list.view();
     Affine base = settings_.space == SimulationSpace::Local ? emitterMatrix() : Affine{};
     vertices_.clear();
     indices_.clear();
@@ -308,14 +328,18 @@ void ParticleSystem::draw(DrawList& list) {
         float size = p.size * settings_.sizeOverLifetime.evaluate(t);
         if (c.a <= 0 || size <= 0) continue;
         Affine m = base * Affine::trs(p.position, p.rotation, {size, size});
+        Vec2 at{m.tx, m.ty};
+        float r = reach * size * std::sqrt(std::fabs(base.determinant())) * 1.5f;
+        if (at.x + r < view.min.x || at.x - r > view.max.x || at.y + r < view.min.y ||
+            at.y - r > view.max.y)
+            continue;
         auto first = uint32_t(vertices_.size());
         for (size_t k = 0; k < mesh.positions.size(); ++k)
             vertices_.push_back({m.apply(mesh.positions[k]), mesh.colors[k] * c, {}});
         for (uint32_t idx : mesh.indices)
             indices_.push_back(first + idx);
     }
-    SortKey key{settings_.sortingLayer, settings_.orderInLayer, transform().position().z};
-    list.add(key, vertices_.data(), uint32_t(vertices_.size()), indices_.data(),
+    list.add(sortKey(), vertices_.data(), uint32_t(vertices_.size()), indices_.data(),
              uint32_t(indices_.size()));
 }
 

@@ -5,6 +5,7 @@
 //
 // Space. Local: particles live in the emitter's space and move with it (a flame on a sword).
 // World: they stay where they were born while the emitter moves on (a trail, dust).
+// Drawn in the renderer's sorting layer and order.
 //
 // Play and stop. play() starts emitting (after startDelay); a non-looping system emits for one
 // duration and finishes once its last particle died. stop() only stops emitting: live particles
@@ -17,10 +18,9 @@
 // same run looks the same every time. setRandomSeed pins it explicitly.
 #pragma once
 
-#include "engine/anim/ArtMesh.h"
-#include "engine/core/Component.h"
 #include "engine/fx/ParticleCurves.h"
-#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 
 #include <cstdint>
 #include <memory>
@@ -87,12 +87,12 @@ struct ParticleSettings {
     /// > 0: after stop(), live particles fade out within this many seconds.
     float stopFadeTime = 0;
     // Look
-    std::shared_ptr<const ArtMesh> art{}; // one unit across; null: a soft circle
-    int sortingLayer = 0;
-    int orderInLayer = 0;
+    /// The particle's picture, scaled by its size (design it about one unit across around its
+    /// origin); none: a soft round spot one unit across.
+    SpriteRef art{};
 };
 
-class ParticleSystem : public Component, public WorldDrawable {
+class ParticleSystem : public Renderer {
 public:
     struct Particle {
         Vec2 position; // in the emitter's space (Local) or the world (World)

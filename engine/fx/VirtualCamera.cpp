@@ -1,8 +1,10 @@
 #include "engine/fx/VirtualCamera.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/fx/CameraImpulse.h"
+#include "engine/render/Camera.h"
 
 #include <cmath>
 
@@ -31,6 +33,13 @@ void VirtualCamera::setFollow(GameObject* target) {
 
 void VirtualCamera::snapToTarget() {
     snapPending_ = true;
+}
+
+GameObject* VirtualCamera::output() const {
+    GameObject* out = output_.get();
+    if (!out && gameObject().scene())
+        if (Camera* cam = Camera::of(*gameObject().scene())) out = &cam->gameObject();
+    return out == &gameObject() ? nullptr : out;
 }
 
 void VirtualCamera::onActiveChanged(bool active) {
@@ -88,8 +97,7 @@ void VirtualCamera::lateUpdate() {
     }
     shake_ = shake;
 
-    GameObject* out = output_.get();
-    if (out == &gameObject()) out = nullptr;
+    GameObject* out = output();
     Vec2 rig = out ? pose_ : pose_ + shake;
     if (rig != own.xy()) transform().setPosition({rig, own.z});
     lastWritten_ = transform().position().xy();

@@ -1,7 +1,8 @@
 // The camera rig: a virtual camera on its own object follows a target with smoothing, an offset
 // and a look-ahead in the target's direction of travel, and shakes with camera impulses. Each
 // late update it moves its own object to the framed position (unshaken) and places the object
-// that carries the scene's camera there with the shake on top.
+// that carries the scene's camera (its output: by default the scene's first camera) there with
+// the shake on top.
 //
 // Clearing the follow target leaves the rig exactly where it is; setting a new one glides there
 // with the usual smoothing. The very first framing after the rig becomes active snaps, so a
@@ -47,10 +48,12 @@ public:
     /// The followed object, or nullptr (also once it was destroyed).
     GameObject* follow() const { return follow_.get(); }
 
-    /// The object that carries the scene's camera; it takes the rig's position plus the shake.
-    /// Without one, the rig's own object is shaken.
+    /// The object that carries the camera to drive; it takes the rig's x and y plus the shake
+    /// (its depth stays). nullptr: the scene's first camera (eng::Camera), or, when the scene
+    /// has none or it sits on the rig's own object, the rig's own object shakes.
     void setOutput(GameObject* cameraObject) { output_ = cameraObject; }
-    GameObject* output() const { return output_.get(); }
+    /// The object driven in the last late update (nullptr: the rig's own).
+    GameObject* output() const;
 
     /// Jumps to the framed position at once (after a teleport of the target).
     void snapToTarget();

@@ -135,6 +135,10 @@ std::vector<Settings::Definition> Settings::definitions() {
     return out;
 }
 
+std::string Settings::format(const Value& v) {
+    return std::visit([](const auto& x) { return nlohmann::json(x).dump(); }, v);
+}
+
 void Settings::resetToDefaults() {
     for (auto& [k, e] : table())
         e.value = e.def.defaultValue;

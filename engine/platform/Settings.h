@@ -35,6 +35,8 @@ public:
     static void set(const std::string& key, Value v);
 
     static std::vector<Definition> definitions();
+    /// A value as it is written in a settings file (JSON).
+    static std::string format(const Value& v);
     /// Back to the defaults (tests).
     static void resetToDefaults();
 };

@@ -20,10 +20,13 @@ struct DisplayState {
     bool open = false;
     DisplayConfig config;
     SDL_Window* window = nullptr;
-    std::unique_ptr<RenderTarget> target;       // window
-    std::unique_ptr<OffscreenTarget> offscreen; // offscreen mode
-    SDL_Texture* supersampled = nullptr;        // window: drawn large, shown filtered down
-    int ssW = 0, ssH = 0;
+    SDL_Renderer* renderer = nullptr;           // the window's
+    std::unique_ptr<SdlRenderTarget> gpu;       // window with a GPU
+    std::unique_ptr<SoftwareRenderTarget> soft; // offscreen, or a window without a GPU
+    // Window with a GPU: the supersampled frame, shown filtered down. Window without one: the
+    // frame's pixels, uploaded each frame.
+    SDL_Texture* present = nullptr;
+    int presentW = 0, presentH = 0;
     int supersample = 1;
     bool software = false;
     bool paused = false;
@@ -32,8 +35,9 @@ struct DisplayState {
     std::string rendererName = "none";
 };
 DisplayState& ds() {
-    static DisplayState s;
-    return s;
+    // Never destroyed: other statics' destructors may still reach it at exit.
+    static DisplayState* s = new DisplayState();
+    return *s;
 }
 
 const char* kHeadlessHint =
@@ -50,7 +54,15 @@ bool openWindow(const DisplayConfig& c, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return windowFail(error, "cannot open a window");
     s.videoInit = true;
-    if (SDL_GetNumVideoDisplays() < 1) {
+    // Without X or Wayland SDL falls back to a driver that draws nowhere; a player would get a
+    // game running in no window. Such drivers are for tests and only count when asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool virtualDriver =
+        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* hinted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool requested = (asked && *asked) || (hinted && *hinted);
+    if ((virtualDriver && !requested) || SDL_GetNumVideoDisplays() < 1) {
         if (error) *error = std::string("cannot open a window: ") + kHeadlessHint;
         return false;
     }
@@ -78,7 +90,10 @@ bool openWindow(const DisplayConfig& c, std::string* error) {
     // Supersampling doubles the pixels drawn; a software renderer cannot afford it per frame.
     s.supersample =
         (!s.software && (info.flags & SDL_RENDERER_TARGETTEXTURE) && wanted >= 2) ? 2 : 1;
-    s.target = std::make_unique<RenderTarget>(r, true);
+    s.renderer = r;
+    // Without a GPU the engine's own rasteriser draws and SDL only shows the picture: SDL's
+    // software triangles are several times slower.
+    if (!s.software) s.gpu = std::make_unique<SdlRenderTarget>(r, false);
     Log::info("display: window " + std::to_string(c.width) + "x" + std::to_string(c.height) +
               " on the " + s.rendererName + " renderer" +
               (s.supersample > 1 ? ", supersampled" : ""));
@@ -89,11 +104,13 @@ bool openWindow(const DisplayConfig& c, std::string* error) {
 
 void closeAll() {
     auto& s = ds();
-    if (s.supersampled) SDL_DestroyTexture(s.supersampled);
-    s.supersampled = nullptr;
-    s.ssW = s.ssH = 0;
-    s.target.reset();
-    s.offscreen.reset();
+    if (s.present) SDL_DestroyTexture(s.present);
+    s.present = nullptr;
+    s.presentW = s.presentH = 0;
+    s.gpu.reset();
+    s.soft.reset();
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    s.renderer = nullptr;
     if (s.window) SDL_DestroyWindow(s.window);
     s.window = nullptr;
     if (s.videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -193,12 +210,8 @@ bool Display::open(const DisplayConfig& config, std::string* error) {
     case RenderMode::Offscreen: {
         RenderSystem::defineSettings();
         int ss = int(std::clamp<int64_t>(Settings::getInt("render.supersample"), 1, 4));
-        s.offscreen = std::make_unique<OffscreenTarget>(config.width, config.height, ss);
-        if (!s.offscreen->ok()) {
-            if (error) *error = std::string("cannot make an offscreen surface: ") + SDL_GetError();
-            closeAll();
-            return false;
-        }
+        s.soft = std::make_unique<SoftwareRenderTarget>(std::max(1, config.width) * ss,
+                                                        std::max(1, config.height) * ss);
         s.supersample = ss;
         s.rendererName = "software";
         break;
@@ -226,9 +239,9 @@ std::string Display::rendererName() {
 Vec2 Display::size() {
     auto& s = ds();
     if (!s.open) return {kCanvasWidth, kCanvasHeight};
-    if (s.config.mode == RenderMode::Window && s.target) {
+    if (s.config.mode == RenderMode::Window && s.renderer) {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(s.target->renderer(), &w, &h);
+        SDL_GetRendererOutputSize(s.renderer, &w, &h);
         return {float(w), float(h)};
     }
     return {float(s.config.width), float(s.config.height)};
@@ -333,54 +346,64 @@ namespace detail {
 RenderTarget* beginDisplayFrame(Vec2* outputSize, int* supersample) {
     auto& s = ds();
     if (!s.open) return nullptr;
-    if (s.config.mode == RenderMode::Offscreen && s.offscreen) {
+    if (s.config.mode == RenderMode::Offscreen && s.soft) {
         *outputSize = {float(s.config.width), float(s.config.height)};
-        *supersample = s.offscreen->supersample();
-        return &s.offscreen->target();
+        *supersample = s.supersample;
+        return s.soft.get();
     }
-    if (s.config.mode != RenderMode::Window || !s.target) return nullptr;
-    SDL_Renderer* r = s.target->renderer();
+    if (s.config.mode != RenderMode::Window || !s.renderer) return nullptr;
+    SDL_Renderer* r = s.renderer;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
+    if (w <= 0 || h <= 0) return nullptr; // minimised
     *outputSize = {float(w), float(h)};
     *supersample = 1;
-    if (s.supersample > 1 && w > 0 && h > 0) {
-        if (!s.supersampled || s.ssW != w * s.supersample || s.ssH != h * s.supersample) {
-            if (s.supersampled) SDL_DestroyTexture(s.supersampled);
-            s.ssW = w * s.supersample;
-            s.ssH = h * s.supersample;
-            s.supersampled = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA8888,
-                                               SDL_TEXTUREACCESS_TARGET, s.ssW, s.ssH);
-            if (s.supersampled) {
-                // Halving with bilinear filtering averages each 2x2 block exactly.
-                SDL_SetTextureScaleMode(s.supersampled, SDL_ScaleModeLinear);
-            } else {
-                Log::warning(std::string("display: no supersampling texture (") + SDL_GetError() +
-                             "); drawing without");
-                s.supersample = 1;
-            }
+    int want = s.gpu ? s.supersample : 1;
+    int tw = w * want, th = h * want;
+    bool needTexture = !s.gpu || want > 1;
+    if (needTexture && (!s.present || s.presentW != tw || s.presentH != th)) {
+        if (s.present) SDL_DestroyTexture(s.present);
+        s.present = SDL_CreateTexture(
+            r, SDL_PIXELFORMAT_RGBA32,
+            s.gpu ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STREAMING, tw, th);
+        s.presentW = tw;
+        s.presentH = th;
+        if (s.present) {
+            // Halving with bilinear filtering averages each 2x2 block exactly.
+            SDL_SetTextureScaleMode(s.present, SDL_ScaleModeLinear);
+        } else {
+            Log::warning(std::string("display: cannot make the frame texture: ") + SDL_GetError());
+            s.supersample = 1;
         }
-        if (s.supersampled && SDL_SetRenderTarget(r, s.supersampled) == 0)
-            *supersample = s.supersample;
     }
-    return s.target.get();
+    if (!s.gpu) {
+        if (!s.soft || s.soft->width() != w || s.soft->height() != h)
+            s.soft = std::make_unique<SoftwareRenderTarget>(w, h);
+        return s.present ? s.soft.get() : nullptr;
+    }
+    if (want > 1 && s.present && SDL_SetRenderTarget(r, s.present) == 0) *supersample = want;
+    return s.gpu.get();
 }
 
 void endDisplayFrame() {
     auto& s = ds();
-    if (!s.open || s.config.mode != RenderMode::Window || !s.target) return;
-    SDL_Renderer* r = s.target->renderer();
-    if (SDL_GetRenderTarget(r)) {
+    if (!s.open || s.config.mode != RenderMode::Window || !s.renderer) return;
+    SDL_Renderer* r = s.renderer;
+    if (!s.gpu) {
+        if (!s.present || !s.soft) return;
+        SDL_UpdateTexture(s.present, nullptr, s.soft->pixels(), s.soft->width() * 4);
+        SDL_RenderCopy(r, s.present, nullptr, nullptr);
+    } else if (SDL_GetRenderTarget(r)) {
         SDL_SetRenderTarget(r, nullptr);
-        SDL_RenderCopy(r, s.supersampled, nullptr, nullptr);
+        SDL_RenderCopy(r, s.present, nullptr, nullptr);
     }
     SDL_RenderPresent(r);
 }
 
 Bitmap readDisplay() {
     auto& s = ds();
-    if (!s.open || !s.offscreen) return {};
-    return s.offscreen->read();
+    if (!s.open || s.config.mode != RenderMode::Offscreen || !s.soft) return {};
+    return s.soft->read(s.supersample);
 }
 
 } // namespace detail

@@ -19,8 +19,9 @@ struct RenderState {
     FrameStats last;
 };
 RenderState& rs() {
-    static RenderState s;
-    return s;
+    // Never destroyed: other statics' destructors may still reach it at exit.
+    static RenderState* s = new RenderState();
+    return *s;
 }
 
 void collectWorld(const GameObject& o, DrawList& list) {
@@ -39,7 +40,6 @@ void drawFrame(RenderTarget& target, Vec2 output, int ss) {
     s.last = {};
     target.resetCounters();
     Vec2 draw = output * float(ss);
-    UiSystem::layout();
 
     const auto& scenes = SceneManager::openScenes();
     bool cleared = false;
@@ -101,10 +101,9 @@ void RenderSystem::renderFrame() {
 
 Bitmap RenderSystem::capture(int width, int height, int supersample) {
     int ss = supersample >= 1 ? std::min(supersample, 4) : settingSupersample();
-    OffscreenTarget off(width, height, ss);
-    if (!off.ok()) return {};
-    drawFrame(off.target(), {float(width), float(height)}, ss);
-    return off.read();
+    SoftwareRenderTarget target(width * ss, height * ss);
+    drawFrame(target, {float(width), float(height)}, ss);
+    return target.read(ss);
 }
 
 bool RenderSystem::saveScreenshot(const std::string& path, int width, int height) {

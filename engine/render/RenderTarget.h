@@ -1,40 +1,50 @@
-// Engine-internal: one SDL renderer that draw lists are submitted to (the window's, or a
-// software renderer on a surface for offscreen frames). Only render code includes this; it
-// keeps SDL out of every other header by naming SDL's types without their definitions.
+// Engine-internal: where draw lists go. Two kinds: an SDL renderer (a window with a GPU), and
+// a software target that rasterises into memory (offscreen frames, screenshots, a window
+// without a GPU). Only render code includes this; SDL's types are named, never defined here.
 #pragma once
 
 #include "engine/core/Math.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/DrawList.h"
 
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Surface;
 struct SDL_Vertex;
 
 namespace eng {
 
 class RenderTarget {
 public:
-    /// Wraps `renderer`; with `owns` the renderer is destroyed with the target.
-    RenderTarget(SDL_Renderer* renderer, bool owns);
-    ~RenderTarget();
-    RenderTarget(const RenderTarget&) = delete;
-    RenderTarget& operator=(const RenderTarget&) = delete;
-
-    SDL_Renderer* renderer() const { return renderer_; }
-    /// Current drawing size in pixels (of the bound render texture, if any).
-    Vec2 size() const;
-    void clear(Color c);
+    virtual ~RenderTarget() = default;
+    /// Drawing size in pixels.
+    virtual Vec2 size() const = 0;
+    virtual void clear(Color c) = 0;
     /// Draws the list's batches in order, every position mapped through `toOutput`.
-    void submit(const DrawList& list, const Affine& toOutput);
-    /// Draws calls since the last reset (benchmarks).
+    virtual void submit(const DrawList& list, const Affine& toOutput) = 0;
+    /// Backend calls since the last reset (merged batches), for statistics.
     int drawCalls() const { return drawCalls_; }
     void resetCounters() { drawCalls_ = 0; }
+
+protected:
+    int drawCalls_ = 0;
+};
+
+/// A GPU renderer: batches with the same texture and clip go out as one SDL_RenderGeometry.
+class SdlRenderTarget : public RenderTarget {
+public:
+    /// Wraps `renderer`; with `owns` the renderer is destroyed with the target.
+    SdlRenderTarget(SDL_Renderer* renderer, bool owns);
+    ~SdlRenderTarget() override;
+    SdlRenderTarget(const SdlRenderTarget&) = delete;
+    SdlRenderTarget& operator=(const SdlRenderTarget&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    Vec2 size() const override;
+    void clear(Color c) override;
+    void submit(const DrawList& list, const Affine& toOutput) override;
 
 private:
     SDL_Texture* texture(TextureId id);
@@ -42,33 +52,29 @@ private:
 
     SDL_Renderer* renderer_;
     bool owns_;
-    bool software_ = false;
     int listener_ = 0;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
-    int drawCalls_ = 0;
 };
 
-/// A software renderer on a memory surface of `width` x `height` output pixels, drawn
-/// `supersample` times larger and averaged down when read, so edges are smooth.
-class OffscreenTarget {
+/// Pixels in memory, drawn by the SoftwareRasterizer.
+class SoftwareRenderTarget : public RenderTarget {
 public:
-    OffscreenTarget(int width, int height, int supersample);
-    ~OffscreenTarget();
-    OffscreenTarget(const OffscreenTarget&) = delete;
-    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+    SoftwareRenderTarget(int width, int height);
 
-    bool ok() const { return target_ != nullptr; }
-    RenderTarget& target() { return *target_; }
-    int supersample() const { return supersample_; }
-    /// The frame at output size.
-    Bitmap read() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const uint8_t* pixels() const { return pixels_.data(); }
+    Vec2 size() const override { return {float(width_), float(height_)}; }
+    void clear(Color c) override;
+    void submit(const DrawList& list, const Affine& toOutput) override;
+    /// The frame averaged down by `factor` in each direction (supersampling).
+    Bitmap read(int factor = 1) const;
 
 private:
-    int width_, height_, supersample_;
-    SDL_Surface* surface_ = nullptr;
-    std::unique_ptr<RenderTarget> target_;
+    int width_, height_;
+    std::vector<uint8_t> pixels_;
 };
 
 } // namespace eng

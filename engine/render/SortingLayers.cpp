@@ -14,8 +14,9 @@ struct LayerTable {
     uint32_t version = 1;
 };
 LayerTable& table() {
-    static LayerTable t;
-    return t;
+    // Never destroyed: other statics' destructors may still reach it at exit.
+    static LayerTable* s = new LayerTable();
+    return *s;
 }
 } // namespace
 

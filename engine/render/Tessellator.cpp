@@ -55,6 +55,26 @@ void arcFan(Vec2 centre, float radius, float a0, float sweep, std::vector<Vec2>&
     }
 }
 
+// Whether two edges that share no end cross each other (touching counts as crossing).
+bool segmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d, float eps) {
+    float d1 = Vec2::cross(b - a, c - a), d2 = Vec2::cross(b - a, d - a);
+    float d3 = Vec2::cross(d - c, a - c), d4 = Vec2::cross(d - c, b - c);
+    return ((d1 > eps && d2 < -eps) || (d1 < -eps && d2 > eps)) &&
+           ((d3 > eps && d4 < -eps) || (d3 < -eps && d4 > eps));
+}
+
+bool crossesItself(const std::vector<Vec2>& pts, const std::vector<uint32_t>& poly, float eps) {
+    size_t n = poly.size();
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue; // neighbours through the closing edge
+            if (segmentsCross(pts[poly[i]], pts[poly[(i + 1) % n]], pts[poly[j]],
+                              pts[poly[(j + 1) % n]], eps))
+                return true;
+        }
+    return false;
+}
+
 } // namespace
 
 float Tessellator::signedArea(const std::vector<Vec2>& points) {
@@ -91,7 +111,9 @@ bool Tessellator::fill(const std::vector<Vec2>& points, std::vector<uint32_t>& o
     if (std::fabs(area2) <= double(areaEps)) return false;
     if (area2 < 0) std::reverse(poly.begin(), poly.end());
 
-    bool simple = true;
+    // Ear clipping also gets through many crossing outlines, with triangles outside the shape;
+    // the caller is told, the picture still shows.
+    bool simple = !crossesItself(points, poly, areaEps);
     size_t cursor = 0;
     size_t sinceLastClip = 0;
     while (poly.size() > 3) {
@@ -125,7 +147,6 @@ bool Tessellator::fill(const std::vector<Vec2>& points, std::vector<uint32_t>& o
         if (++sinceLastClip > n) {
             // A full turn without an ear: the outline crosses itself (or rounding ate an ear).
             // Close what is left with a fan so the shape still shows.
-            simple = false;
             for (size_t k = 1; k + 1 < n; ++k)
                 out.insert(out.end(), {poly[0], poly[k], poly[k + 1]});
             return false;

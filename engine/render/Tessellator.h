@@ -14,8 +14,8 @@ class Tessellator {
 public:
     /// Triangulates a simple polygon given in either winding. Appends triangles as indices into
     /// `points` to `out` (counter-clockwise). Repeated and collinear points are tolerated.
-    /// Returns false when the outline has no area or is not simple; what could be clipped is
-    /// kept and the rest is closed with a fan, so a bad shape still shows roughly.
+    /// Returns false when the outline has no area (nothing is added) or crosses itself (it is
+    /// still triangulated as well as it can be, so a bad shape shows roughly).
     static bool fill(const std::vector<Vec2>& points, std::vector<uint32_t>& out);
 
     /// A stroke `width` wide centred on the poly-line: one quad per segment, a round fan on the

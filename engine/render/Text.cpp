@@ -104,8 +104,9 @@ struct TextState {
     TextBlock empty;
 };
 TextState& ts() {
-    static TextState s;
-    return s;
+    // Never destroyed: other statics' destructors may still reach it at exit.
+    static TextState* s = new TextState();
+    return *s;
 }
 
 bool ensureTtf() {
@@ -219,7 +220,10 @@ std::vector<std::string> wrapLines(std::string_view text, TTF_Font* f, int maxPx
             for (; end <= p.size(); ++end) {
                 if (textWidth(f, slice(p, start, end)) > maxPx) break;
                 fits = end;
-                if (end < p.size() && breakAllowedBefore(p, end)) lastBreak = end;
+                // A space is a break (it is dropped with the line's end), and so is any place the
+                // rules allow.
+                if (end < p.size() && (p[end] == U' ' || breakAllowedBefore(p, end)))
+                    lastBreak = end;
             }
             size_t cut = fits;
             if (fits < p.size() && lastBreak > start) cut = lastBreak;
@@ -286,7 +290,15 @@ Run* run(const RunKey& key) {
             float ao = outl ? alphaAt(outl, x - ox, y - oy) / 255.0f * oa : 0.0f;
             float a = af + ao * (1 - af);
             uint8_t* p = &bmp.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            if (a <= 0) continue;
+            if (a <= 0) {
+                // Clear pixels carry the colour of the edge next to them, so that filtering
+                // at the run's border fades the edge out instead of darkening it.
+                bool edgeIsOutline = outl != nullptr;
+                p[0] = uint8_t(edgeIsOutline ? orr : fr);
+                p[1] = uint8_t(edgeIsOutline ? og : fg);
+                p[2] = uint8_t(edgeIsOutline ? ob : fb);
+                continue;
+            }
             float wf = af / a, wo = ao * (1 - af) / a;
             p[0] = uint8_t(std::lround(fr * wf + orr * wo));
             p[1] = uint8_t(std::lround(fg * wf + og * wo));

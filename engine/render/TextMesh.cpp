@@ -26,8 +26,10 @@ void TextMesh::draw(DrawList& list) {
     float oy = verticalAlign == TextVAlign::Top      ? 0.0f
                : verticalAlign == TextVAlign::Middle ? -block.size.y * 0.5f
                                                      : -block.size.y;
-    // The block is laid out with y down; the world has y up.
-    Affine toWorld = world * Affine{1, 0, 0, -1, ox, -oy};
+    // The block is laid out with y down; the world has y up. Under a mirrored parent (a figure
+    // turned round by a negative scale) the text turns back, so it still reads left to right.
+    float mirror = world.determinant() < 0 ? -1.0f : 1.0f;
+    Affine toWorld = world * Affine{mirror, 0, 0, 1, 0, 0} * Affine{1, 0, 0, -1, ox, -oy};
     Bounds b{toWorld.apply({0, 0}), toWorld.apply(block.size)};
     Bounds box{{std::min(b.min.x, b.max.x), std::min(b.min.y, b.max.y)},
                {std::max(b.min.x, b.max.x), std::max(b.min.y, b.max.y)}};

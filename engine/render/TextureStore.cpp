@@ -13,8 +13,9 @@ struct Store {
     int nextListener = 1;
 };
 Store& store() {
-    static Store s;
-    return s;
+    // Never destroyed: other statics' destructors may still reach it at exit.
+    static Store* s = new Store();
+    return *s;
 }
 } // namespace
 

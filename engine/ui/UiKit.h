@@ -10,19 +10,18 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
 
 #include <string>
 
 namespace eng {
-
-class Button;
-class Canvas;
-class Image;
-class InputField;
-class Label;
-class RectTransform;
-class ScrollView;
-class Slider;
 
 namespace palette {
 constexpr Color Panel = Color::hex(0xFFF7E8);

@@ -19,9 +19,13 @@ public:
     eng::Ref<eng::PolygonCollider2D> pbox;
     eng::Ref<StageObjectController> soc;
 
+    /// Finds the party, then the segment's own contact shape.
     void awake() override;
+    /// Finds the floor generator on the map object and populates the segment.
     void start() override;
+    /// checkDestroyDistance().
     void update() override;
+    /// Populates the segment once: enemies and an obstacle, then a friend crystal, as asked.
     void setEnemyPopup();
 
     // Set by the floor generator before the segment's first frame.

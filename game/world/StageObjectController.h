@@ -39,11 +39,20 @@ public:
 
     /// Finds the party and lays the first segment.
     void awake() override;
+    /// checkMagicalMode(), then checkPlayerPosition().
     void update() override;
 
+    /// Lays one segment of kind `index` (an index into floorobjects) after the last one.
     void setNextFloor(int index);
+    /// Draws cliff_width: 10, or up to 10 + (speed - 20) - 1 from running speed 22 on.
     void makeCliffWidth();
+    /// Tilts a freshly laid segment by the map's angle, in a direction drawn at random.
     void setFloorRollingDirecton(FloorObjectController& foc);
+    /// Lays the next segment once the leader has passed the centre of the last one.
     void checkPlayerPosition();
+    /// Once per magical mode: closes the gaps ahead of the leader (segments end to end, level).
     void checkMagicalMode();
+
+private:
+    eng::Ref<eng::GameObject> floorContainer_;
 };

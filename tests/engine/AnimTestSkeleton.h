@@ -18,7 +18,10 @@ namespace animtest {
 
 inline eng::VectorArt unitSquare(eng::Color c) {
     eng::VectorArt art{"square", {}};
-    art.add({{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, c});
+    eng::VectorShape square;
+    square.points = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    square.fill = c;
+    art.add(square);
     return art;
 }
 

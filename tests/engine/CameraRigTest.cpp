@@ -4,6 +4,7 @@
 #include "engine/fx/CameraImpulse.h"
 #include "engine/fx/CameraImpulseSource.h"
 #include "engine/fx/VirtualCamera.h"
+#include "engine/render/Camera.h"
 #include "support/EngineFixture.h"
 
 #include <cmath>
@@ -20,9 +21,9 @@ protected:
         rig->transform().setPosition({0, 0, -10});
         camera = scene->createObject("Main Camera");
         camera->transform().setPosition({0, 0, -10});
+        camera->addComponent<eng::Camera>(); // the rig finds the scene's camera by itself
         target = scene->createObject("Leader");
         vcam = rig->addComponent<eng::VirtualCamera>();
-        vcam->setOutput(camera);
     }
     void TearDown() override {
         eng::CameraImpulse::clear();
@@ -161,7 +162,10 @@ TEST_F(CameraRig, ShakeIsTheSameEveryRun) {
 }
 
 TEST_F(CameraRig, WithoutAnOutputTheRigObjectShakesAndKeepsItsFraming) {
-    vcam->setOutput(nullptr);
+    EXPECT_EQ(vcam->output(), camera);
+    eng::GameObject::destroy(camera);
+    frames(1);
+    EXPECT_EQ(vcam->output(), nullptr) << "no camera left in the scene";
     vcam->settings().damping = {0, 0};
     target->transform().setPosition({2, 3, 0});
     vcam->setFollow(target);

@@ -5,6 +5,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/render/SortingLayers.h"
 #include "support/EngineFixture.h"
 
 #include <string>
@@ -84,14 +85,16 @@ TEST_F(SkeletonComponent, InitialAnimationPlaysFromCreation) {
 
 TEST_F(SkeletonComponent, DrawsSlotsInOrderFadedByAlphaAndMirroredByNegativeScale) {
     auto* sa = make();
-    sa->setSortingLayer(3);
-    sa->setOrderInLayer(7);
+    eng::SortingLayers::define({"Background", "Default", "Player"});
+    sa->setSortingLayerName("Player");
+    sa->setSortingOrder(7);
     sa->transform().setLocalPosition({10, 0, 2});
 
     eng::DrawList list;
     sa->draw(list); // before any frame: the setup pose
     ASSERT_EQ(list.batches().size(), 1u) << "one batch per skeleton";
-    EXPECT_EQ(list.batches()[0].key.layer, 3);
+    EXPECT_EQ(list.batches()[0].key.layer, eng::SortingLayers::order("Player"));
+    eng::SortingLayers::reset();
     EXPECT_EQ(list.batches()[0].key.order, 7);
     EXPECT_FLOAT_EQ(list.batches()[0].key.z, 2);
     // Body square (red) first, then the arm (green) over it.

@@ -127,8 +127,9 @@ eng::Bounds slotBounds(const eng::Skeleton& sk, const std::set<std::string>& slo
         if (slots.count(d.slots()[i].name) != size_t(include)) continue;
         int att = sk.pose().slots[i].attachment;
         if (att < 0) continue;
-        const eng::Affine& m = sk.boneTransform(d.slots()[i].bone);
-        for (Vec2 p : d.attachments(int(i))[size_t(att)].mesh->positions) {
+        const eng::AttachmentData& a = d.attachments(int(i))[size_t(att)];
+        eng::Affine m = sk.boneTransform(d.slots()[i].bone) * a.placement;
+        for (Vec2 p : a.sprite->mesh().positions) {
             Vec2 q = m.apply(p);
             b.min = {std::min(b.min.x, q.x), std::min(b.min.y, q.y)};
             b.max = {std::max(b.max.x, q.x), std::max(b.max.y, q.y)};
@@ -195,8 +196,8 @@ TEST(CharacterArt, PicturesBuildWithoutComplaint) {
     }
     for (int i = 0; i <= int(art::ParticleArt::Sparkle); ++i) {
         auto m = art::particleArt(art::ParticleArt(i));
-        ASSERT_TRUE(m && !m->empty());
-        Vec2 size = m->bounds.size();
+        ASSERT_TRUE(m && !m->mesh().empty());
+        Vec2 size = m->art().bounds().size();
         EXPECT_NEAR(std::max(size.x, size.y), 1.0f, 0.12f) << i;
     }
 }
@@ -240,7 +241,7 @@ protected:
         o->transform().setLocalPosition({at.x, at.y, 0});
         o->transform().setLocalScale({faceRight ? -1.0f : 1.0f, 1, 1});
         auto* sa = o->addComponent<eng::SkeletonAnimation>(art::characterSkeleton(n));
-        sa->setSortingLayer(eng::SortingLayers::order("Player"));
+        sa->setSortingLayerName("Player");
         auto* e = sa->state().setAnimation(0, anim, true);
         e->setTrackTime(t);
         e->setTimeScale(0);
@@ -316,18 +317,8 @@ TEST_F(CharacterSheet, AttackObjectsFaceIconsAndParticles) {
             sprite(s, art::faceIcon(n < art::kCharacterCount ? n : -1),
                    {0.6f + 0.82f * float(n), 4.5f}, "Player", 0.78f);
         for (int i = 0; i <= int(art::ParticleArt::Sparkle); ++i) {
-            eng::VectorArt a;
-            a.name = "ParticleShow";
-            // Show the particle meshes through a sprite of their own triangles.
-            auto m = art::particleArt(art::ParticleArt(i));
-            for (size_t t = 0; t + 2 < m->indices.size(); t += 3) {
-                eng::VectorShape sh;
-                sh.points = {m->positions[m->indices[t]], m->positions[m->indices[t + 1]],
-                             m->positions[m->indices[t + 2]]};
-                sh.fill = m->colors[m->indices[t]];
-                a.add(sh);
-            }
-            sprite(s, eng::Sprite::create(a), {1.0f + 1.4f * float(i), 1.5f}, "Player", 0.9f);
+            sprite(s, art::particleArt(art::ParticleArt(i)), {1.0f + 1.4f * float(i), 1.5f},
+                   "Player", 0.9f);
         }
         for (int n = 0; n < 4; ++n) {
             art::NamePlateLook plate = art::namePlateLook(n * 5, 1.4f);

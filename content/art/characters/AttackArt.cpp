@@ -176,17 +176,19 @@ eng::VectorArt wistaraFlower() {
     return a;
 }
 
-std::shared_ptr<const eng::ArtMesh> mesh(const eng::VectorArt& a) {
+eng::SpriteRef unitSprite(const eng::VectorArt& a) {
     // Particle pictures are drawn one unit across: fit the art's box into it.
     eng::Bounds b = a.bounds();
     eng::Vec2 size = b.size();
     float s = 1.0f / std::max(size.x, size.y);
     eng::Vec2 c = b.center();
-    return std::make_shared<eng::ArtMesh>(
-        eng::ArtMesh::build(a, eng::Affine::trs({-c.x * s, -c.y * s}, 0, {s, s})));
+    eng::VectorArt fitted;
+    fitted.name = a.name;
+    append(fitted, a, eng::Affine::trs({-c.x * s, -c.y * s}, 0, {s, s}));
+    return eng::Sprite::create(std::move(fitted));
 }
 
-std::shared_ptr<const eng::ArtMesh> buildParticle(ParticleArt which) {
+eng::SpriteRef buildParticle(ParticleArt which) {
     eng::VectorArt a;
     switch (which) {
     case ParticleArt::CorvaineFlame: {
@@ -275,7 +277,7 @@ std::shared_ptr<const eng::ArtMesh> buildParticle(ParticleArt which) {
         a.add(flat(star({0, 0}, 0.3f, 0.08f, 4, 45), Color::hex(0xfff3a0)));
         break;
     }
-    return mesh(a);
+    return unitSprite(a);
 }
 
 } // namespace
@@ -333,8 +335,8 @@ const AttackPicture& attackPicture(AttackObject which) {
     return cache[i];
 }
 
-std::shared_ptr<const eng::ArtMesh> particleArt(ParticleArt which) {
-    static std::array<std::shared_ptr<const eng::ArtMesh>, 8> cache;
+eng::SpriteRef particleArt(ParticleArt which) {
+    static std::array<eng::SpriteRef, 8> cache;
     size_t i = size_t(which);
     if (i >= cache.size()) {
         eng::Log::error("character art: unknown particle picture " + std::to_string(int(which)));

@@ -50,7 +50,7 @@ void prepareAllCharacterArt() {
     for (int i = 0; i <= int(AttackObject::WistaraFlower); ++i)
         attackPicture(AttackObject(i)).sprite->mesh();
     for (int i = 0; i <= int(ParticleArt::Sparkle); ++i)
-        particleArt(ParticleArt(i));
+        particleArt(ParticleArt(i))->mesh();
 }
 
 } // namespace content::art

@@ -26,7 +26,6 @@
 // milliseconds (bench/art_characters.cpp measures it).
 #pragma once
 
-#include "engine/anim/ArtMesh.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
@@ -123,7 +122,7 @@ enum class ParticleArt {
     DustPuff,       // a flat puff of dust (running, take-off, landing)
     Sparkle,        // a four-pointed glint (jumps, pickups)
 };
-std::shared_ptr<const eng::ArtMesh> particleArt(ParticleArt which);
+eng::SpriteRef particleArt(ParticleArt which);
 
 /// Builds every character's pictures now, instead of at first use (a loading screen).
 void prepareAllCharacterArt();

@@ -1,7 +1,6 @@
 #include "content/art/characters/CharacterRig.h"
 
 #include "content/art/characters/RigGeometry.h"
-#include "engine/anim/ArtMesh.h"
 #include "engine/render/VectorArt.h"
 
 namespace content::art {
@@ -37,13 +36,13 @@ std::shared_ptr<eng::SkeletonData> buildCharacterSkeleton(const CharacterLook& l
     // Slots back to front. Empty pictures still get their slot, so every skeleton has the same
     // slots and animations may key them all.
     auto slot = [&](const char* name, int bone, const eng::VectorArt& art, bool hidden = false,
-                    eng::Affine place = {}) {
+                    eng::Vec2 offset = {}, float rotation = 0) {
         int s = d->addSlot({.name = name, .bone = bone, .hiddenInSetup = hidden});
-        d->addAttachment(s, name, std::make_shared<eng::ArtMesh>(eng::ArtMesh::build(art, place)));
+        d->addAttachment(s, name, art, offset, rotation);
         return s;
     };
     slot("back", back, parts.back);
-    slot("item_b", handB, parts.itemB, false, eng::Affine::trs(kGrip, parts.weaponAngle, {1, 1}));
+    slot("item_b", handB, parts.itemB, false, kGrip, parts.weaponAngle);
     slot("arm_b", armB, parts.armB);
     slot("hand_b", handB, parts.handB);
     slot("leg_b", legB, parts.legB);
@@ -56,10 +55,8 @@ std::shared_ptr<eng::SkeletonData> buildCharacterSkeleton(const CharacterLook& l
     slot("front", torso, parts.front);
     slot("head", head, parts.head);
     int face = slot("face", head, parts.face);
-    d->addAttachment(face, "face_blink",
-                     std::make_shared<eng::ArtMesh>(eng::ArtMesh::build(parts.faceBlink)));
-    d->addAttachment(face, "face_shout",
-                     std::make_shared<eng::ArtMesh>(eng::ArtMesh::build(parts.faceShout)));
+    d->addAttachment(face, "face_blink", parts.faceBlink);
+    d->addAttachment(face, "face_shout", parts.faceShout);
     slot("hair_front", head, parts.hairFront);
     slot("hat", hat, parts.hat);
     slot("swing_fx", torso, parts.swingFx, true);

@@ -1,0 +1,304 @@
+#include "backend/RecordService.h"
+
+#include "backend/ServiceErrors.h"
+#include "backend/auth/Secrets.h"
+
+#include <algorithm>
+#include <chrono>
+#include <unordered_map>
+
+namespace backend {
+
+using eng::net::CountQuery;
+using eng::net::Error;
+using eng::net::FindQuery;
+using eng::net::Record;
+using eng::net::Result;
+using eng::net::SortDirection;
+using eng::net::Value;
+
+namespace {
+
+constexpr size_t kChangeBatch = 4096;
+constexpr uint64_t kSavesPerPrune = 1024;
+
+std::string inQuotes(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+bool plausibleObjectId(const std::string& id) {
+    if (id.empty() || id.size() > 64) return false;
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+}
+
+Record toRecord(const ClassSpec& cls, StoredRecord&& s) {
+    Record r(cls.name);
+    r.objectId = std::move(s.objectId);
+    r.fields = std::move(s.fields);
+    return r;
+}
+
+} // namespace
+
+RecordService::RecordService(Store& store, const ServiceSettings& settings)
+    : store_(store), settings_(settings) {
+    for (const auto& cls : settings_.schema.classes())
+        for (const FieldSpec* f : cls.rankedFields())
+            indexes_[{cls.name, f->name}] = std::make_unique<RankIndex>();
+    std::lock_guard lock(syncMutex_);
+    reloadLocked();
+    lastSyncStart_ = Clock::now();
+}
+
+int64_t RecordService::now() const {
+    if (settings_.clock) return settings_.clock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void RecordService::logError(const std::string& what, const std::exception& e) const {
+    if (settings_.log) settings_.log(eng::LogLevel::Error, what + " failed: " + e.what());
+}
+
+RankIndex* RecordService::index(const std::string& cls, const std::string& field) const {
+    auto it = indexes_.find({cls, field});
+    return it == indexes_.end() ? nullptr : it->second.get();
+}
+
+int64_t RecordService::indexedCount(const std::string& cls, const std::string& field) const {
+    RankIndex* i = index(cls, field);
+    return i ? i->size() : 0;
+}
+
+void RecordService::reloadLocked() {
+    RankSnapshot snap = store_.loadRanks(settings_.schema);
+    for (auto& [key, idx] : indexes_) {
+        auto c = snap.keys.find(key.first);
+        std::vector<RankKey> keys;
+        if (c != snap.keys.end()) {
+            auto f = c->second.find(key.second);
+            if (f != c->second.end()) keys = std::move(f->second);
+        }
+        idx->assign(std::move(keys));
+    }
+    lastChangeId_ = snap.lastChangeId;
+}
+
+void RecordService::syncLocked() {
+    for (;;) {
+        ChangeBatch batch = store_.changesSince(lastChangeId_, kChangeBatch);
+        if (batch.prunedThrough > lastChangeId_) {
+            // Entries this process never applied are gone: start over from the records.
+            reloadLocked();
+            continue;
+        }
+        bool reloaded = false;
+        for (const RankChange& ch : batch.changes) {
+            if (ch.kind == RankChange::Kind::Reload) {
+                reloadLocked();
+                reloaded = true;
+                break;
+            }
+            if (const ClassSpec* cls = settings_.schema.find(ch.className)) {
+                for (const FieldSpec* f : cls->rankedFields()) {
+                    RankKey oldKey, newKey;
+                    const RankKey* oldPtr = nullptr;
+                    const RankKey* newPtr = nullptr;
+                    auto o = ch.oldValues.find(f->name);
+                    if (ch.oldSeq && o != ch.oldValues.end()) {
+                        oldKey = RankKey{o->second, *ch.oldSeq};
+                        oldPtr = &oldKey;
+                    }
+                    auto n = ch.newValues.find(f->name);
+                    if (n != ch.newValues.end()) {
+                        newKey = RankKey{n->second, ch.changeId};
+                        newPtr = &newKey;
+                    }
+                    if (oldPtr || newPtr) index(cls->name, f->name)->replace(oldPtr, newPtr);
+                }
+            }
+            lastChangeId_ = ch.changeId;
+        }
+        if (!reloaded && batch.changes.size() < kChangeBatch) return;
+    }
+}
+
+void RecordService::ensureFresh(Clock::time_point since) {
+    std::lock_guard lock(syncMutex_);
+    // A sync that started after `since` has finished (we hold its lock): it saw everything
+    // committed before `since`, so concurrent callers share one round trip to the store.
+    if (lastSyncStart_ >= since) return;
+    lastSyncStart_ = Clock::now();
+    syncLocked();
+}
+
+void RecordService::maintain() {
+    ensureFresh(Clock::now());
+    const int64_t t = now();
+    if (t - lastPruneMs_.load() >= 60 * 1000) {
+        lastPruneMs_ = t;
+        store_.pruneChanges(t - settings_.changeRetentionMs);
+    }
+}
+
+Result<std::vector<Record>> RecordService::find(const FindQuery& q) {
+    try {
+        return findUnguarded(q);
+    } catch (const std::exception& e) {
+        logError("A find in " + q.className, e);
+        return errors::internal();
+    }
+}
+
+Result<int64_t> RecordService::count(const CountQuery& q) {
+    try {
+        return countUnguarded(q);
+    } catch (const std::exception& e) {
+        logError("A count in " + q.className, e);
+        return errors::internal();
+    }
+}
+
+Result<Record> RecordService::save(const Record& r) {
+    try {
+        return saveUnguarded(r);
+    } catch (const std::exception& e) {
+        logError("A save in " + r.className, e);
+        return errors::internal();
+    }
+}
+
+Result<std::vector<Record>> RecordService::findUnguarded(const FindQuery& q) {
+    const ClassSpec* cls = settings_.schema.find(q.className);
+    if (!cls) return errors::unknownClass(q.className);
+    SqlFind sql;
+    for (const auto& c : q.equalTo) {
+        if (c.field == Record::kObjectIdField) {
+            if (!c.value.isString())
+                return errors::invalidQuery("The condition on \"objectId\" needs a string.");
+            sql.equalTo.emplace_back(nullptr, c.value);
+            continue;
+        }
+        const FieldSpec* f = cls->field(c.field);
+        if (!f)
+            return errors::invalidQuery("Class " + inQuotes(cls->name) + " has no field " +
+                                        inQuotes(c.field) + ".");
+        auto v = Schema::coerce(*f, c.value);
+        if (!v.ok()) return errors::invalidQuery(v.error().message);
+        sql.equalTo.emplace_back(f, v.value());
+    }
+    if (q.order) {
+        sql.orderBy = cls->field(q.order->field);
+        if (!sql.orderBy)
+            return errors::invalidQuery("Cannot order by " + inQuotes(q.order->field) + ": class " +
+                                        inQuotes(cls->name) + " has no such field.");
+        sql.descending = q.order->direction == SortDirection::Descending;
+    }
+    const int limit = q.limit.value_or(settings_.defaultFindLimit);
+    if (limit < 0 || limit > settings_.maxFindLimit)
+        return errors::invalidQuery("The limit must be between 0 and " +
+                                    std::to_string(settings_.maxFindLimit) + ".");
+    if (q.skip < 0) return errors::invalidQuery("The skip count must not be negative.");
+    sql.limit = limit;
+    sql.skip = q.skip;
+    if (limit == 0) return std::vector<Record>{};
+
+    if (sql.equalTo.empty() && sql.orderBy && sql.orderBy->ranked)
+        return rankWindow(*cls, *sql.orderBy, sql.descending, sql.skip, sql.limit);
+
+    std::vector<Record> out;
+    for (auto& s : store_.find(*cls, sql))
+        out.push_back(toRecord(*cls, std::move(s)));
+    return out;
+}
+
+std::vector<Record> RecordService::rankWindow(const ClassSpec& cls, const FieldSpec& field,
+                                              bool descending, int64_t skip, int64_t limit) {
+    if (store_.sharedWriters()) ensureFresh(Clock::now());
+    RankIndex* idx = index(cls.name, field.name);
+    std::vector<int64_t> seqs;
+    std::unordered_map<int64_t, StoredRecord> bySeq;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        seqs = idx->window(descending, skip, limit);
+        bySeq.clear();
+        for (auto& s : store_.recordsBySeq(cls, seqs))
+            bySeq.emplace(s.seq, std::move(s));
+        if (bySeq.size() == seqs.size()) break;
+        // A record in the window was saved again after the index was read (its seq moved):
+        // catch the index up and read the window again.
+        ensureFresh(Clock::now());
+    }
+    std::vector<Record> out;
+    out.reserve(seqs.size());
+    for (int64_t s : seqs) {
+        auto it = bySeq.find(s);
+        if (it != bySeq.end()) out.push_back(toRecord(cls, std::move(it->second)));
+    }
+    return out;
+}
+
+Result<int64_t> RecordService::countUnguarded(const CountQuery& q) {
+    const ClassSpec* cls = settings_.schema.find(q.className);
+    if (!cls) return errors::unknownClass(q.className);
+    const FieldSpec* f = cls->field(q.field);
+    if (!f)
+        return errors::invalidQuery("Class " + inQuotes(cls->name) + " has no field " +
+                                    inQuotes(q.field) + " to count on.");
+    auto v = Schema::coerce(*f, q.greaterThan);
+    if (!v.ok()) return errors::invalidQuery(v.error().message);
+    if (f->ranked) {
+        if (store_.sharedWriters()) ensureFresh(Clock::now());
+        return index(cls->name, f->name)->countGreater(*v.value().number());
+    }
+    return store_.countGreater(*cls, *f, v.value());
+}
+
+Result<Record> RecordService::saveUnguarded(const Record& r) {
+    const ClassSpec* cls = settings_.schema.find(r.className);
+    if (!cls) return errors::unknownClass(r.className);
+    auto fields = Schema::normalize(*cls, r.fields);
+    if (!fields.ok()) return fields.error();
+
+    Record out(cls->name);
+    out.fields = fields.value();
+    if (!r.objectId) {
+        out.objectId = Secrets::randomId();
+        out.writeKey = Secrets::randomToken();
+        store_.insertRecord(*cls, *out.objectId, out.fields, Secrets::hash(*out.writeKey), now());
+    } else {
+        const std::string& id = *r.objectId;
+        auto notFound = [&] {
+            return errors::make(404, "not_found",
+                                "There is no record " + inQuotes(id) + " of class " +
+                                    inQuotes(cls->name) + ".");
+        };
+        if (!plausibleObjectId(id)) return notFound();
+        if (!r.writeKey || r.writeKey->empty())
+            return errors::make(403, "write_key_required",
+                                "This record can only be overwritten with the write key that "
+                                "was issued when it was created.");
+        const std::string presented = Secrets::hash(*r.writeKey);
+        auto outcome = store_.updateRecord(
+            *cls, id, out.fields,
+            [&](const std::string& stored) { return Secrets::equal(stored, presented); }, now(),
+            nullptr);
+        if (outcome == WriteOutcome::NotFound) return notFound();
+        if (outcome == WriteOutcome::Refused)
+            return errors::make(403, "write_key_mismatch",
+                                "The write key does not match this record.");
+        out.objectId = id;
+    }
+    // The answer is sent only once the indexes include this save, so the caller's next rank
+    // query sees it.
+    ensureFresh(Clock::now());
+    if (++savesSincePrune_ % kSavesPerPrune == 0) {
+        lastPruneMs_ = now();
+        store_.pruneChanges(now() - settings_.changeRetentionMs);
+    }
+    return out;
+}
+
+} // namespace backend

@@ -1,0 +1,66 @@
+// Records: validated saves (creating, or overwriting with the record's write key), finds and
+// counts. Finds ordered by a ranked field without conditions, and counts on a ranked field,
+// are answered from the in-memory rank indexes, which follow the store's change log.
+#pragma once
+
+#include "backend/RankIndex.h"
+#include "backend/ServiceSettings.h"
+#include "backend/storage/Store.h"
+#include "engine/net/Query.h"
+#include "engine/net/Record.h"
+#include "engine/net/Result.h"
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace backend {
+
+class RecordService {
+public:
+    /// Loads the rank indexes from the store; throws StoreError when it cannot.
+    RecordService(Store& store, const ServiceSettings& settings);
+
+    eng::net::Result<std::vector<eng::net::Record>> find(const eng::net::FindQuery& query);
+    eng::net::Result<int64_t> count(const eng::net::CountQuery& query);
+    /// `record.writeKey` must be the record's write key when it has an object id. The answer to
+    /// a create carries the new id and the new write key; no other answer carries a key.
+    eng::net::Result<eng::net::Record> save(const eng::net::Record& record);
+
+    /// Applies change log entries from other processes and drops old ones; call now and then
+    /// (the server does every second). Throws StoreError.
+    void maintain();
+    /// Records in a ranked field's index (tests and benchmarks).
+    int64_t indexedCount(const std::string& className, const std::string& field) const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    eng::net::Result<std::vector<eng::net::Record>> findUnguarded(const eng::net::FindQuery& q);
+    eng::net::Result<int64_t> countUnguarded(const eng::net::CountQuery& q);
+    eng::net::Result<eng::net::Record> saveUnguarded(const eng::net::Record& r);
+    std::vector<eng::net::Record> rankWindow(const ClassSpec& cls, const FieldSpec& field,
+                                             bool descending, int64_t skip, int64_t limit);
+    /// Makes the indexes include every change committed before `since`.
+    void ensureFresh(Clock::time_point since);
+    void syncLocked();
+    void reloadLocked();
+    RankIndex* index(const std::string& cls, const std::string& field) const;
+    int64_t now() const;
+    void logError(const std::string& what, const std::exception& e) const;
+
+    Store& store_;
+    const ServiceSettings& settings_;
+    std::map<std::pair<std::string, std::string>, std::unique_ptr<RankIndex>> indexes_;
+    std::mutex syncMutex_;
+    int64_t lastChangeId_ = 0;
+    Clock::time_point lastSyncStart_{};
+    std::atomic<uint64_t> savesSincePrune_{0};
+    std::atomic<int64_t> lastPruneMs_{0};
+};
+
+} // namespace backend

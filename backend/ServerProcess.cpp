@@ -1,0 +1,109 @@
+#include "backend/ServerProcess.h"
+
+#include "backend/ServerOptions.h"
+#include "backend/Service.h"
+#include "backend/ServiceLog.h"
+#include "backend/http/ApiServer.h"
+#include "backend/storage/StoreFactory.h"
+
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+
+namespace backend {
+
+int ServerProcess::run(int argc, const char* const* argv) {
+    auto parsed = ServerOptions::parse(argc, argv, [](const char* n) { return std::getenv(n); });
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "partyline-server: %s\n\n%s", parsed.error().message.c_str(),
+                     ServerOptions::usage().c_str());
+        return 2;
+    }
+    ServerOptions opts = std::move(parsed.value());
+    if (opts.help) {
+        std::fputs(ServerOptions::usage().c_str(), stdout);
+        return 0;
+    }
+
+    eng::Log::setEchoLevel(eng::LogLevel::Info);
+    if (!opts.logFile.empty() && !eng::Log::openFile(opts.logFile)) {
+        std::fprintf(stderr, "partyline-server: cannot open the log file %s\n",
+                     opts.logFile.c_str());
+        return 1;
+    }
+
+    // Signals are taken by sigwait below, so every thread started from here on blocks them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    if (!opts.api.appKey)
+        ServiceLog::warning("Development mode: no application key is asked for. Never run a "
+                            "reachable service like this.");
+    if (opts.api.appKey && opts.api.appKey->size() < 16)
+        ServiceLog::warning("The application key is shorter than 16 characters; a longer "
+                            "random key is harder to guess.");
+    if (opts.service.passwordHashing == PasswordHashing::TestOnlyFast)
+        ServiceLog::warning("Password hashing uses the test-only minimum limits; passwords "
+                            "stored now are weakly protected.");
+
+    opts.service.log = ServiceLog::sink();
+    opts.api.log = ServiceLog::sink();
+    std::unique_ptr<Service> service;
+    try {
+        service =
+            std::make_unique<Service>(StoreFactory::open(opts.database, opts.store), opts.service);
+    } catch (const std::exception& e) {
+        ServiceLog::error(std::string("Cannot open the database ") +
+                          StoreFactory::redacted(opts.database) + ": " + e.what());
+        return 1;
+    }
+
+    ApiServer server(*service, opts.api);
+    std::string error;
+    if (!server.start(&error)) {
+        ServiceLog::error("Cannot start: " + error);
+        return 1;
+    }
+    ServiceLog::info("partyline-server listening on " + opts.api.host + ":" +
+                     std::to_string(server.port()) + ", database " +
+                     StoreFactory::redacted(opts.database) + ", " +
+                     std::to_string(opts.api.threads) + " threads");
+
+    std::mutex m;
+    std::condition_variable cv;
+    bool stopping = false;
+    std::thread housekeeping([&] {
+        std::unique_lock lock(m);
+        while (!cv.wait_for(lock, std::chrono::seconds(1), [&] { return stopping; })) {
+            lock.unlock();
+            service->maintain();
+            lock.lock();
+        }
+    });
+
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    ServiceLog::info(std::string("Stopping on ") + (sig == SIGTERM ? "SIGTERM" : "SIGINT") +
+                     "; finishing open requests.");
+    server.stop();
+    {
+        std::lock_guard lock(m);
+        stopping = true;
+    }
+    cv.notify_all();
+    housekeeping.join();
+    service.reset();
+    ServiceLog::info("partyline-server stopped.");
+    eng::Log::closeFile();
+    return 0;
+}
+
+} // namespace backend

@@ -1,0 +1,44 @@
+# Helpers shared by the service load scripts (sourced, not run).
+# Needs: BUILD (the build folder with partyline-server and bench/bench_service_loadgen).
+
+server_bin="$BUILD/partyline-server"
+loadgen_bin="$BUILD/bench/bench_service_loadgen"
+for b in "$server_bin" "$loadgen_bin"; do
+    if [ ! -x "$b" ]; then
+        echo "missing $b: build first (cmake --build $BUILD)" >&2
+        exit 1
+    fi
+done
+
+# A free loopback port.
+free_port() {
+    python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()'
+}
+
+# start_server PORT DB LOGFILE [extra flags...]: starts partyline-server in the background,
+# sets server_pid, and waits until /health answers.
+start_server() {
+    local port="$1" db="$2" log="$3"
+    shift 3
+    "$server_bin" --host 127.0.0.1 --port "$port" --database "$db" --app-key "$APP_KEY" \
+        --rate-limit 0 --threads 160 "$@" >>"$log" 2>&1 &
+    server_pid=$!
+    for _ in $(seq 1 500); do
+        if curl -fs "http://127.0.0.1:$port/health" >/dev/null 2>&1; then return 0; fi
+        if ! kill -0 "$server_pid" 2>/dev/null; then
+            echo "partyline-server did not start; see $log" >&2
+            exit 1
+        fi
+        sleep 0.02
+    done
+    echo "partyline-server did not answer; see $log" >&2
+    exit 1
+}
+
+stop_server() {
+    if [ -n "${server_pid:-}" ] && kill -0 "$server_pid" 2>/dev/null; then
+        kill -TERM "$server_pid"
+        wait "$server_pid" 2>/dev/null || true
+    fi
+    server_pid=""
+}

@@ -1,0 +1,213 @@
+// How the clients deliver: only through poll(), on the polling thread, with timeouts, prompt
+// failures when nothing listens, and the embedded client's offline board.
+#include "ServiceTestSupport.h"
+
+#include "backend/EmbeddedBackendClient.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace backend::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using eng::net::FindQuery;
+using eng::net::HttpBackendClient;
+using eng::net::HttpClientSettings;
+using eng::net::Record;
+using eng::net::Result;
+
+/// A loopback port that accepts connections (the kernel completes them) but never answers.
+class SilentPort {
+public:
+    SilentPort() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 16);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+    }
+    ~SilentPort() { ::close(fd_); }
+    int port() const { return port_; }
+
+private:
+    int fd_;
+    int port_;
+};
+
+/// A loopback port with nothing listening.
+int closedPort() {
+    SilentPort p;
+    return p.port(); // closed again when `p` goes
+}
+
+std::unique_ptr<HttpBackendClient> clientFor(int port, std::chrono::milliseconds timeout) {
+    HttpClientSettings s;
+    s.serviceAddress = "http://127.0.0.1:" + std::to_string(port);
+    s.appKey = "test-app-key-0123456789";
+    s.timeout = timeout;
+    return std::make_unique<HttpBackendClient>(s);
+}
+
+TEST(BackendClient, OutcomesArriveOnlyInPollOnThePollingThread) {
+    TestDatabase db(StoreKind::Sqlite);
+    TestServer server(db);
+    auto client = clientFor(server.port(), std::chrono::seconds(10));
+    int calls = 0;
+    std::thread::id where;
+    client->save(hiScore("a", 1), [&](Result<Record> r) {
+        EXPECT_TRUE(r.ok());
+        ++calls;
+        where = std::this_thread::get_id();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // long enough to be done
+    EXPECT_EQ(calls, 0) << "no callback may run outside poll()";
+    EXPECT_EQ(client->pendingCalls(), 1u);
+    ASSERT_TRUE(pollUntil(*client, [&] { return calls == 1; }));
+    EXPECT_EQ(where, std::this_thread::get_id());
+    client->poll();
+    EXPECT_EQ(calls, 1) << "each callback runs once";
+    EXPECT_EQ(client->pendingCalls(), 0u);
+}
+
+TEST(BackendClient, AnUnreachableServiceFailsPromptly) {
+    auto client = clientFor(closedPort(), std::chrono::seconds(10));
+    const auto t0 = Clock::now();
+    auto r = await<Result<std::vector<Record>>>(
+        *client, [&](auto done) { client->find(FindQuery("HiScore"), done); });
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, "unavailable");
+    EXPECT_NE(r.error().message.find("Could not connect"), std::string::npos);
+    EXPECT_LT(Clock::now() - t0, std::chrono::seconds(2));
+}
+
+TEST(BackendClient, ASilentServiceTimesOutAndTheClientStillClosesPromptly) {
+    SilentPort silent;
+    auto client = clientFor(silent.port(), std::chrono::milliseconds(300));
+    const auto t0 = Clock::now();
+    auto r = await<Result<int64_t>>(*client, [&](auto done) {
+        client->count({"HiScore", "score", eng::net::Value(0.0)}, done);
+    });
+    const auto took = Clock::now() - t0;
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, "timeout");
+    EXPECT_GE(took, std::chrono::milliseconds(290));
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+
+    // A call stuck on the network must not hold up the end of the game.
+    client->setTimeout(std::chrono::seconds(30));
+    auto slow = clientFor(silent.port(), std::chrono::seconds(30));
+    bool called = false;
+    slow->find(FindQuery("HiScore"), [&](auto) { called = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto t1 = Clock::now();
+    slow.reset();
+    EXPECT_LT(Clock::now() - t1, std::chrono::seconds(2));
+    EXPECT_FALSE(called);
+}
+
+TEST(BackendClient, ACancelledCallNeverCallsBack) {
+    TestDatabase db(StoreKind::Sqlite);
+    TestServer server(db);
+    auto client = clientFor(server.port(), std::chrono::seconds(10));
+    bool cancelled = false, kept = false;
+    auto id = client->find(FindQuery("HiScore"), [&](auto) { cancelled = true; });
+    client->find(FindQuery("HiScore"), [&](auto) { kept = true; });
+    EXPECT_TRUE(client->cancel(id));
+    EXPECT_FALSE(client->cancel(id));
+    ASSERT_TRUE(pollUntil(*client, [&] { return kept; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    client->poll();
+    EXPECT_FALSE(cancelled);
+}
+
+TEST(BackendClient, AServiceAddressThatIsNotHttpFailsEachCallClearly) {
+    HttpClientSettings s;
+    s.serviceAddress = "ftp://example.invalid";
+    HttpBackendClient client(s);
+    auto r = await<Result<std::vector<Record>>>(
+        client, [&](auto done) { client.find(FindQuery("HiScore"), done); });
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("is not usable"), std::string::npos);
+}
+
+// The board's whole round on the embedded service: no record yet, a first send, the record
+// read back after a restart of the game, a better run overwriting it by id alone.
+TEST(EmbeddedBackendClient, RunsTheBoardAndAccountsOfflineAcrossRestarts) {
+    TempDir data;
+    EmbeddedClientSettings s;
+    s.dataDir = data.path();
+    s.passwordHashing = PasswordHashing::TestOnlyFast;
+    std::string id;
+    {
+        EmbeddedBackendClient client(s);
+        auto mine = await<Result<std::vector<Record>>>(client, [&](auto done) {
+            client.find(FindQuery("HiScore").whereEqualTo("objectId", "none"), done);
+        });
+        ASSERT_TRUE(mine.ok()) << mine.error().message;
+        EXPECT_TRUE(mine.value().empty());
+        for (int i = 1; i <= 3; ++i)
+            ASSERT_TRUE(await<Result<Record>>(client, [&](auto done) {
+                            client.save(hiScore(numbered("cpu", i), i * 1000.0), done);
+                        }).ok());
+        auto sent = await<Result<Record>>(
+            client, [&](auto done) { client.save(hiScore("名無し", 1200, 5, 3, 2), done); });
+        ASSERT_TRUE(sent.ok()) << sent.error().message;
+        id = *sent.value().objectId;
+        auto up = await<Result<eng::net::User>>(
+            client, [&](auto done) { client.signUp("offline", "password123", done); });
+        ASSERT_TRUE(up.ok()) << up.error().message;
+    }
+    EmbeddedBackendClient client(s);
+    ASSERT_TRUE(client.currentUser());
+    EXPECT_EQ(client.currentUser()->userName, "offline");
+    auto back = await<Result<std::vector<Record>>>(client, [&](auto done) {
+        client.find(FindQuery("HiScore").whereEqualTo("objectId", id), done);
+    });
+    ASSERT_TRUE(back.ok());
+    ASSERT_EQ(back.value().size(), 1u);
+    EXPECT_EQ(back.value()[0].text("score"), "1200");
+    auto rank = await<Result<int64_t>>(client, [&](auto done) {
+        client.count({"HiScore", "score", eng::net::Value(1200)}, done);
+    });
+    EXPECT_EQ(rank.value(), 2);
+
+    Record better = hiScore("名無し", 2500, 5, 9, 4);
+    better.objectId = id;
+    auto over = await<Result<Record>>(client, [&](auto done) { client.save(better, done); });
+    ASSERT_TRUE(over.ok()) << over.error().message;
+    EXPECT_EQ(*over.value().objectId, id);
+    auto top = await<Result<std::vector<Record>>>(client, [&](auto done) {
+        client.find(FindQuery("HiScore").orderByDescending("score").setLimit(30), done);
+    });
+    ASSERT_TRUE(top.ok());
+    ASSERT_EQ(top.value().size(), 4u);
+    EXPECT_EQ(top.value()[1].text("objectId"), id);
+}
+
+TEST(EmbeddedBackendClient, AStoreThatCannotBeOpenedFailsCallsAndSaysWhyInTheLog) {
+    TempDir data;
+    EmbeddedClientSettings s;
+    s.dataDir = data.file("not-a-folder");
+    { std::ofstream(s.dataDir) << "a file where the folder should be"; }
+    eng::Log::clearCapture();
+    EmbeddedBackendClient client(s);
+    auto r = await<Result<std::vector<Record>>>(
+        client, [&](auto done) { client.find(FindQuery("HiScore"), done); });
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, "unavailable");
+    EXPECT_TRUE(eng::Log::containsFragment("The local ranking store could not be opened"));
+}
+
+} // namespace
+} // namespace backend::test
