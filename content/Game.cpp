@@ -2,6 +2,8 @@
 
 #include "content/Module.h"
 #include "content/Registry.h"
+#include "content/autoplay/Autopilot.h"
+#include "content/scenes/MainGame.h"
 #include "content/sound/SoundBank.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
@@ -11,6 +13,8 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/party/PartyController.h"
+#include "game/state/GlobalController.h"
 #include "game/state/GlobalControllerJson.h"
 
 #include <nlohmann/json.hpp>
@@ -19,11 +23,17 @@ namespace content {
 
 void defineSettings() {
     eng::RenderSystem::defineSettings();
+    defineMainGameSettings();
 }
 
 bool boot(const BootOptions& options, std::string* error) {
-    eng::FileArea::setDirectory(options.dataDir.empty() ? eng::FileArea::defaultDirectory()
-                                                        : options.dataDir);
+    std::string dataDir = options.dataDir;
+    // The demo keeps its runs apart from the player's progress, board and preferences.
+    if (dataDir.empty())
+        dataDir = options.autoplay
+                      ? eng::FileArea::join(eng::FileArea::defaultDirectory(), "autoplay")
+                      : eng::FileArea::defaultDirectory();
+    eng::FileArea::setDirectory(dataDir);
     std::string settingsPath = options.settingsPath;
     if (settingsPath.empty()) {
         std::string inData = eng::FileArea::path("settings.json");
@@ -32,10 +42,13 @@ bool boot(const BootOptions& options, std::string* error) {
     if (!settingsPath.empty() && !eng::Settings::loadFile(settingsPath, error)) return false;
     registerLayers();
     registerAllModules();
+    autoplay::enable(options.autoplay);
+    if (options.autoplay) autoplay::prepareRun();
     return true;
 }
 
 std::string defaultScene() {
+    // The demo goes straight into a run.
     return "MainGame";
 }
 
@@ -84,15 +97,26 @@ std::string dumpStateJson() {
         sounds.push_back(a);
     }
     j["sounds"] = sounds;
+    // The run scene's party, slot by slot (oldest member first, the leader last).
+    auto party = nlohmann::ordered_json::array();
+    if (active && active->name() == "MainGame") {
+        eng::GameObject* obj = active->find("PartyController");
+        auto* pc = obj ? obj->getComponent<PartyController>() : nullptr;
+        if (pc)
+            for (int i = 0;
+                 i < pc->nowplayercnt && size_t(i) < GlobalController::partymemberid.size(); ++i)
+                party.push_back(GlobalController::partymemberid[size_t(i)]);
+    }
+    j["party"] = party;
     return j.dump(2);
 }
 
 bool autoplayRunFinished() {
-    return false;
+    return autoplay::runFinished();
 }
 
 std::string runSummary() {
-    return {};
+    return autoplay::summary();
 }
 
 void shutdown() {

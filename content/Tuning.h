@@ -1,0 +1,125 @@
+// The game's tuning numbers that the rules leave open, in one place, each with its unit and the
+// reason for its value. Units: lengths in game units (a character is about 2 tall), times in
+// seconds, masses in the physics layer's mass units, speeds in units per second.
+//
+// The physics step is the engine's fixed 0.02 s (eng::Time::fixedDeltaTime). A jump is one
+// upward force of GlobalController::nowjumppower (1000) acting for exactly one step, so its
+// take-off speed is 1000 x 0.02 / kCharacterMass; every jump number below follows from that.
+#pragma once
+
+namespace content::tuning {
+
+// ---- Party: bodies and the jump -------------------------------------------------------------
+
+/// World gravity, units per second squared (downwards). Strong enough that jumps feel crisp
+/// rather than floaty: with the take-off speed below a jump rises 3.7 units (almost twice a
+/// character's height) and lands 1.11 s later. Every world of the game uses it.
+constexpr float kGravity = 24.0f;
+
+/// Mass of a character's body. Take-off speed = 1000 x 0.02 / 1.5 = 13.33 units/s. One jump
+/// then stays 1.11 s in the air and covers 13.3 units at the starting speed 12, so it clears
+/// the 10-unit cliffs of the first maps with room to spare (12.4 units even onto a floor one
+/// step higher); at the top speed 25 a first jump covers 27.8 units and a double jump more, so
+/// the widest cliff there (14 units) never needs perfect timing.
+constexpr float kCharacterMass = 1.5f;
+
+/// The character's body box: a little narrower than the art so that shoulders and hair do not
+/// catch on floor edges, as tall as the figure (feet at the object's origin).
+constexpr float kBodyWidth = 0.9f;
+constexpr float kBodyHeight = 1.8f;
+
+/// Floors and bodies slide without friction: the running speed is written every frame, and
+/// friction would only make landings stick for a step.
+constexpr float kBodyFriction = 0.0f;
+
+/// The ground test accepts contacts whose normal is within this many degrees of straight up:
+/// floors tilt by at most 2.5 degrees, a floor's side is at 90 degrees and must not count.
+constexpr float kGroundMaxTiltDegrees = 45.0f;
+
+// ---- Party: attack and stomp areas ------------------------------------------------------------
+
+/// The close-range attack area: a box in front of the character from just in front of its
+/// body to 2.5 units ahead, from the feet to above the head, so an attack reaches an enemy
+/// that is one stride away and enemies of every size class.
+constexpr float kAttackAreaWidth = 2.4f;
+constexpr float kAttackAreaHeight = 2.4f;
+constexpr float kAttackAreaAhead = 1.3f; // centre, ahead of the character's origin
+constexpr float kAttackAreaUp = 1.1f;    // centre, above the feet
+
+/// The stomp area: wider than the body and reaching 0.2 below the feet, so that a character
+/// coming down on an enemy touches it with the stomp area one step before its body does (a
+/// stomp never costs the party its leader).
+constexpr float kStompAreaWidth = 1.3f;
+constexpr float kStompAreaHeight = 0.6f;
+constexpr float kStompAreaUp = 0.1f; // centre, above the feet
+
+// ---- Party: the line on screen ---------------------------------------------------------------
+
+/// Height of a character's name plate above its feet.
+constexpr float kNamePlateHeight = 2.45f;
+/// Em size of the name plate text, units: readable on a phone, smaller than a head.
+constexpr float kNamePlateTextSize = 0.36f;
+
+// ---- Attack objects ---------------------------------------------------------------------------
+
+/// Thrown stars (Quillon). Their impulses are fixed by the rules ((18, 32), (30, 24), (42, 12)
+/// at speed 12); a light star under triple gravity turns them into three readable arcs that come
+/// down 12 to 15 units ahead, between 0.7 and 4.9 units above the launch point, the first one
+/// still flying faster than the party (15 units/s against 12).
+constexpr float kStarMass = 1.2f;
+constexpr float kStarGravityScale = 3.0f;
+
+/// Galvessa's thrown object: impulse (28.8 x 0.9..1.2, 12..15) at speed 12. At this mass it
+/// flies at 17..23 units/s and lobs 2 units up, coming down on enemies 12 to 20 units ahead.
+constexpr float kGalvessaMass = 1.5f;
+constexpr float kGalvessaGravityScale = 1.0f;
+
+/// Wistara's thrown object: impulse (24, 2) at speed 12, from behind and above the character.
+/// Light and half-weighted, it sails over the party at 24 units/s and sinks to the enemies'
+/// height about 9 units ahead of the character.
+constexpr float kWistaraMass = 1.0f;
+constexpr float kWistaraGravityScale = 0.5f;
+
+/// Dravina's spent cartridge: impulse (-0.5, 15) makes it hop 2 units up and fall back onto
+/// the floor, where it bounces (and clinks) once or twice within its one-second life.
+constexpr float kCartridgeMass = 1.5f;
+constexpr float kCartridgeBounciness = 0.45f;
+/// The spin torque (-50..-199 for one step) would turn such a small body faster than the eye
+/// follows; damping brings it down to a readable tumble within a quarter of a second.
+constexpr float kCartridgeAngularDamping = 6.0f;
+
+/// Zephrine's laser: a beam that shoots ahead at 4 times the running speed for 18 units, then
+/// fades; it passes through everything on its way like the other gliding attacks.
+constexpr float kLaserSpeedFactor = 4.0f;
+constexpr float kLaserDistance = 18.0f;
+
+// ---- Run scene: the camera ---------------------------------------------------------------------
+
+/// Half the visible height, units. 16 units of height show a character (about 2 tall) big enough
+/// on a phone, two height steps up and down, and at 16:9 some 28 units of width: more than two
+/// seconds of running at the top speed.
+constexpr float kCameraHalfHeight = 8.0f;
+/// The camera sits ahead of and above the leader: the leader runs at a quarter of the width from
+/// the left edge, so most of the view is what comes, and its feet stay in the lower half.
+constexpr float kCameraOffsetX = 7.5f;
+constexpr float kCameraOffsetY = 3.0f;
+/// The camera's depth (z). It enters the three-dimensional reach of the magical knock-out: at 10
+/// units in front of the map, an enemy 20 units to the side is 22.4 away (inside the 25 radius),
+/// one 30 units to the side 31.6 (outside).
+constexpr float kCameraDepth = -10.0f;
+/// Seconds to close 99% of a gap: almost rigid along the run (the leader keeps its place on the
+/// screen at every speed), soft in height so jumps do not bob the view.
+constexpr float kCameraDampingX = 0.05f;
+constexpr float kCameraDampingY = 0.6f;
+/// The leader may rise this far above or sink this far below its framed height before the
+/// camera follows: a jump does not move the view at all.
+constexpr float kCameraDeadZoneY = 2.0f;
+/// Knock-out shakes at the enemy's own strength, never more than a third of a unit.
+constexpr float kCameraImpulseGain = 1.0f;
+constexpr float kCameraMaxShake = 0.35f;
+
+/// Where the first member of a run appears: just above the first floor's top at the origin, so
+/// it lands at once.
+constexpr float kPartySpawnHeight = 1.0f;
+
+} // namespace content::tuning
