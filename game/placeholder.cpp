@@ -1,1 +1,1 @@
-// placeholder until the first source lands here
+// keeps the library non-empty until the first behaviour lands

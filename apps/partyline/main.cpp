@@ -1,1 +1,132 @@
-int main() { return 0; }
+// partyline: the game. Flags only; the game itself lives in content/ and game/.
+#include "Options.h"
+#include "content/Game.h"
+#include "engine/core/Log.h"
+#include "engine/platform/App.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/RenderSystem.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+// The autopilot's run ends at the result screen; this only guards against a run that never
+// ends (30 minutes of game time).
+constexpr int64_t kAutoplayFrameCap = 60 * 60 * 30;
+
+int fail(const std::string& message, int code = 2) {
+    std::fprintf(stderr, "partyline: %s\n", message.c_str());
+    return code;
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+    if (path == "-") {
+        std::cout << text << std::endl;
+        return bool(std::cout);
+    }
+    std::ofstream f(path, std::ios::trunc | std::ios::binary);
+    f << text << '\n';
+    return bool(f);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = parseOptions(args, &error);
+    if (!options) return fail(error);
+    if (options->help) {
+        std::cout << usageText();
+        return 0;
+    }
+
+    if (!options->logPath.empty() && !eng::Log::openFile(options->logPath))
+        return fail("cannot write the log to '" + options->logPath + "'");
+
+    content::defineSettings();
+    if (options->listSettings) {
+        for (const auto& d : eng::Settings::definitions())
+            std::cout << d.key << " = " << eng::Settings::format(d.defaultValue) << "\n    "
+                      << d.description << "\n";
+        return 0;
+    }
+    content::BootOptions boot;
+    boot.headless = options->headless;
+    boot.autoplay = options->autoplay;
+    boot.dataDir = options->dataDir;
+    boot.settingsPath = options->settingsPath;
+
+    std::optional<eng::InputScript> script;
+    if (!options->inputPath.empty()) {
+        script = eng::InputScript::load(options->inputPath, &error);
+        if (!script) return fail(options->inputPath + ": " + error);
+    }
+
+    if (!content::boot(boot, &error)) return fail(error);
+
+    eng::AppConfig cfg;
+    cfg.headless = options->headless;
+    cfg.deterministic = options->headless;
+    cfg.firstScene = options->scene.empty() ? content::defaultScene() : options->scene;
+    cfg.recordPath = options->recordPath;
+    cfg.windowWidth = options->width;
+    cfg.windowHeight = options->height;
+    if (options->seed)
+        cfg.seed = *options->seed;
+    else if (script && script->seed())
+        cfg.seed = *script->seed();
+    else if (options->headless)
+        cfg.seed = 1;
+    else
+        cfg.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    cfg.frames = options->frames;
+    if (cfg.frames < 0 && options->headless) {
+        if (options->autoplay)
+            cfg.frames = kAutoplayFrameCap;
+        else
+            cfg.frames = script ? script->lastFrame() + 1 : 1;
+    }
+    cfg.script = std::move(script);
+
+    eng::App app(cfg);
+    if (options->autoplay && options->frames < 0)
+        app.setStopCondition([] { return content::autoplayRunFinished(); });
+
+    auto wallStart = std::chrono::steady_clock::now();
+    if (!app.start(&error)) {
+        content::shutdown();
+        return fail(error, 1);
+    }
+    while (app.frame()) {
+    }
+    double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    int code = 0;
+    if (!options->screenshotPath.empty() &&
+        !eng::RenderSystem::saveScreenshot(options->screenshotPath)) {
+        std::fprintf(stderr, "partyline: could not write the screenshot '%s'\n",
+                     options->screenshotPath.c_str());
+        code = 1;
+    }
+    if (!options->dumpStatePath.empty() &&
+        !writeText(options->dumpStatePath, content::dumpStateJson())) {
+        std::fprintf(stderr, "partyline: could not write the state to '%s'\n",
+                     options->dumpStatePath.c_str());
+        code = 1;
+    }
+    if (options->autoplay && options->headless) {
+        char tail[96];
+        std::snprintf(tail, sizeof tail, "frames: %lld\nwall time: %.2f s\n",
+                      static_cast<long long>(app.frameIndex()), wall);
+        std::fprintf(stderr, "%s%s", content::runSummary().c_str(), tail);
+    }
+    content::shutdown();
+    eng::Log::closeFile();
+    return code;
+}

@@ -4,12 +4,21 @@
 
 namespace eng {
 
-Component::~Component() { token_->alive = false; }
+Component::~Component() {
+    token_->alive = false;
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (owner_ && owner_->activeInHierarchy()) onActiveChanged(on);
+}
+
+void Component::startRoutine(Routine routine) {
+    Runtime::startRoutine(this, std::move(routine));
+}
+void Component::stopAllRoutines() {
+    Runtime::stopRoutines(this);
 }
 
 void Component::scheduleCall(std::function<void()> fn, float seconds) {

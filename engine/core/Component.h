@@ -8,6 +8,10 @@
 //                 the object has finished setting it up.
 //  update()       each frame, while active.
 //  fixedUpdate()  each physics step (0.02 s of game time), while active, before the world steps.
+//  animationUpdate()
+//                 each frame after every update(): animation players advance here and fire their
+//                 events and completions.
+//  lateUpdate()   each frame after animation: camera rigs and layout.
 //  onTriggerEnter / onTriggerStay(other)
 //                 a contact of a trigger collider of this object began / continues; dispatched
 //                 after the physics step, never inside the physics engine. Only colliders on this
@@ -21,6 +25,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 
 #include <functional>
 #include <string>
@@ -48,6 +53,8 @@ public:
     virtual void start() {}
     virtual void update() {}
     virtual void fixedUpdate() {}
+    virtual void animationUpdate() {}
+    virtual void lateUpdate() {}
     virtual void onTriggerEnter(GameObject& /*other*/) {}
     virtual void onTriggerStay(GameObject& /*other*/) {}
     virtual void onCollisionEnter(const Collision2D& /*collision*/) {}
@@ -73,6 +80,11 @@ public:
         scheduleCall([self, method] { (self->*method)(); }, seconds);
     }
     void scheduleCall(std::function<void()> fn, float seconds);
+    /// Runs `routine` on the frame loop: its first steps now, then once per frame after the
+    /// updates until it ends, this component is destroyed, or its object becomes inactive.
+    void startRoutine(Routine routine);
+    /// Stops every routine this component started.
+    void stopAllRoutines();
 
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
 

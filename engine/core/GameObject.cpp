@@ -14,7 +14,9 @@ namespace eng {
 // ---------------------------------------------------------------------------------------------
 // Transform
 
-void Transform::changed() { owner_.transformChanged(); }
+void Transform::changed() {
+    owner_.transformChanged();
+}
 
 void Transform::setLocalPosition(Vec3 p) {
     localPosition_ = p;
@@ -35,7 +37,8 @@ Affine Transform::localMatrix() const {
 
 Affine Transform::worldMatrix() const {
     Affine m = localMatrix();
-    for (GameObject* p = owner_.parent_; p; p = p->parent_) m = p->transform_.localMatrix() * m;
+    for (GameObject* p = owner_.parent_; p; p = p->parent_)
+        m = p->transform_.localMatrix() * m;
     return m;
 }
 
@@ -58,7 +61,8 @@ void Transform::setPosition(Vec3 world) {
 
 float Transform::rotation() const {
     float r = localRotation_;
-    for (GameObject* p = owner_.parent_; p; p = p->parent_) r += p->transform_.localRotation_;
+    for (GameObject* p = owner_.parent_; p; p = p->parent_)
+        r += p->transform_.localRotation_;
     return r;
 }
 
@@ -86,14 +90,17 @@ Vec2 Transform::up() const {
     return {-std::sin(r), std::cos(r)};
 }
 
-Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->transform_ : nullptr; }
+Transform* Transform::parent() const {
+    return owner_.parent_ ? &owner_.parent_->transform_ : nullptr;
+}
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     GameObject* np = newParent ? &newParent->owner_ : nullptr;
     if (np == owner_.parent_) return;
     for (GameObject* a = np; a; a = a->parent_)
         if (a == &owner_) {
-            Log::error("setParent: '" + owner_.name_ + "' cannot become a child of its own descendant");
+            Log::error("setParent: '" + owner_.name_ +
+                       "' cannot become a child of its own descendant");
             return;
         }
     Scene* scene = owner_.scene_;
@@ -126,7 +133,9 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     owner_.refreshActiveInHierarchy(np ? np->activeInHierarchy_ : true);
 }
 
-size_t Transform::childCount() const { return owner_.children_.size(); }
+size_t Transform::childCount() const {
+    return owner_.children_.size();
+}
 
 Transform* Transform::child(size_t index) const {
     return index < owner_.children_.size() ? &owner_.children_[index]->transform_ : nullptr;
@@ -137,7 +146,9 @@ Transform* Transform::find(std::string_view path) const {
     return o ? &o->transform_ : nullptr;
 }
 
-Transform* Transform::root() { return &owner_.root()->transform_; }
+Transform* Transform::root() {
+    return &owner_.root()->transform_;
+}
 
 size_t Transform::siblingIndex() const {
     const auto& list = owner_.parent_ ? owner_.parent_->children_ : owner_.scene_->roots();
@@ -163,10 +174,13 @@ GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*t
 
 GameObject::~GameObject() {
     token_->alive = false;
-    for (auto& c : components_) c->markDestroyed();
+    for (auto& c : components_)
+        c->markDestroyed();
 }
 
-void GameObject::setTag(std::string_view tag) { tag_ = std::string(tag); }
+void GameObject::setTag(std::string_view tag) {
+    tag_ = std::string(tag);
+}
 
 void GameObject::setLayer(int layer) {
     if (layer < 0 || layer >= Layers::kMaxLayers) {
@@ -202,12 +216,14 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
             if (c->enabled()) c->onActiveChanged(now);
         }
     }
-    for (auto& ch : children_) ch->refreshActiveInHierarchy(now);
+    for (auto& ch : children_)
+        ch->refreshActiveInHierarchy(now);
 }
 
 GameObject* GameObject::root() {
     GameObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o;
 }
 
@@ -240,13 +256,16 @@ void GameObject::attachComponent(std::unique_ptr<Component> c) {
 
 void GameObject::setSceneRecursive(Scene* s) {
     scene_ = s;
-    for (auto& ch : children_) ch->setSceneRecursive(s);
+    for (auto& ch : children_)
+        ch->setSceneRecursive(s);
 }
 
 void GameObject::markDestroyedRecursive() {
     token_->alive = false;
-    for (auto& c : components_) c->markDestroyed();
-    for (auto& ch : children_) ch->markDestroyedRecursive();
+    for (auto& c : components_)
+        c->markDestroyed();
+    for (auto& ch : children_)
+        ch->markDestroyedRecursive();
 }
 
 void GameObject::destroy(GameObject* obj) {
@@ -256,8 +275,8 @@ void GameObject::destroy(GameObject* obj) {
 }
 
 std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [&](auto& p) { return p.get() == child; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == child; });
     if (it == children_.end()) return nullptr;
     auto owned = std::move(*it);
     children_.erase(it);
@@ -277,12 +296,15 @@ void GameObject::adoptChild(std::unique_ptr<GameObject> child, size_t index) {
 namespace {
 uint64_t g_transformEpoch = 0;
 }
-uint64_t transformEpoch() { return g_transformEpoch; }
+uint64_t transformEpoch() {
+    return g_transformEpoch;
+}
 
 void GameObject::transformChanged() {
     ++g_transformEpoch;
     ++transformVersion_;
-    for (auto& ch : children_) ch->transformChanged();
+    for (auto& ch : children_)
+        ch->transformChanged();
 }
 
 GameObject* GameObject::find(std::string_view name) {

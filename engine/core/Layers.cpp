@@ -76,6 +76,8 @@ uint16_t Layers::collisionMask(int layer) {
     return table().matrix[size_t(layer)];
 }
 
-void Layers::reset() { table().reset(); }
+void Layers::reset() {
+    table().reset();
+}
 
 } // namespace eng

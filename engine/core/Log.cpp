@@ -23,9 +23,12 @@ LogState& state() {
 
 const char* Log::levelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "INFO";
-    case LogLevel::Warning: return "WARN";
-    case LogLevel::Error: return "ERROR";
+    case LogLevel::Info:
+        return "INFO";
+    case LogLevel::Warning:
+        return "WARN";
+    case LogLevel::Error:
+        return "ERROR";
     }
     return "INFO";
 }
@@ -46,9 +49,15 @@ void Log::write(LogLevel level, std::string_view text) {
     }
 }
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 bool Log::openFile(const std::string& path) {
     closeFile();
@@ -61,13 +70,23 @@ void Log::closeFile() {
     state().file = nullptr;
 }
 
-void Log::setEchoLevel(LogLevel level) { state().echoLevel = level; }
-void Log::setEchoEnabled(bool on) { state().echo = on; }
+void Log::setEchoLevel(LogLevel level) {
+    state().echoLevel = level;
+}
+void Log::setEchoEnabled(bool on) {
+    state().echo = on;
+}
 
-const std::vector<LogEntry>& Log::entries() { return state().entries; }
-void Log::clearCapture() { state().entries.clear(); }
+const std::vector<LogEntry>& Log::entries() {
+    return state().entries;
+}
+void Log::clearCapture() {
+    state().entries.clear();
+}
 
-bool Log::contains(std::string_view text) { return count(text) > 0; }
+bool Log::contains(std::string_view text) {
+    return count(text) > 0;
+}
 
 bool Log::containsFragment(std::string_view fragment) {
     for (const auto& e : state().entries)

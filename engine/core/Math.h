@@ -53,7 +53,8 @@ struct Color {
     constexpr bool operator==(const Color&) const = default;
     /// 0xRRGGBB with an explicit alpha.
     static constexpr Color hex(unsigned rgb, float a = 1) {
-        return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, a};
+        return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f,
+                a};
     }
     constexpr Color withAlpha(float a_) const { return {r, g, b, a_}; }
     constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
@@ -65,7 +66,9 @@ struct Color {
 
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0; // x, y: lower-left corner (world) or top-left (screen)
-    constexpr bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    constexpr bool contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
+    }
     constexpr Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
 };
 
@@ -88,7 +91,7 @@ struct Affine {
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     constexpr Vec2 applyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     constexpr Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     constexpr float determinant() const { return a * d - b * c; }
@@ -100,7 +103,9 @@ struct Affine {
     }
 };
 
-inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+inline float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 inline float moveTowards(float v, float target, float maxDelta) {
     if (std::fabs(target - v) <= maxDelta) return target;
     return v + (target > v ? maxDelta : -maxDelta);

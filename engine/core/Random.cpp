@@ -45,9 +45,15 @@ Pcg32& gen() {
 
 } // namespace
 
-void Random::seed(uint64_t s) { gen().seed(s); }
-uint64_t Random::currentSeed() { return gen().seedValue; }
-uint32_t Random::next() { return gen().next(); }
+void Random::seed(uint64_t s) {
+    gen().seed(s);
+}
+uint64_t Random::currentSeed() {
+    return gen().seedValue;
+}
+uint32_t Random::next() {
+    return gen().next();
+}
 
 int Random::range(int lo, int hi) {
     if (lo == hi) return lo;
@@ -61,6 +67,8 @@ float Random::value() {
     return float(gen().next() >> 8) / float(0xFFFFFF);
 }
 
-float Random::range(float lo, float hi) { return lo + (hi - lo) * value(); }
+float Random::range(float lo, float hi) {
+    return lo + (hi - lo) * value();
+}
 
 } // namespace eng

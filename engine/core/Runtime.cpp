@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -18,9 +19,15 @@ struct ScheduledCall {
     std::function<void()> fn;
 };
 
+struct RunningRoutine {
+    Ref<Component> owner;
+    std::unique_ptr<Routine> routine;
+};
+
 struct RuntimeState {
+    std::vector<RunningRoutine> routines;
     int batchDepth = 0;
-    std::vector<Component*> pendingAwake;   // created inside a batch
+    std::vector<Component*> pendingAwake;     // created inside a batch
     std::vector<Ref<Component>> pendingStart; // awoken, not started
     std::vector<ScheduledCall> calls;
     uint64_t seq = 0;
@@ -61,7 +68,9 @@ template <class Fn> void forEachLiveComponent(Fn&& fn) {
 
 } // namespace
 
-Runtime::Batch::Batch() { ++rt().batchDepth; }
+Runtime::Batch::Batch() {
+    ++rt().batchDepth;
+}
 Runtime::Batch::~Batch() {
     if (--rt().batchDepth == 0) flushAwake();
 }
@@ -110,11 +119,12 @@ void Runtime::runUpdates() {
 }
 
 void Runtime::runAnimationUpdates() {
-    // Animation components override update-like hooks of their own; see anim/. The generic
-    // pass exists so that the frame order stays in one place.
+    forEachLiveComponent([](Component* c) { c->animationUpdate(); });
 }
 
-void Runtime::runLateUpdates() {}
+void Runtime::runLateUpdates() {
+    forEachLiveComponent([](Component* c) { c->lateUpdate(); });
+}
 
 void Runtime::broadcastApplicationPause(bool paused) {
     for (auto& scene : SceneManager::openScenes()) {
@@ -133,7 +143,35 @@ void Runtime::schedule(Component* owner, std::function<void()> fn, float seconds
     s.calls.push_back({owner->lifeToken(), Time::time() + double(seconds), s.seq++, std::move(fn)});
 }
 
-size_t Runtime::pendingInvokes() { return rt().calls.size(); }
+size_t Runtime::pendingInvokes() {
+    return rt().calls.size();
+}
+
+void Runtime::startRoutine(Component* owner, Routine routine) {
+    auto r = std::make_unique<Routine>(std::move(routine));
+    if (!r->step()) return; // finished within its first steps
+    rt().routines.push_back({Ref<Component>(owner), std::move(r)});
+}
+
+void Runtime::stopRoutines(Component* owner) {
+    for (auto& r : rt().routines)
+        if (r.owner.get() == owner) r.routine.reset();
+}
+
+void Runtime::runRoutines() {
+    auto& list = rt().routines;
+    // Routines started during this pass wait for the next frame.
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i].owner.get();
+        if (!c || !c->gameObject().activeInHierarchy()) {
+            list[i].routine.reset();
+            continue;
+        }
+        if (list[i].routine && !list[i].routine->step()) list[i].routine.reset();
+    }
+    std::erase_if(list, [](const RunningRoutine& r) { return !r.routine; });
+}
 
 void Runtime::runInvokes() {
     auto& s = rt();
@@ -159,7 +197,8 @@ void Runtime::runInvokes() {
 }
 
 void Runtime::endOfFrame() {
-    for (auto& scene : SceneManager::openScenes()) scene->flushDestroyed();
+    for (auto& scene : SceneManager::openScenes())
+        scene->flushDestroyed();
     SceneManager::applyPending();
 }
 
@@ -169,6 +208,7 @@ void Runtime::reset() {
     s.pendingAwake.clear();
     s.pendingStart.clear();
     s.calls.clear();
+    s.routines.clear();
     s.batchDepth = 0;
 }
 

@@ -32,6 +32,10 @@ public:
     static void broadcastApplicationPause(bool paused);
     static void endOfFrame();
 
+    static void startRoutine(Component* owner, class Routine routine);
+    static void stopRoutines(Component* owner);
+    /// Steps every running routine once (after the updates).
+    static void runRoutines();
     static void schedule(Component* owner, std::function<void()> fn, float seconds);
     static size_t pendingInvokes();
 

@@ -13,11 +13,16 @@ namespace eng {
 // ---------------------------------------------------------------------------------------------
 // Scene
 
-Scene::Scene(std::string name) : name_(std::move(name)), physics_(std::make_unique<PhysicsWorld>()) {}
+Scene::Scene(std::string name)
+    : name_(std::move(name)), physics_(std::make_unique<PhysicsWorld>()) {}
 
-Scene::~Scene() { clear(); }
+Scene::~Scene() {
+    clear();
+}
 
-PhysicsWorld& Scene::physics() { return *physics_; }
+PhysicsWorld& Scene::physics() {
+    return *physics_;
+}
 
 GameObject* Scene::createObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(std::move(name));
@@ -78,7 +83,8 @@ void notifyDestroy(GameObject& o) {
         c->destroyNotified = true;
         if (c->awoken) c->onDestroy();
     }
-    for (size_t i = 0; i < o.children().size(); ++i) notifyDestroy(*o.children()[i]);
+    for (size_t i = 0; i < o.children().size(); ++i)
+        notifyDestroy(*o.children()[i]);
 }
 } // namespace
 
@@ -86,14 +92,17 @@ GameObject* Scene::find(std::string_view name, bool includeInactive) const {
     return findIn(roots_, name, includeInactive);
 }
 
-void Scene::forEachObject(const std::function<bool(GameObject&)>& fn) const { visit(roots_, fn); }
+void Scene::forEachObject(const std::function<bool(GameObject&)>& fn) const {
+    visit(roots_, fn);
+}
 
 void Scene::flushDestroyed() {
     int guard = 0;
     while (!destroyQueue_.empty() && guard++ < 64) {
         std::vector<GameObject*> list;
         list.swap(destroyQueue_);
-        for (GameObject* o : list) notifyDestroy(*o);
+        for (GameObject* o : list)
+            notifyDestroy(*o);
         std::erase_if(registry_, [](Component* c) { return !c->lifeToken()->alive; });
         for (GameObject* o : list) {
             // A descendant of another destroyed object goes with that object.
@@ -110,8 +119,10 @@ void Scene::flushDestroyed() {
 }
 
 void Scene::clear() {
-    for (auto& r : roots_) r->markDestroyedRecursive();
-    for (size_t i = 0; i < roots_.size(); ++i) notifyDestroy(*roots_[i]);
+    for (auto& r : roots_)
+        r->markDestroyedRecursive();
+    for (size_t i = 0; i < roots_.size(); ++i)
+        notifyDestroy(*roots_[i]);
     registry_.clear();
     destroyQueue_.clear();
     roots_.clear();
@@ -137,7 +148,9 @@ ManagerState& sm() {
     return s;
 }
 
-void closeScene(std::unique_ptr<Scene>& s) { s->clear(); }
+void closeScene(std::unique_ptr<Scene>& s) {
+    s->clear();
+}
 
 Scene* openScene(const std::string& name) {
     auto& st = sm();
@@ -162,9 +175,13 @@ void SceneManager::registerScene(const std::string& name, Builder builder) {
     sm().builders[name] = std::move(builder);
 }
 
-bool SceneManager::hasScene(const std::string& name) { return sm().builders.count(name) > 0; }
+bool SceneManager::hasScene(const std::string& name) {
+    return sm().builders.count(name) > 0;
+}
 
-void SceneManager::load(const std::string& name) { sm().ops.push_back({OpKind::Load, name}); }
+void SceneManager::load(const std::string& name) {
+    sm().ops.push_back({OpKind::Load, name});
+}
 void SceneManager::loadAdditive(const std::string& name) {
     sm().ops.push_back({OpKind::Additive, name});
 }
@@ -172,8 +189,12 @@ void SceneManager::unloadAsync(const std::string& name) {
     sm().ops.push_back({OpKind::Unload, name});
 }
 
-Scene* SceneManager::activeScene() { return sm().active; }
-const std::vector<std::unique_ptr<Scene>>& SceneManager::openScenes() { return sm().open; }
+Scene* SceneManager::activeScene() {
+    return sm().active;
+}
+const std::vector<std::unique_ptr<Scene>>& SceneManager::openScenes() {
+    return sm().open;
+}
 
 Scene* SceneManager::findScene(const std::string& name) {
     for (auto& s : sm().open)
@@ -181,7 +202,9 @@ Scene* SceneManager::findScene(const std::string& name) {
     return nullptr;
 }
 
-bool SceneManager::hasPendingRequests() { return !sm().ops.empty(); }
+bool SceneManager::hasPendingRequests() {
+    return !sm().ops.empty();
+}
 
 void SceneManager::applyPending() {
     auto& st = sm();
@@ -196,7 +219,8 @@ void SceneManager::applyPending() {
                     Log::error("SceneManager: no scene named '" + op.name + "'");
                     break;
                 }
-                for (auto& s : st.open) closeScene(s);
+                for (auto& s : st.open)
+                    closeScene(s);
                 st.open.clear();
                 st.active = nullptr;
                 if (Scene* s = openScene(op.name)) {
@@ -237,7 +261,8 @@ void SceneManager::loadNow(const std::string& name) {
 
 void SceneManager::closeAll() {
     auto& st = sm();
-    for (auto& s : st.open) closeScene(s);
+    for (auto& s : st.open)
+        closeScene(s);
     st.open.clear();
     st.active = nullptr;
     st.ops.clear();

@@ -32,7 +32,8 @@ GameObject* instantiateIn(Scene& scene, const Template* tmpl, Vec3 position, Gam
 GameObject* instantiate(const Template* tmpl, Vec3 position, float rotation, GameObject* parent) {
     Scene* scene = parent ? parent->scene() : SceneManager::activeScene();
     if (!scene) {
-        Log::error("instantiate: no open scene for '" + (tmpl ? tmpl->name : std::string("?")) + "'");
+        Log::error("instantiate: no open scene for '" + (tmpl ? tmpl->name : std::string("?")) +
+                   "'");
         return nullptr;
     }
     if (!tmpl || !tmpl->build) {
@@ -61,6 +62,8 @@ const Template* Resources::load(const std::string& name) {
     return it->second;
 }
 
-bool Resources::has(const std::string& name) { return registry().count(name) > 0; }
+bool Resources::has(const std::string& name) {
+    return registry().count(name) > 0;
+}
 
 } // namespace eng

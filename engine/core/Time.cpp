@@ -14,12 +14,24 @@ Clock& clock() {
 }
 } // namespace
 
-float Time::deltaTime() { return clock().inFixed ? fixedDeltaTime() : clock().delta; }
-float Time::unscaledDeltaTime() { return clock().unscaled; }
-double Time::time() { return clock().time; }
-float Time::timeScale() { return clock().scale; }
-void Time::setTimeScale(float scale) { clock().scale = scale < 0 ? 0 : scale; }
-int64_t Time::frameCount() { return clock().frames; }
+float Time::deltaTime() {
+    return clock().inFixed ? fixedDeltaTime() : clock().delta;
+}
+float Time::unscaledDeltaTime() {
+    return clock().unscaled;
+}
+double Time::time() {
+    return clock().time;
+}
+float Time::timeScale() {
+    return clock().scale;
+}
+void Time::setTimeScale(float scale) {
+    clock().scale = scale < 0 ? 0 : scale;
+}
+int64_t Time::frameCount() {
+    return clock().frames;
+}
 
 void Time::beginFrame(float unscaledDelta) {
     auto& c = clock();
@@ -29,9 +41,15 @@ void Time::beginFrame(float unscaledDelta) {
     ++c.frames;
 }
 
-void Time::enterFixedStep() { clock().inFixed = true; }
-void Time::leaveFixedStep() { clock().inFixed = false; }
+void Time::enterFixedStep() {
+    clock().inFixed = true;
+}
+void Time::leaveFixedStep() {
+    clock().inFixed = false;
+}
 
-void Time::reset() { clock() = Clock{}; }
+void Time::reset() {
+    clock() = Clock{};
+}
 
 } // namespace eng

@@ -39,17 +39,20 @@ std::vector<Vec2> hull(std::vector<Vec2> pts) {
     size_t k = 0;
     auto cross = [](Vec2 o, Vec2 a, Vec2 b) { return Vec2::cross(a - o, b - o); };
     for (size_t i = 0; i < unique.size(); ++i) {
-        while (k >= 2 && cross(h[k - 2], h[k - 1], unique[i]) <= 1e-7f) --k;
+        while (k >= 2 && cross(h[k - 2], h[k - 1], unique[i]) <= 1e-7f)
+            --k;
         h[k++] = unique[i];
     }
     for (size_t i = unique.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(h[k - 2], h[k - 1], unique[i - 1]) <= 1e-7f) --k;
+        while (k >= t && cross(h[k - 2], h[k - 1], unique[i - 1]) <= 1e-7f)
+            --k;
         h[k++] = unique[i - 1];
     }
     h.resize(k > 0 ? k - 1 : 0);
     if (h.size() < 3 || h.size() > size_t(b2_maxPolygonVertices)) return {};
     float area = 0;
-    for (size_t i = 0; i < h.size(); ++i) area += Vec2::cross(h[i], h[(i + 1) % h.size()]);
+    for (size_t i = 0; i < h.size(); ++i)
+        area += Vec2::cross(h[i], h[(i + 1) % h.size()]);
     if (area * 0.5f < 1e-5f) return {};
     return h;
 }
@@ -144,7 +147,8 @@ Bounds Collider2D::bounds() const {
 
 void Collider2D::destroyFixtures() {
     if (fixtureBody_ && world_) {
-        for (b2Fixture* f : fixtures_) fixtureBody_->DestroyFixture(f);
+        for (b2Fixture* f : fixtures_)
+            fixtureBody_->DestroyFixture(f);
         if (auto* rb = reinterpret_cast<Rigidbody2D*>(fixtureBody_->GetUserData().pointer))
             if (fixtureBody_ != ownStatic_) rb->applyMass();
     }
@@ -208,7 +212,8 @@ void Collider2D::sync() {
     if (isCircle()) {
         b2CircleShape cs;
         Vec2 c = rel.apply(offset_);
-        float sx = std::sqrt(rel.a * rel.a + rel.b * rel.b), sy = std::sqrt(rel.c * rel.c + rel.d * rel.d);
+        float sx = std::sqrt(rel.a * rel.a + rel.b * rel.b),
+              sy = std::sqrt(rel.c * rel.c + rel.d * rel.d);
         cs.m_p.Set(c.x, c.y);
         cs.m_radius = std::max(circleRadius() * std::max(sx, sy), 0.001f);
         fd.shape = &cs;
@@ -216,11 +221,13 @@ void Collider2D::sync() {
     } else {
         for (auto& path : localOutlines()) {
             std::vector<Vec2> pts;
-            for (Vec2 p : path) pts.push_back(rel.apply(p + offset_));
+            for (Vec2 p : path)
+                pts.push_back(rel.apply(p + offset_));
             std::vector<Vec2> h = hull(pts);
             if (h.empty()) continue; // collapsed (zero scale) or invalid: no fixture for now
             std::vector<b2Vec2> bv;
-            for (Vec2 p : h) bv.push_back({p.x, p.y});
+            for (Vec2 p : h)
+                bv.push_back({p.x, p.y});
             b2PolygonShape ps;
             ps.Set(bv.data(), int32(bv.size()));
             fd.shape = &ps;
@@ -233,7 +240,8 @@ void Collider2D::sync() {
     builtTrigger_ = trigger_;
     builtShapeVersion_ = shapeVersion_;
     if (target != ownStatic_)
-        if (auto* rb = reinterpret_cast<Rigidbody2D*>(target->GetUserData().pointer)) rb->applyMass();
+        if (auto* rb = reinterpret_cast<Rigidbody2D*>(target->GetUserData().pointer))
+            rb->applyMass();
 }
 
 std::vector<std::vector<Vec2>> BoxCollider2D::localOutlines() const {

@@ -72,7 +72,9 @@ private:
 
 class BoxCollider2D : public Collider2D {
 public:
-    explicit BoxCollider2D(Vec2 size = {1, 1}, Vec2 offset = {}) : size_(size) { setOffset(offset); }
+    explicit BoxCollider2D(Vec2 size = {1, 1}, Vec2 offset = {}) : size_(size) {
+        setOffset(offset);
+    }
     const char* typeName() const override { return "BoxCollider2D"; }
     Vec2 size() const { return size_; }
     void setSize(Vec2 s) {
@@ -90,7 +92,8 @@ private:
 class PolygonCollider2D : public Collider2D {
 public:
     /// Each path must be convex with at most 8 points.
-    explicit PolygonCollider2D(std::vector<std::vector<Vec2>> paths = {}) : paths_(std::move(paths)) {}
+    explicit PolygonCollider2D(std::vector<std::vector<Vec2>> paths = {})
+        : paths_(std::move(paths)) {}
     const char* typeName() const override { return "PolygonCollider2D"; }
     const std::vector<std::vector<Vec2>>& paths() const { return paths_; }
     void setPaths(std::vector<std::vector<Vec2>> p) {

@@ -20,7 +20,9 @@ struct PairHash {
     }
 };
 
-bool alive(const Component* c) { return c && c->lifeToken()->alive; }
+bool alive(const Component* c) {
+    return c && c->lifeToken()->alive;
+}
 
 void sendTrigger(GameObject& self, GameObject& other) {
     if (self.isDestroyed()) return;
@@ -53,20 +55,29 @@ void sendCollision(GameObject& self, const Collision2D& col) {
 }
 } // namespace
 
-PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(g_defaultGravity.x, g_defaultGravity.y))) {
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(g_defaultGravity.x, g_defaultGravity.y))) {
     // Sleeping would make contact reports depend on what happened to rest; the scenes are small.
     world_->SetAllowSleeping(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
     // Bodies and colliders normally leave before the world; detach any that did not.
-    for (Collider2D* c : colliders_) c->destroyFixtures();
-    for (Rigidbody2D* b : bodies_) b->destroyBody();
+    for (Collider2D* c : colliders_)
+        c->destroyFixtures();
+    for (Rigidbody2D* b : bodies_)
+        b->destroyBody();
 }
 
-void PhysicsWorld::setDefaultGravity(Vec2 g) { g_defaultGravity = g; }
-Vec2 PhysicsWorld::defaultGravity() { return g_defaultGravity; }
-void PhysicsWorld::setGravity(Vec2 g) { world_->SetGravity({g.x, g.y}); }
+void PhysicsWorld::setDefaultGravity(Vec2 g) {
+    g_defaultGravity = g;
+}
+Vec2 PhysicsWorld::defaultGravity() {
+    return g_defaultGravity;
+}
+void PhysicsWorld::setGravity(Vec2 g) {
+    world_->SetGravity({g.x, g.y});
+}
 Vec2 PhysicsWorld::gravity() const {
     auto g = world_->GetGravity();
     return {g.x, g.y};
@@ -76,12 +87,17 @@ void PhysicsWorld::add(Rigidbody2D* b) {
     if (std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) bodies_.push_back(b);
     dirtyLists_ = true;
 }
-void PhysicsWorld::remove(Rigidbody2D* b) { std::erase(bodies_, b); }
+void PhysicsWorld::remove(Rigidbody2D* b) {
+    std::erase(bodies_, b);
+}
 void PhysicsWorld::add(Collider2D* c) {
-    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end())
+        colliders_.push_back(c);
     dirtyLists_ = true;
 }
-void PhysicsWorld::remove(Collider2D* c) { std::erase(colliders_, c); }
+void PhysicsWorld::remove(Collider2D* c) {
+    std::erase(colliders_, c);
+}
 
 void PhysicsWorld::sync() {
     // Bodies first, so that colliders measure themselves against up-to-date body frames.
@@ -93,7 +109,8 @@ void PhysicsWorld::sync() {
         }
         b->pullTransform();
     }
-    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->sync();
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        colliders_[i]->sync();
     syncedEpoch_ = transformEpoch();
     dirtyLists_ = false;
 }
@@ -138,9 +155,11 @@ void PhysicsWorld::dispatch() {
     }
 
     std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> before;
-    for (auto& p : previous_) before.insert({p.a, p.b});
+    for (auto& p : previous_)
+        before.insert({p.a, p.b});
     previous_.clear();
-    for (auto& r : current) previous_.push_back(r.key);
+    for (auto& r : current)
+        previous_.push_back(r.key);
 
     for (auto& r : current) {
         bool isNew = !before.count({r.key.a, r.key.b});
@@ -195,7 +214,11 @@ RaycastHit2D PhysicsWorld::linecast(Vec2 a, Vec2 b, uint32_t layerMask, bool hit
     return cb.hit;
 }
 
-size_t PhysicsWorld::bodyCount() const { return size_t(world_->GetBodyCount()); }
-size_t PhysicsWorld::contactCount() const { return size_t(world_->GetContactCount()); }
+size_t PhysicsWorld::bodyCount() const {
+    return size_t(world_->GetBodyCount());
+}
+size_t PhysicsWorld::contactCount() const {
+    return size_t(world_->GetContactCount());
+}
 
 } // namespace eng

@@ -13,9 +13,12 @@ namespace eng {
 namespace {
 b2BodyType toB2(BodyType t) {
     switch (t) {
-    case BodyType::Dynamic: return b2_dynamicBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Static: return b2_staticBody;
+    case BodyType::Dynamic:
+        return b2_dynamicBody;
+    case BodyType::Kinematic:
+        return b2_kinematicBody;
+    case BodyType::Static:
+        return b2_staticBody;
     }
     return b2_dynamicBody;
 }
@@ -161,7 +164,9 @@ void Rigidbody2D::setGravityScale(float g) {
     if (body_) body_->SetGravityScale(g);
 }
 
-float Rigidbody2D::mass() const { return body_ ? body_->GetMass() : def_.mass; }
+float Rigidbody2D::mass() const {
+    return body_ ? body_->GetMass() : def_.mass;
+}
 
 void Rigidbody2D::setMass(float m) {
     def_.mass = m;
@@ -203,7 +208,8 @@ bool Rigidbody2D::isTouching(const ContactFilter2D& filter) const {
         b2Fixture* mine = mineIsA ? c->GetFixtureA() : c->GetFixtureB();
         b2Fixture* other = mineIsA ? c->GetFixtureB() : c->GetFixtureA();
         if (!filter.useTriggers && (mine->IsSensor() || other->IsSensor())) continue;
-        if (filter.useLayerMask && !(filter.layerMask & other->GetFilterData().categoryBits)) continue;
+        if (filter.useLayerMask && !(filter.layerMask & other->GetFilterData().categoryBits))
+            continue;
         if (filter.useNormalAngle) {
             b2WorldManifold wm;
             c->GetWorldManifold(&wm);

@@ -58,8 +58,8 @@ public:
     b2Body* ensureBody();
     void destroyBody();
     void applyMass();
-    void pullTransform();  // object -> body when the object moved by code
-    void pushTransform();  // body -> object after a step
+    void pullTransform(); // object -> body when the object moved by code
+    void pushTransform(); // body -> object after a step
     uint64_t syncedVersion = ~0ull;
 
 private:

@@ -1,0 +1,96 @@
+#include "Options.h"
+
+#include <charconv>
+
+namespace {
+
+template <class T> bool parseWhole(const std::string& s, T& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+} // namespace
+
+std::string usageText() {
+    return R"(Usage: partyline [options]
+
+  --headless          no window, no audio device, fixed 1/60 s frames, nothing drawn
+  --seed N            seed of the random source (default: from the clock when windowed, 1 when
+                      headless; a replayed input file's "# seed" line when it has one)
+  --data-dir DIR      the game's private data folder (save file, preferences, local board)
+  --scene NAME        first scene (default CharacterSelect)
+  --frames N          stop after N frames
+  --input FILE        play an input script (see README: key, tap, drag, background, foreground,
+                      text)
+  --record FILE       write every input the game receives as an input script
+  --autoplay          the demo bot plays: jumps, attacks and uses magic by itself
+  --dump-state FILE   at exit, the whole game state as JSON ("-" for standard output)
+  --screenshot FILE   at exit, a PNG of the last frame (rendered offscreen, also when headless)
+  --log FILE          the engine log, one line per entry, level first
+  --settings FILE     deployment settings as JSON over the built-in defaults (default:
+                      settings.json in the data folder when it exists)
+  --window WxH        window size in pixels (default 1280x720)
+  --list-settings     every setting with its default and meaning, then exit
+  --help              this text
+)";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
+    Options o;
+    auto fail = [&](const std::string& msg) -> std::optional<Options> {
+        if (error) *error = msg;
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--list-settings") {
+            o.listSettings = true;
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (!value(v) || !parseWhole(v, s)) return fail("--seed needs a whole number >= 0");
+            o.seed = s;
+        } else if (a == "--frames") {
+            int64_t n = 0;
+            if (!value(v) || !parseWhole(v, n) || n < 0)
+                return fail("--frames needs a whole number >= 0");
+            o.frames = n;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return fail("--data-dir needs a folder");
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return fail("--scene needs a scene name");
+        } else if (a == "--input") {
+            if (!value(o.inputPath)) return fail("--input needs a file");
+        } else if (a == "--record") {
+            if (!value(o.recordPath)) return fail("--record needs a file");
+        } else if (a == "--dump-state") {
+            if (!value(o.dumpStatePath)) return fail("--dump-state needs a file or -");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotPath)) return fail("--screenshot needs a file");
+        } else if (a == "--log") {
+            if (!value(o.logPath)) return fail("--log needs a file");
+        } else if (a == "--settings") {
+            if (!value(o.settingsPath)) return fail("--settings needs a file");
+        } else if (a == "--window") {
+            size_t x = std::string::npos;
+            if (!value(v) || (x = v.find('x')) == std::string::npos ||
+                !parseWhole(v.substr(0, x), o.width) || !parseWhole(v.substr(x + 1), o.height) ||
+                o.width < 320 || o.height < 180 || o.width > 16384 || o.height > 16384)
+                return fail("--window needs WIDTHxHEIGHT, for example 1280x720");
+        } else {
+            return fail("unknown option '" + a + "' (see --help)");
+        }
+    }
+    return o;
+}

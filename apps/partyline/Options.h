@@ -1,0 +1,31 @@
+// Command-line flags of the game binary. Parsing never exits by itself: the main reports errors
+// (exit code 2) and --help.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    bool help = false;
+    bool listSettings = false;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string scene;
+    int64_t frames = -1;
+    std::string inputPath;
+    std::string recordPath;
+    std::string dumpStatePath; // "-" = standard output
+    std::string screenshotPath;
+    std::string logPath;
+    std::string settingsPath;
+    int width = 1280, height = 720;
+};
+
+/// Parses argv. On a bad flag or value returns nullopt and sets `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error);
+/// The --help text.
+std::string usageText();

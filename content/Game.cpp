@@ -1,0 +1,102 @@
+#include "content/Game.h"
+
+#include "content/Module.h"
+#include "content/Registry.h"
+#include "content/sound/SoundBank.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/App.h"
+#include "engine/platform/FileArea.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "game/state/GlobalControllerJson.h"
+
+#include <nlohmann/json.hpp>
+
+namespace content {
+
+void defineSettings() {
+    eng::RenderSystem::defineSettings();
+}
+
+bool boot(const BootOptions& options, std::string* error) {
+    eng::FileArea::setDirectory(options.dataDir.empty() ? eng::FileArea::defaultDirectory()
+                                                        : options.dataDir);
+    std::string settingsPath = options.settingsPath;
+    if (settingsPath.empty()) {
+        std::string inData = eng::FileArea::path("settings.json");
+        if (eng::FileArea::exists(inData)) settingsPath = inData;
+    }
+    if (!settingsPath.empty() && !eng::Settings::loadFile(settingsPath, error)) return false;
+    registerLayers();
+    registerAllModules();
+    return true;
+}
+
+std::string defaultScene() {
+    return "MainGame";
+}
+
+std::string dumpStateJson() {
+    auto j = nlohmann::ordered_json::parse(GlobalControllerJson::dump());
+    eng::Scene* active = eng::SceneManager::activeScene();
+    j["scene"] = active ? active->name() : "";
+    auto scenes = nlohmann::ordered_json::array();
+    for (auto& s : eng::SceneManager::openScenes())
+        scenes.push_back(s->name());
+    j["scenes"] = scenes;
+    j["frame"] = eng::App::current() ? eng::App::current()->frameIndex() : 0;
+    j["timescale"] = eng::Time::timeScale();
+    auto ui = nlohmann::ordered_json::array();
+    for (auto& e : eng::UiSystem::dump()) {
+        nlohmann::ordered_json u;
+        u["name"] = e.name;
+        if (e.text) u["text"] = *e.text;
+        if (e.interactable) u["interactable"] = *e.interactable;
+        ui.push_back(u);
+    }
+    j["ui"] = ui;
+    // What the player would have heard: every play, stop and volume change of the run.
+    auto sounds = nlohmann::ordered_json::array();
+    for (const auto& e : eng::Audio::played()) {
+        nlohmann::ordered_json a;
+        a["frame"] = e.frame;
+        a["source"] = e.source;
+        switch (e.type) {
+        case eng::AudioEvent::Type::Play:
+            a["event"] = "play";
+            a["clip"] = e.clip;
+            a["kind"] = e.kind == eng::PlayKind::Loop   ? "loop"
+                        : e.kind == eng::PlayKind::Once ? "once"
+                                                        : "oneshot";
+            a["volume"] = e.volume;
+            break;
+        case eng::AudioEvent::Type::Stop:
+            a["event"] = "stop";
+            break;
+        case eng::AudioEvent::Type::Volume:
+            a["event"] = "volume";
+            a["volume"] = e.volume;
+            break;
+        }
+        sounds.push_back(a);
+    }
+    j["sounds"] = sounds;
+    return j.dump(2);
+}
+
+bool autoplayRunFinished() {
+    return false;
+}
+
+std::string runSummary() {
+    return {};
+}
+
+void shutdown() {
+    sound::SoundBank::get().stopWarmUp();
+}
+
+} // namespace content

@@ -1,0 +1,33 @@
+// The game as the application main sees it: what to register before the first frame, and what
+// automation reads back at the end of a run.
+#pragma once
+
+#include <string>
+
+namespace content {
+
+struct BootOptions {
+    bool headless = false;
+    bool autoplay = false;
+    std::string dataDir;      // empty: the platform's user data folder for the game
+    std::string settingsPath; // empty: settings.json in the data folder when it exists
+};
+
+/// Registers settings definitions (before a settings file is read).
+void defineSettings();
+/// Registers layers, tags, templates, resources and scenes; sets up the file area, sound bank
+/// and online services. Call once, after settings are loaded. Returns false with `error` set when
+/// something the game needs is missing.
+bool boot(const BootOptions& options, std::string* error);
+/// The first scene when none is asked for.
+std::string defaultScene();
+/// The whole game state and the engine's view of it as one JSON object (see --dump-state).
+std::string dumpStateJson();
+/// True once the run the autopilot plays has ended (the result screen is open).
+bool autoplayRunFinished();
+/// A one-screen summary of the run (maps cleared, mileage, stars, best combo, knock-outs).
+std::string runSummary();
+/// Closes services before exit.
+void shutdown();
+
+} // namespace content

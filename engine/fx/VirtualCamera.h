@@ -1,0 +1,85 @@
+// The camera rig: a virtual camera on its own object follows a target with smoothing, an offset
+// and a look-ahead in the target's direction of travel, and shakes with camera impulses. Each
+// late update it moves its own object to the framed position (unshaken) and places the object
+// that carries the scene's camera (its output: by default the scene's first camera) there with
+// the shake on top.
+//
+// Clearing the follow target leaves the rig exactly where it is; setting a new one glides there
+// with the usual smoothing. The very first framing after the rig becomes active snaps, so a
+// scene does not open with a swoop. Depth (z) is never changed by following.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace eng {
+
+struct VirtualCameraSettings {
+    /// Where the camera sits relative to the target (x ahead, y up), world units.
+    Vec2 offset{0, 0};
+    /// Seconds to close 99% of a gap, per axis; 0 follows rigidly.
+    Vec2 damping{0.25f, 0.4f};
+    /// The target may move this far from the framed point (half-sizes) before the camera moves.
+    Vec2 deadZone{0, 0};
+    /// Frames the point where the target will be this many seconds ahead.
+    float lookAheadTime = 0;
+    /// Seconds over which the measured target velocity is smoothed for the look-ahead.
+    float lookAheadSmoothing = 0.3f;
+    /// Look ahead horizontally only (jumps do not bob the view).
+    bool lookAheadIgnoreY = true;
+    /// Longest look-ahead, world units (a teleported target does not fling the view).
+    float maxLookAhead = 8;
+    /// Strength of camera impulses felt; 0 ignores them.
+    float impulseGain = 1;
+    /// Longest shake displacement, world units, however many impulses add up.
+    float maxShake = 0.8f;
+};
+
+class VirtualCamera : public Component {
+public:
+    explicit VirtualCamera(VirtualCameraSettings settings = {}) : settings_(settings) {}
+    const char* typeName() const override { return "VirtualCamera"; }
+
+    VirtualCameraSettings& settings() { return settings_; }
+
+    /// Follows `target` from the next late update; nullptr clears (the camera stays put).
+    void setFollow(GameObject* target);
+    void setFollow(Transform* target) { setFollow(target ? &target->gameObject() : nullptr); }
+    void clearFollow() { setFollow(static_cast<GameObject*>(nullptr)); }
+    /// The followed object, or nullptr (also once it was destroyed).
+    GameObject* follow() const { return follow_.get(); }
+
+    /// The object that carries the camera to drive; it takes the rig's x and y plus the shake
+    /// (its depth stays). nullptr: the scene's first camera (eng::Camera), or, when the scene
+    /// has none or it sits on the rig's own object, the rig's own object shakes.
+    void setOutput(GameObject* cameraObject) { output_ = cameraObject; }
+    /// The object driven in the last late update (nullptr: the rig's own).
+    GameObject* output() const;
+
+    /// Jumps to the framed position at once (after a teleport of the target).
+    void snapToTarget();
+    /// The unshaken framed position (the rig's own object's x and y).
+    Vec2 framedPosition() const { return pose_; }
+    /// The shake applied in the last late update.
+    Vec2 shake() const { return shake_; }
+
+    void lateUpdate() override;
+    void onActiveChanged(bool active) override;
+
+private:
+    Vec2 desiredPoint(GameObject& target, float dt);
+
+    VirtualCameraSettings settings_;
+    Ref<GameObject> follow_;
+    Ref<GameObject> output_;
+    GameObject* lastTarget_ = nullptr; // identity only, never dereferenced
+    Vec2 pose_{};
+    Vec2 lastWritten_{};
+    Vec2 lastTargetPos_{};
+    Vec2 velocity_{};
+    Vec2 shake_{};
+    bool havePose_ = false;
+    bool haveTargetPos_ = false;
+    bool snapPending_ = false;
+};
+
+} // namespace eng

@@ -1,0 +1,243 @@
+#include "engine/platform/App.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/SdlDevice.h"
+#include "engine/render/Display.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace eng {
+
+namespace {
+App* g_current = nullptr;
+constexpr double kFixedFrame = 1.0 / 60.0;
+// A hitch never advances the game by more than this in one frame, so nothing tunnels.
+constexpr double kMaxFrame = 1.0 / 20.0;
+// Physics steps one frame may run; with the clamp above this is never the limit.
+constexpr int kMaxStepsPerFrame = 8;
+
+uint64_t nowMicros() {
+    using namespace std::chrono;
+    return uint64_t(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+} // namespace
+
+App::App(AppConfig config) : config_(std::move(config)) {
+    g_current = this;
+}
+
+App::~App() {
+    if (g_current == this) g_current = nullptr;
+    if (!config_.headless) shutdownSdlDevice();
+    if (Display::isOpen()) Display::close();
+    Audio::close();
+}
+
+App* App::current() {
+    return g_current;
+}
+
+bool App::start(std::string* error) {
+    Random::seed(config_.seed);
+    if (!config_.headless) {
+        DisplayConfig dc;
+        dc.mode = RenderMode::Window;
+        dc.width = config_.windowWidth;
+        dc.height = config_.windowHeight;
+        if (!Display::open(dc, error)) return false;
+        installSdlDevice();
+    }
+    // Without a sound device the game carries on silently (Audio logs why).
+    Audio::open(config_.headless ? AudioOutput::Null : AudioOutput::Device);
+    if (!config_.recordPath.empty()) {
+        recordFile_ = std::make_unique<std::ofstream>(config_.recordPath, std::ios::trunc);
+        if (!*recordFile_) {
+            if (error) *error = "cannot write the recording to '" + config_.recordPath + "'";
+            return false;
+        }
+        *recordFile_ << "# Partyline input recording\n# seed " << config_.seed << "\n";
+        recordFile_->flush();
+        UiSystem::setRecorder(
+            [this](const std::string& line, int64_t framesAgo) { record(line, framesAgo); });
+    }
+    if (!config_.firstScene.empty()) {
+        if (!SceneManager::hasScene(config_.firstScene)) {
+            if (error) *error = "no scene named '" + config_.firstScene + "'";
+            return false;
+        }
+        SceneManager::loadNow(config_.firstScene);
+    }
+    lastTicks_ = nowMicros();
+    started_ = true;
+    return true;
+}
+
+void App::record(const std::string& lineWithoutFrame, int64_t framesAgo) {
+    if (!recordFile_) return;
+    *recordFile_ << std::max<int64_t>(0, frame_ - framesAgo) << " " << lineWithoutFrame << "\n";
+    recordFile_->flush();
+}
+
+void App::applyScriptEvents() {
+    if (!config_.script) return;
+    const auto& events = config_.script->events();
+    while (nextEvent_ < events.size() && events[nextEvent_].frame <= frame_) {
+        const ScriptEvent& e = events[nextEvent_++];
+        if (e.frame < frame_) continue;
+        switch (e.kind) {
+        case ScriptEvent::Kind::Key:
+            Input::pressKey(e.key);
+            releaseNext_.push_back(e.key);
+            break;
+        case ScriptEvent::Kind::Tap:
+            pendingTaps_.push_back(e.name);
+            break;
+        case ScriptEvent::Kind::Text:
+            pendingTexts_.push_back({e.name, e.text});
+            break;
+        case ScriptEvent::Kind::Background:
+            record("background");
+            Runtime::broadcastApplicationPause(true);
+            break;
+        case ScriptEvent::Kind::Foreground:
+            record("foreground");
+            Runtime::broadcastApplicationPause(false);
+            break;
+        case ScriptEvent::Kind::Drag: {
+            auto pos = UiSystem::screenPosition(e.name);
+            if (!pos) {
+                Log::warning("input script line " + std::to_string(e.line) + ": no UI object '" +
+                             e.name + "' to drag");
+                break;
+            }
+            Input::pointer({PointerEvent::Kind::Down, *pos, 0});
+            drags_.push_back({*pos, e.delta, e.frames, 0});
+            break;
+        }
+        }
+    }
+}
+
+void App::advanceDrags() {
+    // A drag pressed at frame F moves on frames F+1 ... F+FRAMES and releases with the last move.
+    std::vector<ActiveDrag> keep;
+    for (auto& d : drags_) {
+        if (d.frames == 0) {
+            Input::pointer({PointerEvent::Kind::Move, d.start + d.delta, 0});
+            Input::pointer({PointerEvent::Kind::Up, d.start + d.delta, 0});
+            continue;
+        }
+        if (d.done > 0) {
+            float t = float(d.done) / float(d.frames);
+            Vec2 p = d.start + d.delta * t;
+            Input::pointer({PointerEvent::Kind::Move, p, 0});
+            if (d.done >= d.frames) {
+                Input::pointer({PointerEvent::Kind::Up, p, 0});
+                continue;
+            }
+        }
+        ++d.done;
+        keep.push_back(d);
+    }
+    drags_.swap(keep);
+}
+
+bool App::frame() {
+    if (!started_) return false;
+
+    // 1. Events.
+    Input::beginFrame();
+    for (Key k : releaseNext_)
+        Input::releaseKey(k);
+    releaseNext_.clear();
+    if (Display::isOpen() && Display::mode() == RenderMode::Window) {
+        bool open = Display::pumpEvents([this](bool paused) {
+            record(paused ? "background" : "foreground");
+            Runtime::broadcastApplicationPause(paused);
+        });
+        if (!open) return false;
+        for (Key k : {Key::N, Key::M, Key::Space})
+            if (Input::keyDown(k)) record(std::string("key ") + Input::keyName(k));
+    }
+    advanceDrags();
+    applyScriptEvents();
+    for (auto& p : pollers_)
+        p();
+
+    // 2. Frame time.
+    double dt = kFixedFrame;
+    if (!config_.deterministic) {
+        uint64_t now = nowMicros();
+        dt = std::clamp(double(now - lastTicks_) * 1e-6, 0.0, kMaxFrame);
+        lastTicks_ = now;
+    }
+    Time::beginFrame(float(dt));
+
+    // 3. Starts.
+    Runtime::runStarts();
+
+    // 4. Physics.
+    accumulator_ += double(Time::deltaTime());
+    const double step = Time::fixedDeltaTime();
+    int steps = 0;
+    while (accumulator_ + 1e-9 >= step && steps < kMaxStepsPerFrame) {
+        accumulator_ -= step;
+        ++steps;
+        Time::enterFixedStep();
+        Runtime::runFixedUpdates();
+        for (size_t i = 0; i < SceneManager::openScenes().size(); ++i)
+            SceneManager::openScenes()[i]->physics().step(step);
+        Time::leaveFixedStep();
+    }
+    if (steps == kMaxStepsPerFrame) accumulator_ = 0;
+
+    // 5. UI input, scheduled calls, updates, animation.
+    UiSystem::processInput();
+    for (auto& name : pendingTaps_) {
+        record("tap " + name);
+        UiSystem::tap(name);
+    }
+    pendingTaps_.clear();
+    for (auto& [name, text] : pendingTexts_) {
+        record("text " + name + " " + text);
+        UiSystem::typeText(name, text);
+    }
+    pendingTexts_.clear();
+    Runtime::runInvokes();
+    Runtime::runUpdates();
+    Runtime::runRoutines();
+    Runtime::runAnimationUpdates();
+
+    // 6. Late.
+    Runtime::runLateUpdates();
+    UiSystem::layout();
+
+    // 7. End of frame, then render.
+    Runtime::endOfFrame();
+    if (Display::isOpen() && Display::mode() == RenderMode::Window) RenderSystem::renderFrame();
+
+    ++frame_;
+    if (quit_) return false;
+    if (config_.frames >= 0 && frame_ >= config_.frames) return false;
+    if (stop_ && stop_()) return false;
+    return true;
+}
+
+int App::run(std::string* error) {
+    if (!start(error)) return 1;
+    while (frame()) {
+    }
+    return 0;
+}
+
+} // namespace eng

@@ -1,0 +1,91 @@
+// The frame loop. One App::frame() runs windowed, headless and in tests alike:
+//
+//  1. events: window events or this frame's input-script events; focus -> onApplicationPause;
+//     services (backend results, ad events) deliver what arrived
+//  2. frame time: fixed 1/60 s when deterministic, else real time clamped; x time scale
+//  3. start() of components created since the last frame
+//  4. physics at 0.02 s steps from an accumulator: fixedUpdate, world step, contacts
+//  5. UI input (button handlers), due scheduled calls, update(), animation
+//  6. late update (camera rig), UI layout
+//  7. end of frame: destruction, scene loads; then render (skipped headless)
+#pragma once
+
+#include "engine/platform/InputScript.h"
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct AppConfig {
+    bool headless = false;
+    /// Fixed 1/60 s frames (headless, tests, replays).
+    bool deterministic = false;
+    std::string firstScene;
+    std::optional<InputScript> script;
+    std::string recordPath;
+    uint64_t seed = 1;
+    /// Stop after this many frames (-1: no limit).
+    int64_t frames = -1;
+    int windowWidth = 1280, windowHeight = 720;
+};
+
+class App {
+public:
+    explicit App(AppConfig config);
+    ~App();
+
+    /// Opens the display (when not headless) and the first scene. False with `error` set when
+    /// the display cannot open.
+    bool start(std::string* error);
+    /// Runs one frame. False once the app should stop (window closed, frame limit, quit()).
+    bool frame();
+    /// start() then frames until done; returns the exit code.
+    int run(std::string* error);
+    void quit() { quit_ = true; }
+
+    int64_t frameIndex() const { return frame_; }
+    const AppConfig& config() const { return config_; }
+
+    /// Called once per frame after events, on the main thread: deliver asynchronous results.
+    void addPoller(std::function<void()> fn) { pollers_.push_back(std::move(fn)); }
+    /// Called at the end of every frame (after scene loads); returning true stops the app.
+    void setStopCondition(std::function<bool()> fn) { stop_ = std::move(fn); }
+
+    /// The running app, or nullptr.
+    static App* current();
+
+    /// Records one input (script syntax without the frame) at the current frame, or at the frame
+    /// `framesAgo` before it (a drag is known only when it ends), if recording.
+    void record(const std::string& lineWithoutFrame, int64_t framesAgo = 0);
+
+private:
+    void applyScriptEvents();
+    void advanceDrags();
+
+    AppConfig config_;
+    int64_t frame_ = 0;
+    double accumulator_ = 0;
+    bool quit_ = false;
+    bool started_ = false;
+    size_t nextEvent_ = 0;
+    std::vector<std::function<void()>> pollers_;
+    std::function<bool()> stop_;
+    std::vector<std::string> pendingTaps_;
+    std::vector<std::pair<std::string, std::string>> pendingTexts_;
+    struct ActiveDrag {
+        Vec2 start, delta;
+        int frames, done;
+    };
+    std::vector<ActiveDrag> drags_;
+    std::vector<Key> releaseNext_;
+    std::unique_ptr<std::ofstream> recordFile_;
+    uint64_t lastTicks_ = 0;
+};
+
+} // namespace eng

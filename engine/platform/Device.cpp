@@ -1,0 +1,38 @@
+#include "engine/platform/Device.h"
+
+#include <utility>
+
+namespace eng {
+namespace {
+
+DeviceServices& services() {
+    static DeviceServices s;
+    return s;
+}
+
+} // namespace
+
+bool Device::vibrationSupported() {
+    const auto& fn = services().vibrationSupported;
+    return fn ? fn() : false;
+}
+
+void Device::vibrate() {
+    if (!vibrationSupported()) return;
+    if (const auto& fn = services().vibrate) fn();
+}
+
+bool Device::openUrl(const std::string& url) {
+    const auto& fn = services().openUrl;
+    return fn ? fn(url) : false;
+}
+
+void Device::install(DeviceServices s) {
+    services() = std::move(s);
+}
+
+void Device::reset() {
+    services() = DeviceServices{};
+}
+
+} // namespace eng

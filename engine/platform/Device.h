@@ -1,0 +1,34 @@
+// Device services the game asks of the phone or desktop it runs on: a short vibration and
+// opening a web address in the browser. The platform layer installs the real services at start-up;
+// until then (and in tests and headless runs) the device reports that it cannot vibrate and opens
+// nothing.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace eng {
+
+/// The services a platform backend provides. An empty member keeps the default behaviour.
+struct DeviceServices {
+    std::function<bool()> vibrationSupported;
+    std::function<void()> vibrate;
+    std::function<bool(const std::string& url)> openUrl;
+};
+
+class Device {
+public:
+    /// True when the device can vibrate.
+    static bool vibrationSupported();
+    /// Triggers the device's standard vibration once; does nothing without vibration support.
+    static void vibrate();
+    /// Hands `url` to the system browser. False when no browser could be asked.
+    static bool openUrl(const std::string& url);
+
+    /// Replaces the services (platform start-up, tests). Empty members fall back to the defaults.
+    static void install(DeviceServices services);
+    /// Back to the defaults: no vibration, no browser.
+    static void reset();
+};
+
+} // namespace eng

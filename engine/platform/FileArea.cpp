@@ -1,0 +1,202 @@
+#include "engine/platform/FileArea.h"
+
+#include "engine/core/Log.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace eng {
+namespace {
+
+std::string& configuredDirectory() {
+    static std::string dir;
+    return dir;
+}
+
+std::string describe(const std::string& what, const std::string& path, int err) {
+    return what + " '" + path + "': " + std::strerror(err);
+}
+
+void setError(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+}
+
+// Closes on every path out of a function; close errors that matter are checked explicitly.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    int release() {
+        int f = fd;
+        fd = -1;
+        return f;
+    }
+};
+
+bool writeFully(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool syncFd(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+std::string parentOf(const std::string& path) {
+    std::filesystem::path p(path);
+    std::string parent = p.parent_path().string();
+    return parent.empty() ? std::string(".") : parent;
+}
+
+} // namespace
+
+void FileArea::setDirectory(std::string dir) {
+    configuredDirectory() = std::move(dir);
+}
+
+std::string FileArea::directory() {
+    const std::string& dir = configuredDirectory();
+    return dir.empty() ? defaultDirectory() : dir;
+}
+
+std::string FileArea::defaultDirectory() {
+    // XDG asks that a relative XDG_DATA_HOME be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return join(xdg, "partyline");
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return join(join(home, ".local/share"), "partyline");
+    // No home at all (a bare service account): the working folder is the only place left.
+    return "partyline-data";
+}
+
+std::string FileArea::join(std::string_view dir, std::string_view name) {
+    if (dir.empty()) return std::string(name);
+    if (name.empty()) return std::string(dir);
+    if (name.front() == '/') return std::string(name);
+    std::string out(dir);
+    if (out.back() != '/') out += '/';
+    out += name;
+    return out;
+}
+
+std::string FileArea::path(std::string_view name) {
+    return join(directory(), name);
+}
+
+bool FileArea::exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool FileArea::createDirectories(const std::string& dir, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        setError(error, "cannot create folder '" + dir + "': " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool FileArea::readAll(const std::string& path, std::vector<uint8_t>& out, std::string* error,
+                       size_t maxBytes) {
+    out.clear();
+    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (f.fd < 0) {
+        setError(error, describe("cannot open", path, errno));
+        return false;
+    }
+    struct stat st;
+    if (::fstat(f.fd, &st) != 0) {
+        setError(error, describe("cannot read", path, errno));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        setError(error, "cannot read '" + path + "': not a regular file");
+        return false;
+    }
+    auto tooLarge = [&] {
+        setError(error, "cannot read '" + path + "': larger than the " + std::to_string(maxBytes) +
+                            " bytes allowed");
+        return false;
+    };
+    if (uint64_t(st.st_size) > maxBytes) return tooLarge();
+
+    // The size is only a hint: read to the end, so a file that changes meanwhile still reads
+    // whole (or fails clearly), never half.
+    std::vector<uint8_t> bytes;
+    bytes.reserve(size_t(st.st_size));
+    uint8_t chunk[16384];
+    for (;;) {
+        ssize_t n = ::read(f.fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            setError(error, describe("cannot read", path, errno));
+            return false;
+        }
+        if (n == 0) break;
+        if (size_t(n) > maxBytes - bytes.size()) return tooLarge();
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    out = std::move(bytes);
+    return true;
+}
+
+bool FileArea::writeAtomic(const std::string& path, std::span<const uint8_t> bytes,
+                           std::string* error) {
+    const std::string dir = parentOf(path);
+    if (!createDirectories(dir, error)) return false;
+
+    // A unique temporary name per writer: two writers of the same file never share one, so the
+    // file that wins the rename is always somebody's complete write.
+    std::string tmp = path + ".tmp-XXXXXX";
+    Fd f{::mkostemp(tmp.data(), O_CLOEXEC)};
+    if (f.fd < 0) {
+        setError(error, describe("cannot create a temporary file for", path, errno));
+        return false;
+    }
+    auto fail = [&](const std::string& what, int err) {
+        setError(error, describe(what, path, err));
+        if (f.fd >= 0) ::close(f.release());
+        ::unlink(tmp.c_str());
+        return false;
+    };
+    if (!writeFully(f.fd, bytes.data(), bytes.size())) return fail("cannot write", errno);
+    if (!syncFd(f.fd)) return fail("cannot flush", errno);
+    if (::close(f.release()) != 0) return fail("cannot write", errno);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
+
+    // The rename itself lives in the folder: flush it too, or a power loss may bring back the
+    // old file (or, on a first save, none).
+    // The new file is in place by now, so a folder that cannot be flushed (some file systems
+    // refuse) is worth a warning, not a failed write.
+    Fd d{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (d.fd < 0 || !syncFd(d.fd))
+        Log::warning(describe("cannot flush the folder of", path, errno));
+    return true;
+}
+
+bool FileArea::remove(const std::string& path, std::string* error) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    setError(error, describe("cannot delete", path, errno));
+    return false;
+}
+
+} // namespace eng

@@ -1,0 +1,57 @@
+// Input scripts: the text form of everything a player does, one event per line, used by tests,
+// benchmarks, replays (--input) and written by the recorder (--record).
+//
+//   FRAME key N|M|SPACE
+//   FRAME tap OBJECTNAME
+//   FRAME drag OBJECTNAME DX DY FRAMES
+//   FRAME background
+//   FRAME foreground
+//   FRAME text OBJECTNAME TEXT...        (the rest of the line, UTF-8)
+//   # comment                            (also after an event)
+//
+// Names may be written in double quotes when they hold spaces.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/platform/Input.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct ScriptEvent {
+    enum class Kind { Key, Tap, Drag, Background, Foreground, Text } kind = Kind::Key;
+    int64_t frame = 0;
+    Key key = Key::N;
+    std::string name;
+    Vec2 delta;
+    int frames = 0;
+    std::string text;
+    int line = 0;
+};
+
+class InputScript {
+public:
+    /// Parses a whole script. On the first bad line returns nullopt and sets `error` to
+    /// "line N: what is wrong".
+    static std::optional<InputScript> parse(const std::string& text, std::string* error);
+    static std::optional<InputScript> load(const std::string& path, std::string* error);
+
+    const std::vector<ScriptEvent>& events() const { return events_; }
+    /// Last frame that holds an event (-1 when empty).
+    int64_t lastFrame() const;
+    /// Seed written on a "# seed N" comment line, when there is one.
+    std::optional<uint64_t> seed() const { return seed_; }
+
+    /// Formats one event as a script line (the recorder's output).
+    static std::string format(const ScriptEvent& e);
+
+private:
+    std::vector<ScriptEvent> events_; // sorted by frame, file order within a frame
+    std::optional<uint64_t> seed_;
+};
+
+} // namespace eng

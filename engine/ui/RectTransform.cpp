@@ -1,0 +1,38 @@
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+RectTransform& RectTransform::place(Vec2 anchor, Vec2 position, Vec2 size) {
+    anchorMin = anchorMax = pivot = anchor;
+    anchoredPosition = position;
+    sizeDelta = size;
+    return *this;
+}
+
+RectTransform& RectTransform::stretch(float left, float top, float right, float bottom) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    pivot = {0.5f, 0.5f};
+    anchoredPosition = {(left - right) * 0.5f, (top - bottom) * 0.5f};
+    sizeDelta = {-(left + right), -(top + bottom)};
+    return *this;
+}
+
+Rect RectTransform::canvasBounds() const {
+    Vec2 c[4] = {toCanvas_.apply({rect_.x, rect_.y}), toCanvas_.apply({rect_.x + rect_.w, rect_.y}),
+                 toCanvas_.apply({rect_.x + rect_.w, rect_.y + rect_.h}),
+                 toCanvas_.apply({rect_.x, rect_.y + rect_.h})};
+    Vec2 lo = c[0], hi = c[0];
+    for (Vec2 p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool RectTransform::containsCanvasPoint(Vec2 p) const {
+    if (std::fabs(toCanvas_.determinant()) < 1e-12f) return false;
+    return rect_.contains(toCanvas_.inverse().apply(p));
+}
+
+} // namespace eng

@@ -1,0 +1,558 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputScript.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Letterbox.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiGraphic.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The UI tree of a frame: every active element of every canvas in drawing order, with its
+// place on the canvas, its inherited tint and clip. Rebuilt whenever it is needed (layout,
+// input, drawing), so it never refers to an object that a handler destroyed.
+
+struct Node {
+    GameObject* obj = nullptr;
+    Affine m;  // layout: own space -> canvas
+    Affine mv; // as drawn (a held button is drawn a little smaller)
+    Rect rect; // own space
+    Color tint{1, 1, 1, 1};
+    Rect clip{}; // canvas pixels; w = 0: none
+    bool raycast = false;
+    bool hideGraphics = false; // a mask that does not show its own image
+    int canvas = 0;
+};
+
+struct CanvasRoot {
+    GameObject* obj;
+    int sortOrder;
+    size_t seq;
+};
+
+struct Press {
+    int pointer = 0;
+    Vec2 start;
+    int64_t startFrame = 0;
+    Ref<Button> button;
+    Ref<InputField> field;
+    Ref<Slider> slider;
+    Ref<ScrollView> scroll;
+    bool dragging = false;
+    bool cancelled = false;
+};
+
+struct UiState {
+    std::vector<Node> nodes;
+    bool dirty = true;
+    std::vector<Press> presses;
+    Ref<InputField> focused;
+    std::function<void(const std::string&, int64_t)> recorder;
+};
+UiState& ui() {
+    // Never destroyed: other statics' destructors may still reach it at exit.
+    static UiState* s = new UiState();
+    return *s;
+}
+
+Rect intersect(Rect a, Rect b) {
+    if (a.w <= 0 && a.h <= 0) return b;
+    if (b.w <= 0 && b.h <= 0) return a;
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    // An empty overlap is kept as a tiny rectangle far away, never as "no clip".
+    if (x1 <= x0 || y1 <= y0) return {-1e9f, -1e9f, 1e-3f, 1e-3f};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool clipEmpty(const Rect& c) {
+    return c.x <= -1e8f;
+}
+
+template <class T> T* enabledComponent(const GameObject& o) {
+    for (auto* c : o.getComponents<T>())
+        if (c->enabled()) return c;
+    return nullptr;
+}
+
+bool takesPresses(const GameObject& o) {
+    for (auto& c : o.components()) {
+        if (!c->enabled()) continue;
+        if (auto* g = dynamic_cast<UiGraphic*>(c.get()); g && g->raycastTarget) return true;
+        if (dynamic_cast<Button*>(c.get()) || dynamic_cast<InputField*>(c.get()) ||
+            dynamic_cast<ScrollView*>(c.get()))
+            return true;
+        if (auto* s = dynamic_cast<Slider*>(c.get()); s && s->interactable) return true;
+    }
+    return false;
+}
+
+struct Builder {
+    std::vector<Node>& out;
+    int canvasIndex = 0;
+    // Buttons whose look applies to a graphic elsewhere in the subtree.
+    std::vector<std::pair<const GameObject*, Color>> shades;
+
+    void visit(GameObject& o, const Affine& parentM, const Affine& parentMv, Rect parentRect,
+               Color tint, Rect clip, bool blocks, bool active, bool isRoot) {
+        if (o.isDestroyed()) return;
+        active = active && o.activeInHierarchy();
+        auto* rt = o.getComponent<RectTransform>();
+        Rect rect;
+        Affine local;
+        if (isRoot) {
+            rect = {0, 0, kCanvasWidth, kCanvasHeight};
+        } else {
+            Vec2 pivotPos, size;
+            if (rt) {
+                float ax0 = parentRect.x + parentRect.w * rt->anchorMin.x;
+                float ax1 = parentRect.x + parentRect.w * rt->anchorMax.x;
+                float ay0 = parentRect.y + parentRect.h * rt->anchorMin.y;
+                float ay1 = parentRect.y + parentRect.h * rt->anchorMax.y;
+                size = {ax1 - ax0 + rt->sizeDelta.x, ay1 - ay0 + rt->sizeDelta.y};
+                pivotPos = {ax0 + (ax1 - ax0) * rt->pivot.x + rt->anchoredPosition.x,
+                            ay0 + (ay1 - ay0) * rt->pivot.y + rt->anchoredPosition.y};
+                rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+            } else {
+                // A plain object inside a canvas groups its children: it covers its parent.
+                Vec3 lp = o.transform().localPosition();
+                pivotPos = parentRect.center() + Vec2{lp.x, lp.y};
+                rect = {-parentRect.w * 0.5f, -parentRect.h * 0.5f, parentRect.w, parentRect.h};
+            }
+            Vec3 s = o.transform().localScale();
+            // Rotation reads counter-clockwise on screen, as in the world.
+            local = Affine::trs(pivotPos, -o.transform().localRotation(), {s.x, s.y});
+        }
+        Affine m = parentM * local;
+        Affine mv = parentMv * local;
+        if (rt) rt->setLayout(rect, m);
+
+        if (active) {
+            for (auto* g : o.getComponents<CanvasGroup>())
+                if (g->enabled()) {
+                    tint.a *= clamp01(g->alpha);
+                    if (!g->blocksRaycasts) blocks = false;
+                }
+        }
+        Button* button = active ? enabledComponent<Button>(o) : nullptr;
+        if (button) {
+            if (button->isHeld() && button->isInteractable()) {
+                Vec2 c = rect.center();
+                float k = button->pressedScale;
+                mv = mv * Affine{k, 0, 0, k, c.x * (1 - k), c.y * (1 - k)};
+            }
+            UiGraphic* g = button->graphic();
+            if (g) shades.push_back({&g->gameObject(), button->stateColor()});
+        }
+
+        if (active && !clipEmpty(clip)) {
+            Node n;
+            n.obj = &o;
+            n.m = m;
+            n.mv = mv;
+            n.rect = rect;
+            n.tint = tint;
+            for (auto& [obj, c] : shades)
+                if (obj == &o) n.tint = n.tint * c;
+            n.clip = clip;
+            n.raycast = blocks && takesPresses(o);
+            n.canvas = canvasIndex;
+            auto* mask = enabledComponent<Mask>(o);
+            n.hideGraphics = mask && !mask->showMaskGraphic;
+            out.push_back(n);
+        }
+
+        Rect childClip = clip;
+        if (active && rt && enabledComponent<Mask>(o))
+            childClip = intersect(clip, rt->canvasBounds());
+        for (size_t i = 0; i < o.children().size(); ++i) {
+            GameObject& ch = *o.children()[i];
+            if (ch.getComponent<Canvas>()) continue; // drawn as a canvas of its own
+            visit(ch, m, mv, rect, tint, childClip, blocks, active, false);
+        }
+    }
+};
+
+void findCanvases(GameObject& o, std::vector<CanvasRoot>& out) {
+    if (o.isDestroyed()) return;
+    if (auto* c = o.getComponent<Canvas>()) out.push_back({&o, c->sortOrder, out.size()});
+    for (auto& ch : o.children())
+        findCanvases(*ch, out);
+}
+
+void build() {
+    auto& s = ui();
+    s.nodes.clear();
+    std::vector<CanvasRoot> canvases;
+    for (auto& scene : SceneManager::openScenes())
+        for (auto& root : scene->roots())
+            findCanvases(*root, canvases);
+    std::stable_sort(
+        canvases.begin(), canvases.end(),
+        [](const CanvasRoot& a, const CanvasRoot& b) { return a.sortOrder < b.sortOrder; });
+    Builder b{s.nodes, 0, {}};
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        GameObject& root = *canvases[i].obj;
+        auto* canvas = root.getComponent<Canvas>();
+        bool active = root.activeInHierarchy() && canvas->enabled();
+        b.canvasIndex = int(i);
+        b.shades.clear();
+        b.visit(root, {}, {}, {0, 0, kCanvasWidth, kCanvasHeight}, {1, 1, 1, 1}, {}, true, active,
+                true);
+    }
+    s.dirty = false;
+}
+
+void ensureBuilt() {
+    if (ui().dirty) build();
+}
+
+GameObject* hit(Vec2 p) {
+    ensureBuilt();
+    auto& nodes = ui().nodes;
+    for (size_t i = nodes.size(); i-- > 0;) {
+        const Node& n = nodes[i];
+        if (!n.raycast) continue;
+        if (n.clip.w > 0 && !n.clip.contains(p)) continue;
+        if (std::fabs(n.m.determinant()) < 1e-12f) continue;
+        if (n.rect.contains(n.m.inverse().apply(p))) return n.obj;
+    }
+    return nullptr;
+}
+
+bool isWithin(const GameObject* o, const GameObject* ancestor) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+void record(const std::string& line, int64_t framesAgo) {
+    if (ui().recorder) ui().recorder(line, framesAgo);
+}
+
+// The script line for an event, without its frame number (names quoted as the parser wants).
+std::string scriptLine(ScriptEvent e) {
+    e.frame = 0;
+    std::string s = InputScript::format(e);
+    return s.substr(s.find(' ') + 1);
+}
+
+GameObject* findActive(const std::string& name, const std::function<bool(GameObject&)>& accept) {
+    GameObject* found = nullptr;
+    for (auto& scene : SceneManager::openScenes()) {
+        scene->forEachObject([&](GameObject& o) {
+            if (o.activeInHierarchy() && o.name() == name && accept(o)) {
+                found = &o;
+                return false;
+            }
+            return true;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+Press* pressFor(int pointer) {
+    for (auto& p : ui().presses)
+        if (p.pointer == pointer) return &p;
+    return nullptr;
+}
+
+void pointerDown(const PointerEvent& e) {
+    auto& s = ui();
+    if (pressFor(e.id)) return; // a second down without an up: keep the first press
+    Press p;
+    p.pointer = e.id;
+    p.start = e.position;
+    p.startFrame = Time::frameCount();
+    GameObject* target = hit(e.position);
+    bool havePress = false;
+    for (GameObject* o = target; o; o = o->parent()) {
+        if (!havePress) {
+            if (auto* b = enabledComponent<Button>(*o)) {
+                p.button = b;
+                havePress = true;
+            } else if (auto* f = enabledComponent<InputField>(*o)) {
+                p.field = f;
+                havePress = true;
+            } else if (auto* sl = enabledComponent<Slider>(*o); sl && sl->interactable) {
+                p.slider = sl;
+                havePress = true;
+            }
+        }
+        if (!p.scroll) {
+            if (auto* sv = enabledComponent<ScrollView>(*o)) p.scroll = sv;
+        }
+        if (o->getComponent<Canvas>()) break;
+    }
+    if (InputField* f = s.focused.get(); f && f != p.field.get()) {
+        f->endEdit();
+        s.focused.reset();
+        s.dirty = true;
+    }
+    if (Button* b = p.button.get(); b && b->isInteractable()) b->setHeld(true);
+    if (Slider* sl = p.slider.get()) {
+        sl->dragTo(e.position);
+        s.dirty = true;
+    }
+    s.presses.push_back(p);
+}
+
+void pointerMove(const PointerEvent& e) {
+    auto& s = ui();
+    Press* p = pressFor(e.id);
+    if (!p) return;
+    if (Slider* sl = p->slider.get()) {
+        sl->dragTo(e.position);
+        s.dirty = true;
+        return;
+    }
+    Vec2 d = e.position - p->start;
+    if (!p->dragging && p->scroll && d.length() > UiSystem::kDragThreshold) {
+        p->dragging = true;
+        p->cancelled = true;
+        if (Button* b = p->button.get()) b->setHeld(false);
+        p->scroll->beginDrag();
+        s.dirty = true;
+    }
+    if (p->dragging) {
+        if (ScrollView* sv = p->scroll.get()) sv->dragTo(d);
+        s.dirty = true;
+    } else if (Button* b = p->button.get()) {
+        // The pressed look follows the finger on and off the button.
+        GameObject* over = hit(e.position);
+        b->setHeld(isWithin(over, &b->gameObject()) && b->isInteractable());
+    }
+}
+
+void pointerUp(const PointerEvent& e) {
+    auto& s = ui();
+    Press* found = pressFor(e.id);
+    if (!found) return;
+    Press p = *found;
+    std::erase_if(s.presses, [&](const Press& q) { return q.pointer == e.id; });
+    int64_t frames = Time::frameCount() - p.startFrame;
+    if (p.dragging) {
+        if (ScrollView* sv = p.scroll.get()) {
+            Vec2 d = e.position - p.start;
+            sv->dragTo(d);
+            sv->endDrag();
+            ScriptEvent ev;
+            ev.kind = ScriptEvent::Kind::Drag;
+            ev.name = sv->gameObject().name();
+            ev.delta = d;
+            ev.frames = int(frames);
+            record(scriptLine(ev), frames);
+        }
+        s.dirty = true;
+        return;
+    }
+    if (Button* b = p.button.get()) {
+        b->setHeld(false);
+        GameObject* over = hit(e.position);
+        if (!p.cancelled && isWithin(over, &b->gameObject()) && b->isInteractable()) {
+            ScriptEvent ev;
+            ev.kind = ScriptEvent::Kind::Tap;
+            ev.name = b->gameObject().name();
+            record(scriptLine(ev), 0);
+            b->press();
+            s.dirty = true;
+        }
+        return;
+    }
+    if (InputField* f = p.field.get()) {
+        GameObject* over = hit(e.position);
+        if (isWithin(over, &f->gameObject()) && f->isInteractable()) {
+            f->focus();
+            s.focused = f;
+        }
+    }
+    s.dirty = true;
+}
+
+void typing() {
+    auto& s = ui();
+    InputField* f = s.focused.get();
+    if (!f) return;
+    if (!f->isFocused() || !f->isInteractable()) {
+        f->endEdit();
+        s.focused.reset();
+        return;
+    }
+    std::string before = f->text();
+    if (!Input::textTyped().empty()) f->typed(Input::textTyped());
+    if (Input::backspacePressed()) f->backspace();
+    if (f->text() != before) {
+        if (f->password) {
+            Log::info("recording: the text of password field '" + f->gameObject().name() +
+                      "' is not recorded");
+        } else {
+            ScriptEvent ev;
+            ev.kind = ScriptEvent::Kind::Text;
+            ev.name = f->gameObject().name();
+            ev.text = f->text();
+            record(scriptLine(ev), 0);
+        }
+    }
+    if (Input::keyDown(Key::Enter)) {
+        f->endEdit();
+        s.focused.reset();
+    }
+}
+
+} // namespace
+
+void UiSystem::processInput() {
+    auto& s = ui();
+    s.dirty = true;
+    // Presses whose element went away are dropped quietly.
+    std::erase_if(s.presses,
+                  [](const Press& p) { return !p.button && !p.field && !p.slider && !p.scroll; });
+    for (const PointerEvent& e : Input::pointerEvents()) {
+        switch (e.kind) {
+        case PointerEvent::Kind::Down:
+            pointerDown(e);
+            break;
+        case PointerEvent::Kind::Move:
+            pointerMove(e);
+            break;
+        case PointerEvent::Kind::Up:
+            pointerUp(e);
+            break;
+        }
+    }
+    typing();
+    s.dirty = true;
+}
+
+void UiSystem::layout() {
+    build();
+}
+
+void UiSystem::draw(DrawList& list) {
+    build();
+    for (const Node& n : ui().nodes) {
+        if (n.hideGraphics) continue;
+        for (auto& c : n.obj->components()) {
+            if (!c->enabled()) continue;
+            auto* d = dynamic_cast<UiDrawable*>(c.get());
+            if (!d) continue;
+            UiPainter painter(list, n.mv, n.rect, n.tint, n.clip, n.canvas);
+            d->drawUi(painter);
+        }
+    }
+}
+
+std::vector<UiDumpEntry> UiSystem::dump() {
+    std::vector<UiDumpEntry> out;
+    for (auto& scene : SceneManager::openScenes()) {
+        scene->forEachObject([&](GameObject& o) {
+            if (!o.activeInHierarchy()) return true;
+            UiDumpEntry e;
+            e.name = o.name();
+            if (auto* l = enabledComponent<Label>(o)) e.text = l->text;
+            if (auto* f = enabledComponent<InputField>(o)) e.text = f->displayText();
+            if (auto* b = enabledComponent<Button>(o)) e.interactable = b->isInteractable();
+            if (e.text || e.interactable) out.push_back(std::move(e));
+            return true;
+        });
+    }
+    return out;
+}
+
+bool UiSystem::tap(const std::string& objectName) {
+    GameObject* o = findActive(objectName, [](GameObject& g) {
+        return enabledComponent<Button>(g) || enabledComponent<InputField>(g);
+    });
+    if (!o) {
+        if (findActive(objectName, [](GameObject&) { return true; }))
+            Log::warning("tap: '" + objectName + "' is not a button");
+        else
+            Log::warning("tap: no active UI object named '" + objectName + "'");
+        return false;
+    }
+    if (auto* b = enabledComponent<Button>(*o)) {
+        if (!b->isInteractable()) {
+            Log::warning("tap: '" + objectName + "' is not interactable");
+            return false;
+        }
+        b->press();
+        ui().dirty = true;
+        return true;
+    }
+    auto* f = enabledComponent<InputField>(*o);
+    if (!f->isInteractable()) {
+        Log::warning("tap: '" + objectName + "' is not interactable");
+        return false;
+    }
+    if (InputField* cur = ui().focused.get(); cur && cur != f) cur->endEdit();
+    f->focus();
+    ui().focused = f;
+    return true;
+}
+
+bool UiSystem::typeText(const std::string& objectName, const std::string& text) {
+    GameObject* o = findActive(
+        objectName, [](GameObject& g) { return enabledComponent<InputField>(g) != nullptr; });
+    if (!o) {
+        Log::warning("text: no active input field named '" + objectName + "'");
+        return false;
+    }
+    auto* f = enabledComponent<InputField>(*o);
+    if (!f->isInteractable()) {
+        Log::warning("text: '" + objectName + "' is not interactable");
+        return false;
+    }
+    f->setText(text);
+    return true;
+}
+
+std::optional<Vec2> UiSystem::screenPosition(const std::string& objectName) {
+    build();
+    GameObject* o = findActive(
+        objectName, [](GameObject& g) { return g.getComponent<RectTransform>() != nullptr; });
+    if (!o) return std::nullopt;
+    return o->getComponent<RectTransform>()->canvasCenter();
+}
+
+GameObject* UiSystem::hitTest(Vec2 canvasPoint) {
+    build();
+    return hit(canvasPoint);
+}
+
+InputField* UiSystem::focusedField() {
+    return ui().focused.get();
+}
+
+void UiSystem::setRecorder(std::function<void(const std::string&, int64_t)> recorder) {
+    ui().recorder = std::move(recorder);
+}
+
+void UiSystem::reset() {
+    auto& s = ui();
+    s.presses.clear();
+    s.focused.reset();
+    s.nodes.clear();
+    s.dirty = true;
+    s.recorder = nullptr;
+}
+
+} // namespace eng

@@ -1,0 +1,40 @@
+// The save-file operations of the game-state record.
+#include "game/state/GlobalController.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileArea.h"
+#include "engine/platform/Prefs.h"
+#include "game/state/binarySaveLoad.h"
+
+void GlobalController::saveGameData() {
+    // A failed save is logged by the utility; the game carries on with what it has in memory and
+    // the next save tries again.
+    binarySaveLoad::Save(filename, captureGameData());
+    eng::Log::info("datasave:" + eng::FileArea::directory() + "/" + filename);
+}
+
+void GlobalController::loadGameData() {
+    std::optional<GameData> record;
+    binarySaveLoad::Load(filename, record);
+    if (!record) {
+        eng::Log::info("no LoadData");
+        return;
+    }
+    applyGameData(*record);
+    eng::Log::info("dataload:" + eng::FileArea::directory() + "/" + filename);
+}
+
+void GlobalController::deleteGameData() {
+    binarySaveLoad::Delete(filename);
+    eng::Prefs::deleteAll();
+
+    totalstarcnt = DEFAULT_TOTAL_STAR;
+    highmileage = 0;
+    characterlevel.assign(CHARANUM_COUNT, 0);
+    langsetting = JAPANESE;
+    characterlevel[Tessaly] = 1;
+    characterlevel[InitializeCard] = 1;
+    characterlevel[Credit] = 1;
+
+    saveGameData();
+}

@@ -1,0 +1,5 @@
+#include "game/world/MagicalStoneController.h"
+
+void MagicalStoneController::update() {
+    checkDestroyDistance();
+}

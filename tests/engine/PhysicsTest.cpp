@@ -1,0 +1,206 @@
+// Physics layer: contact dispatch after the step, forces and impulses, the ground filter and
+// line casts, on a real Box2D world.
+#include "engine/core/Layers.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "support/EngineFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace eng;
+
+struct ContactLog {
+    std::vector<std::string> lines;
+};
+ContactLog* g_log = nullptr;
+
+class Listener : public Behaviour {
+public:
+    explicit Listener(bool destroySelfOnEnter = false) : destroySelf_(destroySelfOnEnter) {}
+    void onTriggerEnter(GameObject& other) override {
+        g_log->lines.push_back(gameObject().name() + " enter " + other.name() +
+                               " tag=" + other.tag());
+        if (destroySelf_) GameObject::destroy(&gameObject());
+    }
+    void onTriggerStay(GameObject&) override { ++stays; }
+    void onCollisionEnter(const Collision2D& c) override {
+        g_log->lines.push_back(gameObject().name() + " hit " + c.other->name());
+        lastNormal = c.normal;
+    }
+    int stays = 0;
+    Vec2 lastNormal;
+
+private:
+    bool destroySelf_;
+};
+
+class Physics : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        g_log = &log;
+        PhysicsWorld::setDefaultGravity({0, 0});
+    }
+    void TearDown() override {
+        g_log = nullptr;
+        PhysicsWorld::setDefaultGravity({0, -9.81f});
+        EngineFixture::TearDown();
+    }
+
+    GameObject* body(Scene& s, const char* name, Vec2 pos, Vec2 size, bool trigger,
+                     BodyType type = BodyType::Dynamic, float mass = 1) {
+        GameObject* o = s.createObject(name);
+        o->transform().setPosition({pos.x, pos.y, 0});
+        Rigidbody2DDef d;
+        d.type = type;
+        d.mass = mass;
+        d.gravityScale = 0;
+        o->addComponent<Rigidbody2D>(d);
+        o->addComponent<BoxCollider2D>(size)->setTrigger(trigger);
+        return o;
+    }
+    ContactLog log;
+};
+
+TEST_F(Physics, TriggerEntersOnceThenStaysAndEntersAgainAfterLeaving) {
+    Scene& s = openScene("S");
+    GameObject* a = body(s, "A", {0, 0}, {1, 1}, true);
+    GameObject* b = body(s, "B", {0.5f, 0}, {1, 1}, false);
+    auto* la = a->addComponent<Listener>();
+    b->addComponent<Listener>();
+    frames(12); // 10 physics steps
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"A enter B tag=Untagged", "B enter A tag=Untagged"}));
+    EXPECT_GE(la->stays, 8);
+
+    b->transform().setPosition({5, 0, 0});
+    frames(3);
+    b->transform().setPosition({0.2f, 0, 0});
+    frames(3);
+    EXPECT_EQ(log.lines.size(), 4u) << "a new overlap is a new enter";
+}
+
+TEST_F(Physics, AProjectileThatEndsItselfStillReachesItsTarget) {
+    Scene& s = openScene("S");
+    GameObject* bullet = body(s, "Bullet", {0, 0}, {0.5f, 0.5f}, true, BodyType::Kinematic);
+    bullet->setTag("AttackCollider");
+    GameObject* enemy = body(s, "Enemy", {0.2f, 0}, {1, 1}, false);
+    // The bullet's handler runs first (it was created first) and destroys the bullet.
+    bullet->addComponent<Listener>(true);
+    enemy->addComponent<Listener>();
+    frames(3);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Bullet enter Enemy tag=Untagged",
+                                                   "Enemy enter Bullet tag=AttackCollider"}));
+    frames(3);
+    EXPECT_EQ(log.lines.size(), 2u) << "a destroyed object makes no further contacts";
+}
+
+TEST_F(Physics, OneStepForceAndImmediateImpulse) {
+    Scene& s = openScene("S");
+    GameObject* o = body(s, "O", {0, 0}, {1, 1}, false, BodyType::Dynamic, 2.0f);
+    auto* rb = o->getComponent<Rigidbody2D>();
+    frames(1);
+    rb->addForce({0, 1000});
+    EXPECT_EQ(rb->velocity().y, 0.0f) << "a force waits for the step";
+    frames(2); // one physics step
+    EXPECT_NEAR(rb->velocity().y, 1000 * Time::fixedDeltaTime() / 2.0f, 1e-3);
+    frames(3);
+    EXPECT_NEAR(rb->velocity().y, 10.0f, 1e-3) << "the force acted for one step only";
+
+    rb->setVelocity({0, 0});
+    rb->addForce({-5, 5}, ForceMode::Impulse);
+    EXPECT_NEAR(rb->velocity().x, -2.5f, 1e-4);
+    EXPECT_NEAR(rb->velocity().y, 2.5f, 1e-4);
+}
+
+TEST_F(Physics, GroundFilterAcceptsStandingAndRejectsTheSide) {
+    PhysicsWorld::setDefaultGravity({0, -30});
+    Scene& s = openScene("S");
+    GameObject* floor = s.createObject("Floor");
+    floor->addComponent<BoxCollider2D>(Vec2{10, 1});
+    GameObject* wall = s.createObject("Wall");
+    wall->transform().setPosition({20, 5, 0});
+    wall->addComponent<BoxCollider2D>(Vec2{1, 10});
+
+    GameObject* stander = s.createObject("Stander");
+    stander->transform().setPosition({0, 1.2f, 0});
+    Rigidbody2DDef d;
+    d.freezeRotation = true;
+    auto* rbStand = stander->addComponent<Rigidbody2D>(d);
+    stander->addComponent<BoxCollider2D>(Vec2{1, 1});
+    stander->addComponent<Listener>();
+
+    GameObject* pusher = s.createObject("Pusher");
+    pusher->transform().setPosition({19.0f, 5, 0});
+    Rigidbody2DDef d2;
+    d2.gravityScale = 0;
+    d2.freezeRotation = true;
+    auto* rbPush = pusher->addComponent<Rigidbody2D>(d2);
+    pusher->addComponent<BoxCollider2D>(Vec2{1, 1});
+    pusher->addComponent<Listener>();
+
+    for (int i = 0; i < 60; ++i) {
+        rbPush->setVelocity({5, 0});
+        frames(1);
+    }
+    auto ground = ContactFilter2D::ground();
+    EXPECT_TRUE(rbStand->isTouching(ground));
+    EXPECT_FALSE(rbPush->isTouching(ground));
+    ContactFilter2D any;
+    EXPECT_TRUE(rbPush->isTouching(any));
+    EXPECT_NEAR(pusher->getComponent<Listener>()->lastNormal.x, -1, 1e-3)
+        << "the normal points from the wall towards the pusher";
+}
+
+TEST_F(Physics, LinecastHonoursTheLayerMask) {
+    Layers::define(8, "Floor");
+    Layers::define(9, "Other");
+    Scene& s = openScene("S");
+    GameObject* floor = s.createObject("Floor");
+    floor->setLayer("Floor");
+    floor->addComponent<BoxCollider2D>(Vec2{4, 1});
+    GameObject* other = s.createObject("Box");
+    other->setLayer("Other");
+    other->transform().setPosition({0, 3, 0});
+    other->addComponent<BoxCollider2D>(Vec2{1, 1});
+    frames(1);
+
+    auto hit = s.physics().linecast({0, 5}, {0, -5}, Layers::mask({"Floor"}));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.object, floor);
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-4);
+    EXPECT_FALSE(s.physics().linecast({3, 5}, {3, -5}, Layers::mask({"Floor"})));
+    EXPECT_FALSE(s.physics().linecast({0, 5}, {0, 5}, Layers::mask({"Floor"}))) << "zero length";
+
+    // A floor moved by code is found at its new place in the same frame.
+    floor->transform().setPosition({10, 0, 0});
+    EXPECT_TRUE(s.physics().linecast({10, 5}, {10, -5}, Layers::mask({"Floor"})));
+}
+
+TEST_F(Physics, LayerChangeStopsContactsAndDisabledCollidersLeave) {
+    Layers::define(10, "UnTouchObject");
+    Layers::setCollision(10, 0, false);
+    Scene& s = openScene("S");
+    GameObject* a = body(s, "A", {0, 0}, {1, 1}, true);
+    GameObject* b = body(s, "B", {3, 0}, {1, 1}, false);
+    a->addComponent<Listener>();
+    frames(2);
+    b->setLayer("UnTouchObject");
+    b->transform().setPosition({0, 0, 0});
+    frames(3);
+    EXPECT_TRUE(log.lines.empty());
+    b->setLayer(0);
+    a->setActive(false);
+    frames(3);
+    EXPECT_TRUE(log.lines.empty());
+    a->setActive(true);
+    frames(3);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"A enter B tag=Untagged"}));
+}
+
+} // namespace
