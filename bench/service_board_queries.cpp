@@ -327,7 +327,7 @@ int main(int argc, char** argv) {
     eng::Log::setEchoLevel(eng::LogLevel::Warning);
     for (size_t n : sizes()) {
         const auto arg = int64_t(n);
-        const int64_t sqlIterations = n >= 1000000 ? 30 : 2000;
+        const int64_t sqlIterations = n >= 1000000 ? 10 : 2000; // seconds each at 10M
         benchmark::RegisterBenchmark("OwnRecordById", BM_OwnRecordById)
             ->Arg(arg)
             ->Iterations(20000);
