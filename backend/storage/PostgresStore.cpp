@@ -48,11 +48,13 @@ CREATE TABLE IF NOT EXISTS partyline_sessions (
   created_at BIGINT NOT NULL,
   expires_at BIGINT NOT NULL);
 CREATE INDEX IF NOT EXISTS partyline_sessions_user ON partyline_sessions (user_id);
+CREATE INDEX IF NOT EXISTS partyline_sessions_expiry ON partyline_sessions (expires_at);
 CREATE TABLE IF NOT EXISTS partyline_login_throttle (
   name_key TEXT PRIMARY KEY,
   failures INTEGER NOT NULL,
   locked_until BIGINT NOT NULL,
   last_failure BIGINT NOT NULL);
+CREATE INDEX IF NOT EXISTS partyline_login_throttle_age ON partyline_login_throttle (last_failure);
 )sql";
 
 const char* sqlType(FieldType t) {
