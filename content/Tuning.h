@@ -55,8 +55,9 @@ constexpr float kStompAreaUp = 0.1f; // centre, above the feet
 
 // ---- Party: the line on screen ---------------------------------------------------------------
 
-/// Height of a character's name plate above its feet.
-constexpr float kNamePlateHeight = 2.45f;
+/// Height of the centre of a character's name plate above its feet: clear of the tallest hat
+/// (2.35) by a little more than half the plate's height.
+constexpr float kNamePlateHeight = 2.75f;
 /// Em size of the name plate text, units: readable on a phone, smaller than a head.
 constexpr float kNamePlateTextSize = 0.36f;
 
