@@ -46,17 +46,20 @@ constexpr float kAttackAreaHeight = 2.4f;
 constexpr float kAttackAreaAhead = 1.3f; // centre, ahead of the character's origin
 constexpr float kAttackAreaUp = 1.1f;    // centre, above the feet
 
-/// The stomp area: wider than the body and reaching 0.2 below the feet, so that a character
-/// coming down on an enemy touches it with the stomp area one step before its body does (a
-/// stomp never costs the party its leader).
-constexpr float kStompAreaWidth = 1.3f;
-constexpr float kStompAreaHeight = 0.6f;
-constexpr float kStompAreaUp = 0.1f; // centre, above the feet
+/// The stomp area: the soles and a little below. It reaches 0.45 below the feet, further than
+/// a fall moves in one physics step even after a double jump (0.38 units at 19 units/s), so a
+/// character coming down on an enemy always touches it with the stomp area at least one step
+/// before its body (a stomp never costs the party its leader). It is narrower than the body, so
+/// running into an enemy's side in mid-air is a hit, not a stomp.
+constexpr float kStompAreaWidth = 0.8f;
+constexpr float kStompAreaHeight = 0.7f;
+constexpr float kStompAreaUp = -0.1f; // centre, above the feet
 
 // ---- Party: the line on screen ---------------------------------------------------------------
 
-/// Height of a character's name plate above its feet.
-constexpr float kNamePlateHeight = 2.45f;
+/// Height of the centre of a character's name plate above its feet: clear of the tallest hat
+/// (2.35) by a little more than half the plate's height.
+constexpr float kNamePlateHeight = 2.75f;
 /// Em size of the name plate text, units: readable on a phone, smaller than a head.
 constexpr float kNamePlateTextSize = 0.36f;
 
