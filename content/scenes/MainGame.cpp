@@ -124,7 +124,7 @@ void buildMagicalParticles(eng::Scene& s, eng::Camera* camera) {
 /// The hint of the first map: how play starts. Only a new run shows it.
 void buildStartHint(eng::Scene& s) {
     eng::GameObject* o = s.createObject("StartHint");
-    o->transform().setLocalPosition({7.0f, 5.2f, 0});
+    o->transform().setLocalPosition({9.0f, 4.0f, 0});
     auto* text = o->addComponent<eng::TextMesh>("２だんジャンプ ＋ アタックで\nスタート！");
     text->characterSize = 0.72f;
     auto* layer = o->addComponent<TextLayerController>();

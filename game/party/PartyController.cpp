@@ -114,8 +114,7 @@ void PartyController::addRandomMember() {
     for (int j = 0; j < n; ++j) {
         if (GlobalController::characterlevel[size_t(j)] == 0) continue;
         bool inParty = false;
-        for (int k = 0; k < nowplayercnt && size_t(k) < GlobalController::partymemberid.size();
-             ++k)
+        for (int k = 0; k < nowplayercnt && size_t(k) < GlobalController::partymemberid.size(); ++k)
             if (GlobalController::partymemberid[size_t(k)] == j) inParty = true;
         if (!inParty) candidates.push_back(j);
     }
@@ -183,8 +182,10 @@ void PartyController::setVitrualCamera() {
 }
 
 eng::Vec3 PartyController::getPlayerPosition() {
-    if (PlayerControllerParent* leader = member(nowplayercnt - 1))
-        return leader->transform().position();
+    int slot = nowplayercnt - 1;
+    if (slot >= 0 && size_t(slot) < partymember.size())
+        if (eng::GameObject* leader = partymember[size_t(slot)].get())
+            return leader->transform().position();
     return transform().position();
 }
 
