@@ -211,6 +211,12 @@ constexpr float kStarBounciness = 0.45f;
 /// layers draw first. Their parallax and heights are the art's (the sheets were painted for
 /// them); see docs/World.md for why those parallaxes keep every layer covered.
 constexpr float kBackgroundLayerZ[4] = {40.0f, 30.0f, 20.0f, 10.0f};
+/// How far each layer's pictures are drawn to the right of their sheets' positions. The rules
+/// recycle a sheet 100 units behind the leader, which leaves the nearest layer (three sheets of
+/// 51.2) only 28 units of picture ahead of a leader whom the camera frames 7.5 units ahead: not
+/// enough for a 20:9 screen at that layer's parallax. Moving its pictures 6.5 units forward
+/// keeps at least 4.7 units to spare on both sides up to 21:9 (the far layers have plenty).
+constexpr float kBackgroundPictureShift[4] = {0.0f, 0.0f, 0.0f, 6.5f};
 
 } // namespace world
 
