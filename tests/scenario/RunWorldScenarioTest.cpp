@@ -89,9 +89,11 @@ TEST_F(RunWorld, PreparationRunUpIsEmptyLongSegmentsEndToEndAndTheBackgroundKeep
 }
 
 // What a segment was when it was laid.
+// The game state is read between frames, so a mode or mileage that changed in the very frame a
+// segment was laid leaves that segment's rule open (`settled` false).
 struct LaidSegment {
     int map = 0, goals = 0, kind = 0, indexOnMap = 0;
-    bool enemy = false, crystal = false, playing = false, goalReached = false;
+    bool enemy = false, crystal = false, playing = false, goalReached = false, settled = true;
 };
 
 TEST_F(RunWorld, EverySegmentOfAnAutoplayRunFollowsTheRules) {
@@ -102,8 +104,11 @@ TEST_F(RunWorld, EverySegmentOfAnAutoplayRunFollowsTheRules) {
     std::set<const F*> seen;
     int maps = 0, onMap = 0, maxGoals = 0, knockouts = 0;
     const eng::Scene* lastScene = nullptr;
+    int lastMode = G::nowgamemode;
+    bool lastReached = false;
     for (int f = 0; f < 60 * 150 && !content::autoplay::runFinished(); ++f) {
         frames(1);
+        const bool reached = G::getnowstagemileage >= G::nextstagemileage;
         if (eng::SceneManager::activeScene() != lastScene) {
             lastScene = eng::SceneManager::activeScene();
             seen.clear();
@@ -116,14 +121,17 @@ TEST_F(RunWorld, EverySegmentOfAnAutoplayRunFollowsTheRules) {
         for (F* s : segments()) {
             if (!seen.insert(s).second) continue;
             log.push_back({maps, G::nowgoalcnt, s->floorindex, onMap++, s->appearenemy,
-                           s->appearcrystal, G::nowgamemode == G::MODE_GAME_PLAYING,
-                           G::getnowstagemileage >= G::nextstagemileage});
+                           s->appearcrystal, G::nowgamemode == G::MODE_GAME_PLAYING, reached,
+                           lastMode == G::nowgamemode && lastReached == reached});
         }
+        lastMode = G::nowgamemode;
+        lastReached = reached;
     }
     ASSERT_FALSE(log.empty());
     std::map<int, int> playingOnMap;
     for (const LaidSegment& s : log) {
         SCOPED_TRACE("map " + std::to_string(s.map) + " segment " + std::to_string(s.indexOnMap));
+        if (!s.settled) continue;
         if (s.indexOnMap == 0 || !s.playing) {
             // The map's first segment, and the run-up before play: long and empty.
             EXPECT_EQ(s.kind, F::LONG);
