@@ -13,6 +13,11 @@ class Scene;
 
 namespace content::autoplay {
 
+/// Setting: log what the autopilot sees and decides, frame by frame.
+constexpr const char* kTraceSetting = "autoplay.trace";
+/// Defines the autopilot's settings (before a settings file is read).
+void defineSettings();
+
 /// Turns the autopilot on for the run scenes built from now on.
 void enable(bool on);
 bool enabled();
