@@ -242,6 +242,8 @@ private:
         v.jumpCount = leader.jumpcnt;
         v.grounded = leader.rb->isTouching(leader.filter2d);
         v.attacking = leader.attackflg;
+        eng::GameObject* area = leader.attackcollider.get();
+        v.attackCoversReach = v.attacking && area && area->activeInHierarchy();
         v.harmless = GC::magicalmode;
 
         MainGameController* game = game_.get();

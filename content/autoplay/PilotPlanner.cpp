@@ -147,7 +147,7 @@ PilotDecision PilotPlanner::decide(const PilotView& v) {
 
     // What the attack is about to take care of does not need jumping over.
     PilotView view = v;
-    if (d.attack || v.attacking) {
+    if (v.attacking && v.attackCoversReach) {
         std::erase_if(view.threats, [&](const Threat& th) {
             float gap = th.box.min.x - (v.feet.x + v.bodyHalfWidth);
             return gap < v.attackReach + 1.0f && th.box.max.x > v.feet.x - v.bodyHalfWidth;
@@ -174,9 +174,8 @@ PilotDecision PilotPlanner::decide(const PilotView& v) {
         return d;
     }
     if (left < 2) {
-        // Airborne with the double jump left and no single plan: nothing saves it now; the
-        // longer fall wins.
-        d.jump = single.time > stay.time;
+        // Airborne with the double jump left and no plan that saves it.
+        if (stay.time < kLastResort) d.jump = single.time > stay.time;
         return d;
     }
     // A first jump and a double jump; the double jump's moments tried (seconds after the first).
@@ -197,8 +196,9 @@ PilotDecision PilotPlanner::decide(const PilotView& v) {
         d.jump = jumpAtLastMoment(both, bothLater);
         return d;
     }
-    // No safe plan at all: jumping now still beats waiting when it lasts longer.
-    d.jump = std::max(single.time, both.time) > stay.time;
+    // No safe plan at all. While the end is far, waiting may still open one (the cliff's edge
+    // comes closer); once it is near, jumping beats waiting when it lasts longer.
+    if (stay.time < kLastResort) d.jump = std::max(single.time, both.time) > stay.time;
     return d;
 }
 

@@ -48,6 +48,9 @@ struct PilotView {
     bool grounded = true;
     /// An attack is running (another press would be dropped).
     bool attacking = false;
+    /// The running attack is close-range (its attack area is out): what is in reach falls to it.
+    /// Ranged attacks fly further ahead and may miss what is close.
+    bool attackCoversReach = false;
     /// Enemies cannot hurt the leader (magical mode).
     bool harmless = false;
     /// Seconds from a decision to the jump taking effect: the input lands next frame and the
@@ -76,6 +79,9 @@ public:
     /// No jump is pressed sooner than this after the last one: a double jump right on top of the
     /// first wastes it.
     static constexpr float kMinJumpGap = 0.15f;
+    /// Without a safe plan the pilot jumps anyway once the end is this close (seconds), if a
+    /// jump lasts longer than running on.
+    static constexpr float kLastResort = 0.2f;
 
     /// This frame's decision.
     static PilotDecision decide(const PilotView& view);
