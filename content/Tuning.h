@@ -80,18 +80,15 @@ constexpr float kGalvessaGravityScale = 1.0f;
 constexpr float kWistaraMass = 1.0f;
 constexpr float kWistaraGravityScale = 0.5f;
 
-/// Dravina's spent cartridge: impulse (-0.5, 15) makes it hop 2 units up and fall back onto
-/// the floor, where it bounces (and clinks) once or twice within its one-second life.
-constexpr float kCartridgeMass = 1.5f;
+/// Dravina's spent cartridge: impulse (-0.5, 15). Heavy for its size, so that it only hops
+/// 0.2 units out of the pistol (3 units/s) and drops almost straight onto the floor behind the
+/// running party, half a second later; at this bounciness it clinks there three times within
+/// its one-second life, each bounce lower.
+constexpr float kCartridgeMass = 5.0f;
 constexpr float kCartridgeBounciness = 0.45f;
-/// The spin torque (-50..-199 for one step) would turn such a small body faster than the eye
+/// The spin torque (-50..-199 for one step) turns such a small body faster than the eye
 /// follows; damping brings it down to a readable tumble within a quarter of a second.
 constexpr float kCartridgeAngularDamping = 6.0f;
-
-/// Zephrine's laser: a beam that shoots ahead at 4 times the running speed for 18 units, then
-/// fades; it passes through everything on its way like the other gliding attacks.
-constexpr float kLaserSpeedFactor = 4.0f;
-constexpr float kLaserDistance = 18.0f;
 
 // ---- Run scene: the camera ---------------------------------------------------------------------
 

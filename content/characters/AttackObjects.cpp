@@ -54,7 +54,11 @@ void attackArea(eng::GameObject& root, AttackPicture pic, eng::Vec2 fallback) {
             centre = b.center();
         }
     }
-    root.addComponent<eng::BoxCollider2D>(size, centre)->setTrigger(true);
+    auto* area = root.addComponent<eng::BoxCollider2D>(size, centre);
+    area->setTrigger(true);
+    // The object decides about itself (stick, end) on the target as it met it, before the
+    // target's own handler knocks it out.
+    area->setContactPriority(1);
 }
 
 void glidingBody(eng::GameObject& root) {
@@ -92,8 +96,8 @@ void waveParticles(eng::GameObject& root) {
         s.size = {0.35f, 0.6f};
         s.startColor = eng::Color::hex(0x7fe7ff);
         s.startColorAlt = eng::Color::hex(0xd2f7ff);
-        s.colorOverLifetime = eng::ColorGradient({{0, {1, 1, 1, 0}}, {0.2f, {1, 1, 1, 0.95f}},
-                                                  {1, {1, 1, 1, 0}}});
+        s.colorOverLifetime =
+            eng::ColorGradient({{0, {1, 1, 1, 0}}, {0.2f, {1, 1, 1, 0.95f}}, {1, {1, 1, 1, 0}}});
         s.art = particlePicture(AttackPicture::VesperinWave);
         return s;
     };

@@ -22,15 +22,16 @@ eng::ParticleSettings puffs() {
     s.space = eng::SimulationSpace::World;
     s.startColor = kDust;
     s.startColorAlt = kDustShade;
-    s.colorOverLifetime = eng::ColorGradient({{0, {1, 1, 1, 1}}, {0.6f, {1, 1, 1, 0.7f}},
-                                              {1, {1, 1, 1, 0}}});
+    s.colorOverLifetime =
+        eng::ColorGradient({{0, {1, 1, 1, 1}}, {0.6f, {1, 1, 1, 0.7f}}, {1, {1, 1, 1, 0}}});
     s.sizeOverLifetime = eng::ValueCurve::between(0.7f, 1.5f);
     s.drag = 4;
     return s;
 }
 
 void build(eng::GameObject& root, eng::ParticleSettings settings) {
-    root.addComponent<eng::ParticleSystem>(std::move(settings))->setSortingLayerName(sorting::Effect);
+    root.addComponent<eng::ParticleSystem>(std::move(settings))
+        ->setSortingLayerName(sorting::Effect);
     // The particles end by themselves; the bound only guards against a stalled clock.
     root.addComponent<eng::OneShotEffect>(2.0f);
 }

@@ -37,7 +37,7 @@ namespace content::characters {
 namespace {
 
 constexpr std::array<const char*, kCharacterCount> kNames = {
-    "Tessaly", "Quillon",  "Dravina", "Bellamor", "Ostrelle", "Vesperin",
+    "Tessaly",  "Quillon",  "Dravina", "Bellamor", "Ostrelle", "Vesperin",
     "Tamsoria", "Gwenolde", "Ixarra",  "Corvaine", "Hestrel",  "Lumenor",
     "Galvessa", "Zephrine", "Wistara", "Drumorah", "Selvarin", "Nimbrett"};
 
@@ -96,8 +96,8 @@ void addNotes(eng::GameObject& root) {
     s.rotation = {-20, 20};
     s.startColor = eng::Color::hex(0xff7ad9);
     s.startColorAlt = eng::Color::hex(0x8fd3ff);
-    s.colorOverLifetime = eng::ColorGradient({{0, {1, 1, 1, 0}}, {0.15f, {1, 1, 1, 1}},
-                                              {0.7f, {1, 1, 1, 0.9f}}, {1, {1, 1, 1, 0}}});
+    s.colorOverLifetime = eng::ColorGradient(
+        {{0, {1, 1, 1, 0}}, {0.15f, {1, 1, 1, 1}}, {0.7f, {1, 1, 1, 0.9f}}, {1, {1, 1, 1, 0}}});
     s.drag = 1;
     s.art = particlePicture(AttackPicture::SelvarinNote);
     notes->addComponent<eng::ParticleSystem>(s)->setSortingLayerName(sorting::Effect);
