@@ -105,7 +105,9 @@ public:
 
     void lateUpdate() override {
         eng::App* app = eng::App::current();
-        if (!app) return;
+        // With an input script (a recorded demo played back) the script plays: the pilot only
+        // set the run up as it does for its own runs.
+        if (!app || app->config().script) return;
         if (GC::nowgamemode == GC::MODE_GAME_GAMEOVER) {
             if (state().gameOverTime < 0) state().gameOverTime = eng::Time::time();
             return;
