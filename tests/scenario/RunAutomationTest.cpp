@@ -73,7 +73,8 @@ TEST(RunAutomation, PlayStartsAfterADoubleJumpAndAnAttackAndOnlyThenDoesMileageC
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string script = writeFile(dir, "script.txt", c.script);
-        Played p = play({"--scene", "MainGame", "--input", script, "--frames", "240"});
+        // Soon after the start, before an unguided party reaches the first cliff.
+        Played p = play({"--scene", "MainGame", "--input", script, "--frames", "110"});
         ASSERT_EQ(p.run.exitCode, 0) << p.run.err;
         EXPECT_EQ(p.state.at("nowgamemode"), c.mode);
         if (c.mode == 1) {
@@ -81,7 +82,7 @@ TEST(RunAutomation, PlayStartsAfterADoubleJumpAndAnAttackAndOnlyThenDoesMileageC
             EXPECT_EQ(p.state.at("gettotalmileage"), 0);
             EXPECT_EQ(p.state.at("magicalpower"), 0);
         } else {
-            EXPECT_GT(p.state.at("getnowstagemileage").get<int>(), 10);
+            EXPECT_GT(p.state.at("getnowstagemileage").get<int>(), 5);
         }
     }
 }
