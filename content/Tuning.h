@@ -92,13 +92,14 @@ constexpr float kCartridgeAngularDamping = 6.0f;
 
 // ---- Run scene: the camera ---------------------------------------------------------------------
 
-/// Half the visible height, units. 16 units of height show a character (about 2 tall) big enough
-/// on a phone, two height steps up and down, and at 16:9 some 28 units of width: more than two
-/// seconds of running at the top speed.
-constexpr float kCameraHalfHeight = 8.0f;
-/// The camera sits ahead of and above the leader: the leader runs at a quarter of the width from
-/// the left edge, so most of the view is what comes, and its feet stay in the lower half.
-constexpr float kCameraOffsetX = 7.5f;
+/// Half the visible height, units. 17 units of height show a character (about 2 tall) big enough
+/// on a phone and two height steps up and down; at 16:9 the view is 30 units wide.
+constexpr float kCameraHalfHeight = 8.5f;
+/// The camera sits ahead of and above the leader. 5 ahead puts the leader a third of the way in
+/// from the left edge: a party of four (the last member 9 behind) stays in view, and 20 units of
+/// what comes are seen (1.7 s at the first speed, 0.8 s at the top speed 25). 2.5 above keeps
+/// the feet in the lower third.
+constexpr float kCameraOffsetX = 5.0f;
 constexpr float kCameraOffsetY = 2.5f;
 /// The camera's depth (z). It enters the three-dimensional reach of the magical knock-out: at 10
 /// units in front of the map, an enemy 20 units to the side is 22.4 away (inside the 25 radius),

@@ -139,9 +139,11 @@ TEST_F(RunScene, ScreenshotsOfAPartyOfFourOnTwoMaps) {
         const char* file;
     } maps[] = {{GC::Snow, "run_party_of_four_snow.png"},
                 {GC::Volcano, "run_party_of_four_volcano.png"}};
+    // The autopilot keeps the party going until the map's banner has gone.
+    content::autoplay::enable(true);
     for (const Map& m : maps) {
         loadLaterMap(m.stage, {3, 7, 12, 5}, 3);
-        frames(50);
+        frames(200);
         ASSERT_NE(party(), nullptr);
         EXPECT_EQ(party()->nowplayercnt, 4);
         shoot(m.file);
@@ -161,15 +163,17 @@ TEST_F(RunScene, ScreenshotsOfAFightOnThreeMapsAndOfMagicalMode) {
         loadLaterMap(m.stage, m.party, 4);
         GC::nowknockout = 0;
         // The autopilot fights; the picture is taken just after its first knock-out.
+        frames(180);
         ASSERT_TRUE(runUntil([] { return GC::nowknockout > 0; }, 60 * 20)) << m.file;
         frames(4);
         shoot(m.file);
     }
 
     loadLaterMap(GC::Forest, {14, 15, 17}, 5);
+    frames(180);
     GC::magicalpower = GC::maxmagicalpower;
     ASSERT_TRUE(runUntil([] { return GC::magicalmode; }, 120)) << "the pilot takes the offer";
-    frames(24);
+    frames(40);
     EXPECT_TRUE(GC::magicalmode);
     EXPECT_GT(GC::addmovespeed, 0.0f);
     shoot("run_magical_mode.png");
