@@ -24,6 +24,7 @@ namespace content {
 void defineSettings() {
     eng::RenderSystem::defineSettings();
     defineMainGameSettings();
+    autoplay::defineSettings();
 }
 
 bool boot(const BootOptions& options, std::string* error) {
