@@ -66,7 +66,7 @@ inline constexpr float kLayerParallax[kBackgroundLayerCount] = {0.2f, 0.4f, 0.6f
 /// Where the layer objects look best in world y, with the run's camera (8 half-height, 3 above
 /// the leader) over a leader on the first floor: the horizons of layers 0-2 sit behind the
 /// floors, layer 3's clumps rise from just below the floor tops.
-inline constexpr float kLayerY[kBackgroundLayerCount] = {-6.0f, -3.0f, -2.0f, -1.0f};
+inline constexpr float kLayerY[kBackgroundLayerCount] = {-0.5f, -0.5f, -0.5f, 0.5f};
 
 /// Sheet `sheetIndex` (0 .. kSheetsPerLayer[layer] - 1) of a layer: kSheetSpacing[layer] wide,
 /// its pivot in the middle of its width and at its horizon (y = 0). Sheets of one layer tile side
@@ -159,6 +159,8 @@ enum class Effect {
 struct EffectPart {
     std::string name;
     eng::Vec2 offset;
+    /// The child object's scale (a flattened ring or puff of dust).
+    eng::Vec2 scale{1, 1};
     eng::ParticleSettings settings;
 };
 /// The parts of an effect. All but MagicalSparkle play once and are over within
