@@ -32,29 +32,24 @@ std::vector<float> Sheet::spread(int count, float margin, float jitter) {
 }
 
 void ground(Sheet& s, const Points& line, Color top, Color base, float fade) {
-    float crest = -1e30f, low = 1e30f;
-    for (Vec2 p : line) {
-        crest = std::max(crest, p.y);
+    float low = 1e30f;
+    for (Vec2 p : line)
         low = std::min(low, p.y);
-    }
     float cut = low - fade;
-    eng::VectorShape upper = kit::vertical(hillFill(line, cut), top, base);
-    if (s.line > 0) {
-        // Outline only the crest: a stroke along the line, not around the fill's far corners.
-        s.art.add(std::move(upper));
-        s.art.add(kit::stroke(line, s.line, s.ink));
-    } else {
-        s.art.add(std::move(upper));
-    }
+    s.art.add(kit::vertical(hillFill(line, cut), top, base));
+    // Only the near layer outlines its crest (a stroke along the line, not around the fill's
+    // far corners); farther crests are told apart by their haze.
+    if (s.layer == 3 && s.line > 0) s.art.add(kit::stroke(line, s.line, s.ink));
     s.art.add(kit::flat(rect({s.left(), kFillBottom}, {s.right(), cut + 0.02f}), base));
-    (void)crest;
 }
 
 void sky(Sheet& s, Color top, Color horizon) {
-    // Most of the height the camera can see is the lower third: keep the light there.
-    Color mid = kit::mixRgb(horizon, top, 0.45f);
-    s.art.add(kit::vertical(rect({s.left(), 0}, {s.right(), 40}), mid, horizon));
-    s.art.add(kit::vertical(rect({s.left(), 39.9f}, {s.right(), kSkyTop}), top, mid));
+    // Most of the height the camera can see is the lower band: keep the light there. The map's
+    // own middle colour, as a plain mix of two far-apart hues (blue and peach) would be grey.
+    Color mid = s.pal.skyMid;
+    s.art.add(kit::flat(rect({s.left(), kFillBottom}, {s.right(), 0.05f}), horizon));
+    s.art.add(kit::vertical(rect({s.left(), 0}, {s.right(), 22}), mid, horizon));
+    s.art.add(kit::vertical(rect({s.left(), 21.9f}, {s.right(), kSkyTop}), top, mid));
 }
 
 float heightAt(const Points& line, float x) {
@@ -383,7 +378,7 @@ std::vector<Points> caps(const Points& line, float level, float ragged) {
     return out;
 }
 
-Points mound(Sheet& s, float edge, float crest, Color top, Color base) {
+Points moundLine(const Sheet& s, float edge, float crest) {
     Points line;
     const int n = 48;
     for (int i = 0; i <= n; ++i) {
@@ -394,7 +389,6 @@ Points mound(Sheet& s, float edge, float crest, Color top, Color base) {
         float wobble = 0.25f * std::sin(u * 13.0f + float(s.index) * 2.0f) * rise;
         line.push_back({s.left() + s.width * u, edge + (crest - edge) * rise + wobble});
     }
-    ground(s, line, top, base, 4.0f);
     return line;
 }
 

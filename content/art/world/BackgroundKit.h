@@ -37,7 +37,8 @@ struct Sheet {
 };
 
 /// The layer's hill or range: `line` filled down to kFillBottom, `top` colour at the crest
-/// fading to `base` `fade` units lower, flat below.
+/// fading to `base` `fade` units lower, flat below; the near layer inks its crest. Things that
+/// stand on the line are added before it, so that the ground hides their roots.
 void ground(Sheet& s, const Points& line, Color top, Color base, float fade = 8.0f);
 /// The sky from the horizon up: horizon colour at y = 0, top colour at kSkyTop (in two bands, so
 /// the sky stays light well above the horizon).
@@ -75,8 +76,9 @@ void torch(Sheet& s, Vec2 base, float height, Color metal, Color flame);
 /// closed with a ragged lower edge `ragged` deep.
 std::vector<Points> caps(const Points& line, float level, float ragged);
 
-/// A clump's mound for layer 3: low (at `edge`) at both sheet edges, rising to `crest` over the
-/// middle, filled far down. Returns its line for placing the clump on it.
-Points mound(Sheet& s, float edge, float crest, Color top, Color base);
+/// The line of a clump's mound for layer 3: low (at `edge`) at both sheet edges, rising to
+/// `crest` over the middle. Place the clump on it, then fill it with ground() so that the
+/// ground covers the clump's roots.
+Points moundLine(const Sheet& s, float edge, float crest);
 
 } // namespace content::art::world::bg

@@ -34,16 +34,15 @@ void meadow(Sheet& s) {
     case 1: {
         Points hills =
             horizon(w, 6, {{3, 2, 0}}, {{1.7f, 4, jitter(s)}, {4.2f, 1.5f, jitter(s)}}, 140);
-        ground(s, hills, p.layer[1], shade(p.layer[1], 0.1f), 10);
         for (float x : s.spread(7, 8))
             roundTree(s, {x, heightAt(hills, x) - 0.3f}, s.rnd.range(4, 6),
                       mixRgb(p.layer[1], p.layer[2], 0.6f),
                       mixRgb(Color::hex(0x8a6a4a), p.layer[1], 0.5f));
+        ground(s, hills, p.layer[1], shade(p.layer[1], 0.1f), 10);
         break;
     }
     case 2: {
         Points hills = horizon(w, 3, {{4, 1, 0.5f}}, {{2.2f, 2, jitter(s)}}, 120);
-        ground(s, hills, p.layer[2], shade(p.layer[2], 0.12f), 6);
         for (float x : s.spread(4, 7)) {
             float y = heightAt(hills, x) - 0.2f;
             roundTree(s, {x, y}, s.rnd.range(7, 10), mixRgb(p.layer[2], p.layer[3], 0.55f),
@@ -51,15 +50,16 @@ void meadow(Sheet& s) {
             bush(s, {x + s.rnd.range(2.5f, 4), heightAt(hills, x + 3) - 0.2f}, s.rnd.range(2.5f, 4),
                  mixRgb(p.layer[2], p.layer[3], 0.3f), p.layerDetail[2]);
         }
+        ground(s, hills, p.layer[2], shade(p.layer[2], 0.12f), 6);
         break;
     }
     default: {
-        Points m = mound(s, -1.6f, 0.8f, p.layer[3], shade(p.layer[3], 0.2f));
+        Points m = moundLine(s, -1.6f, 0.8f);
         int k = 0;
         for (float x : s.spread(3, 7, 0.25f)) {
             float y = heightAt(m, x) - 0.2f;
             if (k++ % 2 == 0) {
-                roundTree(s, {x, y}, s.rnd.range(9, 12), tint(p.layer[3], 0.12f),
+                roundTree(s, {x, y}, s.rnd.range(7, 9.5f), tint(p.layer[3], 0.12f),
                           Color::hex(0x7a4a2a));
                 bush(s, {x - 2.5f, heightAt(m, x - 2.5f) - 0.2f}, 3.5f, p.layer[3],
                      p.layerDetail[2]);
@@ -75,6 +75,7 @@ void meadow(Sheet& s) {
                 s.art.add(flat(circle(at, 0.1f, 8), Color::hex(0xfff6c8)));
             }
         }
+        ground(s, m, p.layer[3], shade(p.layer[3], 0.2f), 4.0f);
         break;
     }
     }
@@ -116,7 +117,6 @@ void desert(Sheet& s) {
     }
     case 2: {
         Points dunes = horizon(w, 2.5f, {{3, 1.2f, 0.6f}}, {{1.8f, 2, jitter(s)}}, 120);
-        ground(s, dunes, tint(p.layer[2], 0.1f), shade(p.layer[2], 0.1f), 6);
         Color green = mixRgb(p.accent, p.layer[2], 0.35f);
         for (float x : s.spread(3, 8)) {
             cactus(s, {x, heightAt(dunes, x) - 0.2f}, s.rnd.range(5, 7.5f), green);
@@ -124,10 +124,11 @@ void desert(Sheet& s) {
             rock(s, {rx, heightAt(dunes, rx) - 0.2f}, s.rnd.range(2.5f, 4), s.rnd.range(1.5f, 2.5f),
                  mixRgb(p.layer[2], p.layer[3], 0.5f));
         }
+        ground(s, dunes, tint(p.layer[2], 0.1f), shade(p.layer[2], 0.1f), 6);
         break;
     }
     default: {
-        Points m = mound(s, -1.6f, 0.6f, p.layer[3], shade(p.layer[3], 0.15f));
+        Points m = moundLine(s, -1.6f, 0.6f);
         Color stone = mixRgb(p.layer[3], Color::hex(0xe89a50), 0.4f);
         int k = 0;
         for (float x : s.spread(3, 7, 0.25f)) {
@@ -141,6 +142,7 @@ void desert(Sheet& s) {
                      Color::hex(0xe0c070));
             }
         }
+        ground(s, m, p.layer[3], shade(p.layer[3], 0.15f), 4.0f);
         break;
     }
     }
@@ -161,38 +163,38 @@ void snow(Sheet& s) {
     }
     case 1: {
         Points hills = horizon(w, 5, {{3, 2, 0}}, {{1.9f, 3.5f, jitter(s)}}, 140);
-        ground(s, hills, tint(p.layer[1], 0.55f), p.layer[1], 10);
         for (float x : s.spread(9, 8))
             pine(s, {x, heightAt(hills, x) - 0.2f}, s.rnd.range(4, 6.5f),
                  mixRgb(Color::hex(0x5f8fc0), p.layer[1], 0.45f), true);
+        ground(s, hills, tint(p.layer[1], 0.55f), p.layer[1], 10);
         break;
     }
     case 2: {
         Points hills = horizon(w, 3, {{4, 1, 0.5f}}, {{2.6f, 1.6f, jitter(s)}}, 120);
-        ground(s, hills, p.layerDetail[2], mixRgb(p.layerDetail[2], p.layer[2], 0.4f), 6);
         for (float x : s.spread(4, 7)) {
             for (int t = 0; t < 2; ++t) {
                 float tx = x + float(t) * s.rnd.range(2.5f, 3.5f);
                 pine(s, {tx, heightAt(hills, tx) - 0.2f}, s.rnd.range(7, 11), p.layer[2], true);
             }
         }
+        ground(s, hills, p.layerDetail[2], mixRgb(p.layerDetail[2], p.layer[2], 0.4f), 6);
         break;
     }
     default: {
-        Points m =
-            mound(s, -1.6f, 0.7f, p.layerDetail[3], mixRgb(p.layerDetail[3], p.layer[2], 0.5f));
+        Points m = moundLine(s, -1.6f, 0.7f);
         int k = 0;
         for (float x : s.spread(3, 7, 0.25f)) {
             float y = heightAt(m, x) - 0.2f;
             if (k++ % 2 == 0) {
-                pine(s, {x, y}, s.rnd.range(10, 13), p.layer[3], true);
-                pine(s, {x + 3, heightAt(m, x + 3) - 0.2f}, s.rnd.range(6, 8),
+                pine(s, {x, y}, s.rnd.range(7.5f, 10), p.layer[3], true);
+                pine(s, {x + 3, heightAt(m, x + 3) - 0.2f}, s.rnd.range(5, 6.5f),
                      tint(p.layer[3], 0.1f), true);
             } else {
                 rock(s, {x, y}, s.rnd.range(4, 6), s.rnd.range(2.2f, 3.2f), Color::hex(0x7f9cc0));
                 s.art.add(flat(ellipse({x, y + 2.4f}, 2.2f, 0.6f, 16), kWhite));
             }
         }
+        ground(s, m, p.layerDetail[3], mixRgb(p.layerDetail[3], p.layer[2], 0.5f), 4.0f);
         break;
     }
     }
@@ -237,19 +239,19 @@ void forest(Sheet& s) {
             }
         }
         Points floorLine = horizon(w, 1.5f, {{4, 0.6f, 0}}, {{2.3f, 1, jitter(s)}}, 120);
-        ground(s, floorLine, p.layer[2], shade(p.layer[2], 0.15f), 6);
         for (float x : s.spread(6, 5))
             bush(s, {x, heightAt(floorLine, x) - 0.2f}, s.rnd.range(2.5f, 4),
                  shade(p.layer[2], 0.05f), p.layerDetail[2]);
+        ground(s, floorLine, p.layer[2], shade(p.layer[2], 0.15f), 6);
         break;
     }
     default: {
-        Points m = mound(s, -1.6f, 0.6f, p.layer[3], shade(p.layer[3], 0.2f));
+        Points m = moundLine(s, -1.6f, 0.6f);
         int k = 0;
         for (float x : s.spread(3, 7, 0.25f)) {
             float y = heightAt(m, x) - 0.2f;
             if (k++ % 2 == 0) {
-                roundTree(s, {x, y}, s.rnd.range(11, 14), p.layerDetail[3], Color::hex(0x5a3a24));
+                roundTree(s, {x, y}, s.rnd.range(8, 10.5f), p.layerDetail[3], Color::hex(0x5a3a24));
                 fern(s, {x - 2.6f, heightAt(m, x - 2.6f) - 0.1f}, 2.8f, tint(p.layer[3], 0.15f));
                 mushroom(s, {x + 2.2f, heightAt(m, x + 2.2f) - 0.1f}, 1.6f, Color::hex(0xe0503a),
                          Color::hex(0xf4e6c8));
@@ -261,6 +263,7 @@ void forest(Sheet& s) {
                          Color::hex(0xf4e6c8));
             }
         }
+        ground(s, m, p.layer[3], shade(p.layer[3], 0.2f), 4.0f);
         break;
     }
     }

@@ -40,7 +40,8 @@ void volcanoCone(Sheet& s, Vec2 base, float width, float height, Color rockColor
                 {base.x - crater, base.y + height},
                 {base.x - width * 0.25f, base.y + height * 0.55f}};
     s.art.add(kit::vertical(cone, tint(rockColor, 0.1f), rockColor, s.line, s.ink));
-    s.art.add(flat(circle({base.x, base.y + height + 1}, crater * 3.0f, 24), lava.withAlpha(0.2f)));
+    s.art.add(
+        flat(circle({base.x, base.y + height + 1}, crater * 2.0f, 24), lava.withAlpha(0.15f)));
     s.art.add(flat(ellipse({base.x, base.y + height}, crater * 1.05f, crater * 0.3f, 16), lava));
     for (int i = 0; i < 3; ++i) {
         float side = i == 1 ? 0.35f : (i == 0 ? -0.6f : 0.75f);
@@ -115,7 +116,7 @@ void swamp(Sheet& s) {
         break;
     }
     default: {
-        Points m = mound(s, -1.6f, 0.6f, p.layer[3], shade(p.layer[3], 0.25f));
+        Points m = moundLine(s, -1.6f, 0.6f);
         int k = 0;
         for (float x : s.spread(3, 7, 0.25f)) {
             float y = heightAt(m, x) - 0.2f;
@@ -132,6 +133,7 @@ void swamp(Sheet& s) {
                          Color::hex(0xe8e0c8));
             }
         }
+        ground(s, m, p.layer[3], shade(p.layer[3], 0.25f), 4.0f);
         break;
     }
     }
@@ -169,32 +171,33 @@ void cave(Sheet& s) {
         for (float x : s.spread(4, 7))
             spike(s, {x, heightAt(floorLine, x) - 0.5f}, s.rnd.range(8, 12),
                   s.rnd.range(2.5f, 3.5f), shade(p.layer[2], 0.1f), false);
-        ground(s, floorLine, p.layer[2], shade(p.layer[2], 0.2f), 6);
         int k = 0;
         for (float x : s.spread(5, 5)) {
             Color c = k++ % 2 ? p.accent : p.accent2;
             float y = heightAt(floorLine, x) - 0.2f;
-            crystal(s, {x, y}, s.rnd.range(3, 5), -0.6f, mixRgb(c, p.layer[2], 0.25f));
-            crystal(s, {x + 1.3f, y}, s.rnd.range(2, 3), 0.7f, mixRgb(c, p.layer[2], 0.25f));
+            crystal(s, {x, y}, s.rnd.range(3, 5), -0.6f, mixRgb(c, p.layer[2], 0.45f));
+            crystal(s, {x + 1.3f, y}, s.rnd.range(2, 3), 0.7f, mixRgb(c, p.layer[2], 0.45f));
         }
+        ground(s, floorLine, p.layer[2], shade(p.layer[2], 0.2f), 6);
         break;
     }
     default: {
-        Points m = mound(s, -1.6f, 0.7f, p.layer[3], shade(p.layer[3], 0.25f));
+        Points m = moundLine(s, -1.6f, 0.7f);
         int k = 0;
         for (float x : s.spread(3, 7, 0.25f)) {
             float y = heightAt(m, x) - 0.2f;
-            Color c = k % 2 ? p.accent : p.accent2;
+            Color c = mixRgb(k % 2 ? p.accent : p.accent2, p.layer[3], 0.4f);
             if (k++ % 2 == 0) {
                 rock(s, {x, y}, s.rnd.range(5, 7), s.rnd.range(3, 4.5f), p.layerDetail[3]);
-                crystal(s, {x + 2.8f, heightAt(m, x + 2.8f) - 0.2f}, 4.5f, 0.8f, c);
-                crystal(s, {x + 1.8f, heightAt(m, x + 1.8f) - 0.2f}, 2.6f, -0.6f, c);
+                crystal(s, {x + 2.8f, heightAt(m, x + 2.8f) - 0.2f}, 3.0f, 0.6f, c);
+                crystal(s, {x + 1.8f, heightAt(m, x + 1.8f) - 0.2f}, 1.8f, -0.4f, c);
             } else {
                 spike(s, {x, y}, s.rnd.range(7, 9), 3, p.layerDetail[3], false);
-                crystal(s, {x - 2.2f, heightAt(m, x - 2.2f) - 0.2f}, 3.2f, -0.8f, c);
-                crystal(s, {x + 2.0f, heightAt(m, x + 2.0f) - 0.2f}, 2.2f, 0.5f, c);
+                crystal(s, {x - 2.2f, heightAt(m, x - 2.2f) - 0.2f}, 2.4f, -0.6f, c);
+                crystal(s, {x + 2.0f, heightAt(m, x + 2.0f) - 0.2f}, 1.6f, 0.4f, c);
             }
         }
+        ground(s, m, p.layer[3], shade(p.layer[3], 0.25f), 4.0f);
         break;
     }
     }
@@ -218,8 +221,6 @@ void volcano(Sheet& s) {
     case 1: {
         Points range = horizon(w, 5, {{3, 2.5f, 0, true}}, {{2.3f, 5, jitter(s), true}}, 160);
         ground(s, range, p.layer[1], shade(p.layer[1], 0.2f), 10);
-        for (float x : s.spread(4, 10))
-            lavaCrack(s, {x, heightAt(range, x) - 0.5f}, s.rnd.range(6, 9), p.layerDetail[1]);
         break;
     }
     case 2: {
@@ -227,7 +228,6 @@ void volcano(Sheet& s) {
         for (float x : s.spread(4, 7)) {
             float y = heightAt(floorLine, x) - 0.5f;
             spike(s, {x, y}, s.rnd.range(9, 13), s.rnd.range(2.5f, 3.5f), p.layer[2], false);
-            lavaCrack(s, {x + 0.2f, y + 5}, 4, p.layerDetail[2]);
         }
         ground(s, floorLine, p.layer[2], shade(p.layer[2], 0.2f), 6);
         for (float x : s.spread(5, 5))
@@ -237,7 +237,7 @@ void volcano(Sheet& s) {
         break;
     }
     default: {
-        Points m = mound(s, -1.6f, 0.6f, p.layer[3], p.layer[3]);
+        Points m = moundLine(s, -1.6f, 0.6f);
         int k = 0;
         for (float x : s.spread(3, 7, 0.25f)) {
             float y = heightAt(m, x) - 0.2f;
@@ -252,6 +252,7 @@ void volcano(Sheet& s) {
                 lavaCrack(s, {x, y + 4}, 3, p.layerDetail[3]);
             }
         }
+        ground(s, m, p.layer[3], p.layer[3], 4.0f);
         break;
     }
     }
@@ -307,15 +308,18 @@ void catsle(Sheet& s) {
         break;
     }
     default: {
-        Points m = mound(s, -1.6f, 0.5f, p.layer[3], shade(p.layer[3], 0.2f));
+        Points m = moundLine(s, -1.6f, 0.5f);
         int k = 0;
         for (float x : s.spread(2, 10, 0.2f)) {
             float y = heightAt(m, x) - 0.3f;
             column(s, {x, y}, 3.4f, 20, p.layer[3]);
-            banner(s, {x, y + 14}, 3.8f, 7, k++ % 2 ? p.accent : Color::hex(0x3a5ad0), p.accent2);
+            banner(s, {x, y + 15}, 2.8f, 5,
+                   mixRgb(k++ % 2 ? p.accent : Color::hex(0x3a5ad0), p.layer[3], 0.3f),
+                   mixRgb(p.accent2, p.layer[3], 0.25f));
             torch(s, {x - 3.6f, heightAt(m, x - 3.6f) + 2.5f}, 2.4f, Color::hex(0x5a5060),
                   Color::hex(0xffa23a));
         }
+        ground(s, m, p.layer[3], shade(p.layer[3], 0.2f), 4.0f);
         break;
     }
     }

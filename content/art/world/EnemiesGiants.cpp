@@ -306,7 +306,7 @@ EnemyArt fireGiant() {
         return a;
     };
     eng::VectorArt halo;
-    halo.add(flat(circle({0.0f, 0.7f}, 0.72f, 32), magma.withAlpha(0.16f)));
+    halo.add(flat(circle({0.0f, 0.7f}, 0.62f, 32), magma.withAlpha(0.12f)));
     rig.part("body", "halo", halo);
     rig.part("armB", "armBack", rockArm({-0.36f, 0.84f}, shade(rock, 0.2f)));
     rig.part("legB", "legBack",

@@ -52,7 +52,7 @@ LipStyle lipStyle(int stage) {
     case kForest:
         return {0.5f, 0.26f, 0.75f, false, 0.15f};
     default:
-        return {0.46f, 0.0f, 1.0f, false, 0.0f}; // the castle's carpet has a straight hem
+        return {0.58f, 0.0f, 1.0f, false, 0.0f}; // the castle's carpet has a straight hem
     }
 }
 

@@ -318,9 +318,9 @@ Drawn drawObstacle(int stage, int index) {
     case 5:
         return toadstool(1.7f, p.accent2, h(0xf0e6d0));
     case 8:
-        return stalagmite(1.5f, h(0x8a74c8));
+        return stalagmite(1.5f, h(0xb09a88));
     case 9:
-        return crystalRock(1.6f, h(0x5a4a80), p.accent, p.accent2);
+        return crystalRock(1.6f, h(0x8a7a70), h(0xffc24a), h(0xff9a3a));
     case 12:
         return barrelCactus(1.6f, h(0x4f9a4a), p.accent2);
     case 13:
@@ -332,7 +332,7 @@ Drawn drawObstacle(int stage, int index) {
     case 20:
         return lavaRock(1.6f, h(0x4a3034), p.accent);
     case 21:
-        return obsidianSpire(1.5f, h(0x3a2a48), p.accent);
+        return obsidianSpire(1.5f, h(0x6a4a7a), p.accent2);
     case 24:
         return stump(1.7f, h(0x6a4a30), h(0xd8b07a), h(0xe0503a));
     case 25:

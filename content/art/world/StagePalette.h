@@ -7,7 +7,8 @@
 namespace content::art::world {
 
 struct StagePalette {
-    eng::Color skyTop, skyHorizon;
+    /// The sky (or the far wall) at its top, halfway up and at the horizon.
+    eng::Color skyTop, skyMid, skyHorizon;
     /// Main and detail colour of each background layer, far (0) to near (3). Far layers are
     /// mixed towards the horizon's haze, near ones are the map's full colour.
     eng::Color layer[4];
