@@ -19,6 +19,17 @@
 
 namespace content::art::world {
 
+EnemyArt build::enemy(int enemy) {
+    using namespace enemies;
+    using Maker = EnemyArt (*)();
+    // In EnemyController::ENEMY_NAME order; 0 (Obstacle) has no figure.
+    static constexpr Maker kMakers[kEnemyKindCount + 1] = {
+        nullptr,    slime,      goblin,          orge,         redCrab, hippo,    stoneGolem,
+        redFlog,    minotaur,   skeletonFighter, snowJr,       snowMan, fireBall, fireGiant,
+        mandragora, oldBigTree, armorGhost,      kingdomKnight};
+    return kMakers[enemy]();
+}
+
 namespace {
 
 /// `value` when it lies in [lo, hi]; otherwise `lo`, with an error naming what was asked for.
@@ -47,15 +58,7 @@ void buildMeshes(const eng::SkeletonData& data) {
 const EnemyArt& enemyEntry(int enemy) {
     static std::array<std::optional<EnemyArt>, kEnemyKindCount + 1> cache;
     std::optional<EnemyArt>& slot = cache[size_t(enemy)];
-    if (!slot) {
-        using namespace enemies;
-        using Maker = EnemyArt (*)();
-        static constexpr Maker kMakers[kEnemyKindCount + 1] = {
-            nullptr,    slime,      goblin,          orge,         redCrab, hippo,    stoneGolem,
-            redFlog,    minotaur,   skeletonFighter, snowJr,       snowMan, fireBall, fireGiant,
-            mandragora, oldBigTree, armorGhost,      kingdomKnight};
-        slot = kMakers[enemy]();
-    }
+    if (!slot) slot = build::enemy(enemy);
     return *slot;
 }
 
