@@ -1,17 +1,23 @@
 // The ranking board's four queries against partyline-server's HTTP API on loopback, with 10
-// thousand, 1 million and 10 million HiScore records on a SQLite file, side by side in one
+// thousand, 1 million and 10 million HiScore records in the store, side by side in one
 // run: latency percentiles per query and size, and the 10M/1M growth. Beside them, the same
 // rank count and neighbour window done the plain SQL way (COUNT(*) ... > x, OFFSET), which the
 // in-memory rank index replaces.
 //
-// Data sets are bulk-loaded once (one transaction, one prepared statement) into
+// The server is measured warm (the SQLite file read through once first). Data sets are
+// bulk-loaded once (one transaction, one prepared statement) into
 // $PARTYLINE_BENCH_DIR (default: the system temp folder) and reused by later runs.
-// PARTYLINE_BENCH_SIZES overrides the sizes (comma-separated record counts).
+// PARTYLINE_BENCH_SIZES overrides the sizes (comma-separated record counts). With
+// PARTYLINE_BENCH_PG set to a libpq conninfo (key=value form), the same run uses PostgreSQL
+// instead, one schema per size (loaded with COPY in one transaction).
 #include "backend/Service.h"
 #include "backend/ServiceLog.h"
 #include "backend/auth/Secrets.h"
 #include "backend/http/ApiServer.h"
-#include "backend/storage/SqliteStore.h"
+#include "backend/storage/StoreFactory.h"
+#ifdef PARTYLINE_HAVE_POSTGRES
+#include "backend/storage/PgConnection.h"
+#endif
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -22,7 +28,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -71,11 +79,48 @@ backend::ServiceSettings settings() {
     return s;
 }
 
-std::unique_ptr<backend::Store> openStore(const fs::path& file) {
-    backend::SqliteSettings s;
-    s.path = file.string();
-    s.connections = 16;
-    return std::make_unique<backend::SqliteStore>(s);
+std::optional<std::string> postgres() {
+    const char* pg = std::getenv("PARTYLINE_BENCH_PG");
+    if (!pg || !*pg) return std::nullopt;
+    return std::string(pg);
+}
+
+std::string schemaFor(size_t n) {
+    std::string s = "bench_";
+    s += std::to_string(n);
+    return s;
+}
+
+/// Where the data set of `n` records lives: a SQLite file, or a PostgreSQL schema.
+std::string databaseFor(size_t n) {
+    if (auto pg = postgres()) {
+#ifdef PARTYLINE_HAVE_POSTGRES
+        backend::PgConnection(*pg).exec("CREATE SCHEMA IF NOT EXISTS " + schemaFor(n));
+#endif
+        return "pg:" + *pg + " options='-csearch_path=" + schemaFor(n) + "'";
+    }
+    std::string file = "hiscore-";
+    file += std::to_string(n);
+    return (benchDir() / (file + ".sqlite")).string();
+}
+
+std::unique_ptr<backend::Store> openStore(const std::string& database) {
+    backend::StoreOptions o;
+    o.connections = 16;
+    return backend::StoreFactory::open(database, o);
+}
+
+void dropDataSet(const std::string& database, size_t n) {
+    if (auto pg = postgres()) {
+#ifdef PARTYLINE_HAVE_POSTGRES
+        backend::PgConnection c(*pg);
+        c.exec("DROP SCHEMA IF EXISTS " + schemaFor(n) + " CASCADE");
+        c.exec("CREATE SCHEMA " + schemaFor(n));
+#endif
+        return;
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(database + suffix);
 }
 
 /// One data set with the service on it behind the HTTP front, and a keep-alive client.
@@ -90,13 +135,12 @@ struct Board {
 std::unique_ptr<Board> openBoard(size_t n) {
     auto b = std::make_unique<Board>();
     b->records = n;
-    const fs::path file = benchDir() / ("hiscore-" + std::to_string(n) + ".sqlite");
-    b->service = std::make_unique<backend::Service>(openStore(file), settings());
+    const std::string database = databaseFor(n);
+    b->service = std::make_unique<backend::Service>(openStore(database), settings());
     if (b->service->records().indexedCount("HiScore", "score") != int64_t(n)) {
         b->service.reset();
-        for (const char* suffix : {"", "-wal", "-shm"})
-            fs::remove(file.string() + suffix);
-        auto store = openStore(file);
+        dropDataSet(database, n);
+        auto store = openStore(database);
         const backend::Schema schema = backend::Schema::defaults();
         store->prepare(schema);
         const std::string keyHash = backend::Secrets::hash("bench");
@@ -117,7 +161,15 @@ std::unique_ptr<Board> openBoard(size_t n) {
         std::fprintf(stderr, "bulk-loaded %zu records in %.1f s (%.0f rows/s)\n", n, b->loadSeconds,
                      double(n) / b->loadSeconds);
         store.reset();
-        b->service = std::make_unique<backend::Service>(openStore(file), settings());
+        b->service = std::make_unique<backend::Service>(openStore(database), settings());
+    }
+    if (!postgres()) {
+        // Measure a warm server: the file in the page cache, as it stays on a machine with the
+        // memory for it (the first random reads of a cold 1.4 GB file go to the disk).
+        std::ifstream in(database, std::ios::binary);
+        std::vector<char> chunk(1 << 20);
+        while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0) {
+        }
     }
     backend::ApiServerSettings api;
     api.port = 0;
@@ -256,7 +308,7 @@ void BM_SqlOffsetWindow(benchmark::State& state) {
 
 void printSummary() {
     const auto all = sizes();
-    std::printf("\n%-22s", "p99 latency (us)");
+    std::printf("\n%s\n%-22s", postgres() ? "PostgreSQL" : "SQLite", "p99 latency (us)");
     for (size_t n : all)
         std::printf("%12zu", n);
     const bool ratio =
@@ -285,7 +337,7 @@ int main(int argc, char** argv) {
     eng::Log::setEchoLevel(eng::LogLevel::Warning);
     for (size_t n : sizes()) {
         const auto arg = int64_t(n);
-        const int64_t sqlIterations = n >= 1000000 ? 30 : 2000;
+        const int64_t sqlIterations = n >= 1000000 ? 10 : 2000; // seconds each at 10M
         benchmark::RegisterBenchmark("OwnRecordById", BM_OwnRecordById)
             ->Arg(arg)
             ->Iterations(20000);

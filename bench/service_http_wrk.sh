@@ -29,7 +29,7 @@ to_us() { # wrk prints 123.00us / 1.23ms / 1.00s
 
 declare -A p50 p99 rps
 for c in 8 64; do
-    threads=$(( c < 8 ? c : 8 ))
+    threads=2 # the same load generator for both runs, leaving the cores to the server
     # Warm-up, then the measured run.
     wrk -t"$threads" -c"$c" -d2s -s "$root/bench/service_wrk_board.lua" "http://127.0.0.1:$port" >/dev/null
     out="$(wrk -t"$threads" -c"$c" -d"${seconds}s" --latency -s "$root/bench/service_wrk_board.lua" \

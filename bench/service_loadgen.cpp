@@ -5,14 +5,19 @@
 //          creates N HiScore records.
 //   run    --url U --key K --seconds S [--connections C] [--send-percent P] --acked FILE
 //          [--allow-errors]
-//          each connection plays one device: opens the board (own record, top 30, rank count,
-//          neighbour window) or sends a run (creating its record, then overwriting it). Every
+//          each connection plays a device: opens the board (own record, top 30, rank count,
+//          neighbour window) or sends a run (creating its record, then overwriting it; now and
+//          then it becomes a new device with a record of its own). Every
 //          acknowledged send is appended to FILE ("ack <id> <score>"), and every overwrite is
 //          announced before it is sent ("try <id> <score>"), so a server killed mid-send can
 //          be judged fairly. Exits 1 on any failed request unless --allow-errors.
 //   verify --url U --key K --acked FILE...
 //          checks that each record holds its last acknowledged score (or the one overwrite in
 //          flight after it). Exits 1 when an acknowledged send is missing.
+//   health --url U
+//          exits 0 when /health answers 200.
+//   free-port
+//          prints a free loopback port.
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -178,7 +183,8 @@ int run(const Options& o) {
                 if (int(rng() % 100) < o.sendPercent) {
                     best += double(rng() % 500) + 1;
                     json body = record(numbered("device", uint64_t(t)), best, rng);
-                    if (myId.empty()) {
+                    // Now and then a new device joins: its first send creates a record.
+                    if (myId.empty() || rng() % 10 == 0) {
                         auto r = call(*c, "POST", "/v1/classes/HiScore", &body, {}, stats, local);
                         if (r && r->contains("objectId") && r->contains("writeKey")) {
                             myId = (*r)["objectId"];
@@ -286,7 +292,24 @@ int verify(const Options& o) {
 
 } // namespace
 
+int freePort() {
+    httplib::Server probe;
+    const int port = probe.bind_to_any_port("127.0.0.1");
+    std::printf("%d\n", port);
+    return port > 0 ? 0 : 1;
+}
+
+int health(int argc, char** argv) {
+    if (argc != 4 || std::string(argv[2]) != "--url") return 2;
+    httplib::Client c(argv[3]);
+    c.set_connection_timeout(0, 300000);
+    auto r = c.Get("/health");
+    return r && r->status == 200 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "free-port") return freePort();
+    if (argc >= 2 && std::string(argv[1]) == "health") return health(argc, argv);
     auto o = parse(argc, argv);
     if (!o) {
         std::fprintf(stderr,

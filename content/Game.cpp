@@ -2,6 +2,10 @@
 
 #include "content/Module.h"
 #include "content/Registry.h"
+#include "content/autoplay/Autopilot.h"
+#include "content/online/OnlineSetup.h"
+#include "content/scenes/CharacterSelect.h"
+#include "content/scenes/MainGame.h"
 #include "content/sound/SoundBank.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
@@ -11,6 +15,9 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/online/OnlineServices.h"
+#include "game/party/PartyController.h"
+#include "game/state/GlobalController.h"
 #include "game/state/GlobalControllerJson.h"
 
 #include <nlohmann/json.hpp>
@@ -19,11 +26,20 @@ namespace content {
 
 void defineSettings() {
     eng::RenderSystem::defineSettings();
+    defineMainGameSettings();
+    autoplay::defineSettings();
+    defineHomeSettings();
+    online::defineSettings();
 }
 
 bool boot(const BootOptions& options, std::string* error) {
-    eng::FileArea::setDirectory(options.dataDir.empty() ? eng::FileArea::defaultDirectory()
-                                                        : options.dataDir);
+    std::string dataDir = options.dataDir;
+    // The demo keeps its runs apart from the player's progress, board and preferences.
+    if (dataDir.empty())
+        dataDir = options.autoplay
+                      ? eng::FileArea::join(eng::FileArea::defaultDirectory(), "autoplay")
+                      : eng::FileArea::defaultDirectory();
+    eng::FileArea::setDirectory(dataDir);
     std::string settingsPath = options.settingsPath;
     if (settingsPath.empty()) {
         std::string inData = eng::FileArea::path("settings.json");
@@ -32,11 +48,20 @@ bool boot(const BootOptions& options, std::string* error) {
     if (!settingsPath.empty() && !eng::Settings::loadFile(settingsPath, error)) return false;
     registerLayers();
     registerAllModules();
+    online::startServices();
+    autoplay::enable(options.autoplay);
+    if (options.autoplay) autoplay::prepareRun();
     return true;
 }
 
+void attach(eng::App& app) {
+    // Backend answers and ad events arrive here, on the frame loop, before the frame's updates.
+    app.addPoller([] { OnlineServices::poll(eng::Time::unscaledDeltaTime()); });
+}
+
 std::string defaultScene() {
-    return "MainGame";
+    // The demo goes straight into a run; the game opens on the home screen.
+    return autoplay::enabled() ? "MainGame" : "CharacterSelect";
 }
 
 std::string dumpStateJson() {
@@ -84,18 +109,30 @@ std::string dumpStateJson() {
         sounds.push_back(a);
     }
     j["sounds"] = sounds;
+    // The run scene's party, slot by slot (oldest member first, the leader last).
+    auto party = nlohmann::ordered_json::array();
+    if (active && active->name() == "MainGame") {
+        eng::GameObject* obj = active->find("PartyController");
+        auto* pc = obj ? obj->getComponent<PartyController>() : nullptr;
+        if (pc)
+            for (int i = 0;
+                 i < pc->nowplayercnt && size_t(i) < GlobalController::partymemberid.size(); ++i)
+                party.push_back(GlobalController::partymemberid[size_t(i)]);
+    }
+    j["party"] = party;
     return j.dump(2);
 }
 
 bool autoplayRunFinished() {
-    return false;
+    return autoplay::runFinished();
 }
 
 std::string runSummary() {
-    return {};
+    return autoplay::summary();
 }
 
 void shutdown() {
+    online::stopServices();
     sound::SoundBank::get().stopWarmUp();
 }
 

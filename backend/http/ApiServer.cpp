@@ -118,6 +118,20 @@ bool someoneListens(const std::string& host, int port) {
     return listening;
 }
 
+} // namespace
+
+/// cpp-httplib listens with a backlog of 5: a burst of new connections (a crowd of phones, or
+/// every client reconnecting after a restart) overflows it, and each dropped SYN costs its
+/// client a one-second retransmit. Linux lets a listening socket be given a new backlog.
+class ApiServer::HttpServer : public httplib::Server {
+public:
+    void widenBacklog(int backlog) {
+        if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, backlog);
+    }
+};
+
+namespace {
+
 json userJson(const eng::net::User& u) {
     return {{"objectId", u.objectId}, {"userName", u.userName}};
 }
@@ -129,8 +143,7 @@ json sessionJson(const eng::net::Session& s) {
 } // namespace
 
 ApiServer::ApiServer(Service& service, ApiServerSettings settings)
-    : service_(service), settings_(std::move(settings)),
-      server_(std::make_unique<httplib::Server>()),
+    : service_(service), settings_(std::move(settings)), server_(std::make_unique<HttpServer>()),
       limiter_(std::make_unique<RateLimiter>(settings_.ratePerSecond, settings_.rateBurst)) {
     installRoutes();
 }
@@ -170,6 +183,7 @@ bool ApiServer::start(std::string* error) {
     } else {
         port_ = s.bind_to_port(settings_.host, settings_.port) ? settings_.port : -1;
     }
+    if (port_ > 0) s.widenBacklog(1024);
     if (port_ <= 0) {
         if (error)
             *error = "cannot listen on " + settings_.host + ":" + std::to_string(settings_.port) +

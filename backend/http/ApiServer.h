@@ -63,12 +63,13 @@ public:
     int port() const { return port_; }
 
 private:
+    class HttpServer;
     void installRoutes();
     void log(eng::LogLevel level, std::string_view text) const;
 
     Service& service_;
     ApiServerSettings settings_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<HttpServer> server_;
     std::unique_ptr<RateLimiter> limiter_;
     std::thread thread_;
     int port_ = 0;

@@ -65,6 +65,12 @@ public:
         return Lease(*this, openReserved());
     }
 
+    /// Threads waiting for a connection now.
+    size_t waiting() const {
+        std::lock_guard lock(mutex_);
+        return waiters_.size();
+    }
+
 private:
     struct Waiter {
         std::condition_variable cv;
@@ -115,7 +121,7 @@ private:
     const size_t max_;
     Factory open_;
     Healthy healthy_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
     std::deque<Waiter*> waiters_;
     size_t count_ = 0;

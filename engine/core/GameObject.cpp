@@ -210,14 +210,25 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     bool changedState = now != activeInHierarchy_;
     activeInHierarchy_ = now;
+    // Snapshots: a waking component may add components or children here, which would move the
+    // vectors under a range loop. Nothing is freed before the end of the frame.
     if (changedState) {
-        for (auto& c : components_) {
-            if (now && !c->awoken) Runtime::wake(c.get());
+        std::vector<Component*> comps;
+        comps.reserve(components_.size());
+        for (auto& c : components_)
+            comps.push_back(c.get());
+        for (Component* c : comps) {
+            if (!c->lifeToken()->alive) continue;
+            if (now && !c->awoken) Runtime::wake(c);
             if (c->enabled()) c->onActiveChanged(now);
         }
     }
+    std::vector<GameObject*> kids;
+    kids.reserve(children_.size());
     for (auto& ch : children_)
-        ch->refreshActiveInHierarchy(now);
+        kids.push_back(ch.get());
+    for (GameObject* ch : kids)
+        if (ch->parent_ == this) ch->refreshActiveInHierarchy(now);
 }
 
 GameObject* GameObject::root() {

@@ -163,10 +163,22 @@ void PhysicsWorld::dispatch() {
 
     for (auto& r : current) {
         bool isNew = !before.count({r.key.a, r.key.b});
-        GameObject& a = r.ca->gameObject();
-        GameObject& b = r.cb->gameObject();
+        // The side with the higher contact priority hears first; on a tie the older collider.
+        Collider2D* ca = r.ca;
+        Collider2D* cb = r.cb;
+        Vec2 normal = r.normal;
+        if (cb->contactPriority() > ca->contactPriority()) {
+            std::swap(ca, cb);
+            normal = -normal;
+        }
+        GameObject& a = ca->gameObject();
+        GameObject& b = cb->gameObject();
+        // An object destroyed while an earlier contact was told is gone for this one: a
+        // projectile that ended at its first target does not also reach a second one it was
+        // touching. (Destroyed while this very contact is told, its other side still hears.)
+        if (a.isDestroyed() || b.isDestroyed()) continue;
         if (r.trigger) {
-            // A receiver destroyed by an earlier handler hears nothing more; the other side of the
+            // A receiver destroyed by the first handler hears nothing more; the other side of the
             // same contact still does, so a projectile that ends itself still reaches its target.
             if (isNew) {
                 sendTrigger(a, b);
@@ -176,8 +188,8 @@ void PhysicsWorld::dispatch() {
                 sendStay(b, a);
             }
         } else if (isNew) {
-            sendCollision(a, {&b, r.cb, r.ca, -r.normal, r.point});
-            sendCollision(b, {&a, r.ca, r.cb, r.normal, r.point});
+            sendCollision(a, {&b, cb, ca, -normal, r.point});
+            sendCollision(b, {&a, ca, cb, normal, r.point});
         }
     }
 }

@@ -88,6 +88,28 @@ void App::record(const std::string& lineWithoutFrame, int64_t framesAgo) {
     recordFile_->flush();
 }
 
+void App::queueKey(Key key) {
+    queuedKeys_.push_back(key);
+}
+
+void App::queueTap(const std::string& objectName) {
+    queuedTaps_.push_back(objectName);
+}
+
+void App::applyQueuedInputs() {
+    for (Key k : queuedKeys_) {
+        // Scripts know the game's keys only, as the window recorder does.
+        if (k == Key::N || k == Key::M || k == Key::Space)
+            record(std::string("key ") + Input::keyName(k));
+        Input::pressKey(k);
+        releaseNext_.push_back(k);
+    }
+    queuedKeys_.clear();
+    // Taps are recorded when they are applied, with the script's taps.
+    pendingTaps_.insert(pendingTaps_.end(), queuedTaps_.begin(), queuedTaps_.end());
+    queuedTaps_.clear();
+}
+
 void App::applyScriptEvents() {
     if (!config_.script) return;
     const auto& events = config_.script->events();
@@ -171,6 +193,7 @@ bool App::frame() {
     }
     advanceDrags();
     applyScriptEvents();
+    applyQueuedInputs();
     for (auto& p : pollers_)
         p();
 

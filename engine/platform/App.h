@@ -64,8 +64,17 @@ public:
     /// `framesAgo` before it (a drag is known only when it ends), if recording.
     void record(const std::string& lineWithoutFrame, int64_t framesAgo = 0);
 
+    /// Presses `key` at the next frame's events, exactly as a player's key press would arrive
+    /// (down for that frame, released the frame after) and recorded like one. For software that
+    /// plays through the player's inputs (the demo autopilot): decide now, act next frame.
+    void queueKey(Key key);
+    /// Taps the UI object `objectName` in the next frame's UI input phase, as an input script's
+    /// tap would, and records it.
+    void queueTap(const std::string& objectName);
+
 private:
     void applyScriptEvents();
+    void applyQueuedInputs();
     void advanceDrags();
 
     AppConfig config_;
@@ -77,6 +86,8 @@ private:
     std::vector<std::function<void()>> pollers_;
     std::function<bool()> stop_;
     std::vector<std::string> pendingTaps_;
+    std::vector<Key> queuedKeys_;
+    std::vector<std::string> queuedTaps_;
     std::vector<std::pair<std::string, std::string>> pendingTexts_;
     struct ActiveDrag {
         Vec2 start, delta;

@@ -1,7 +1,7 @@
 // A pressable UI element. A press fires when the pointer is released over the button it went
-// down on (a drag that turns into scrolling cancels it). While held the button shows a pressed
-// look (its graphic darkens and shrinks a little); while not interactable it shows greyed and
-// ignores presses and taps.
+// down on, or at once for a fireOnPress button (a drag that turns into scrolling cancels it). While
+// held the button shows a pressed look (its graphic darkens and shrinks a little); while not
+// interactable it shows greyed and ignores presses and taps.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -30,6 +30,10 @@ public:
     Color disabledColor{0.55f, 0.55f, 0.58f, 0.75f};
     /// Size of the button and its children while held.
     float pressedScale = 0.94f;
+    /// Fire the moment the pointer goes down on the button instead of on release over it (game
+    /// controls such as a jump button, which must act in the frame the touch arrives). Such a
+    /// press never turns into a scroll drag.
+    bool fireOnPress = false;
 
     /// Its own switch and every enclosing canvas group's.
     bool isInteractable() const;

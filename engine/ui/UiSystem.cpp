@@ -308,7 +308,20 @@ void pointerDown(const PointerEvent& e) {
         s.focused.reset();
         s.dirty = true;
     }
-    if (Button* b = p.button.get(); b && b->isInteractable()) b->setHeld(true);
+    if (Button* b = p.button.get(); b && b->isInteractable()) {
+        b->setHeld(true);
+        if (b->fireOnPress) {
+            // Fired now; the release only ends the pressed look.
+            p.cancelled = true;
+            p.scroll.reset();
+            ScriptEvent ev;
+            ev.kind = ScriptEvent::Kind::Tap;
+            ev.name = b->gameObject().name();
+            record(scriptLine(ev), 0);
+            b->press();
+            s.dirty = true;
+        }
+    }
     if (Slider* sl = p.slider.get()) {
         sl->dragTo(e.position);
         s.dirty = true;

@@ -5,9 +5,10 @@
 // Pointer rules: the topmost element under a press gets it (the last drawn: higher canvas
 // sort order, later in the hierarchy), and passes it to the nearest button, input field or
 // interactive slider among itself and its parents. A button fires when the press is released
-// over it. Moving a press more than kDragThreshold turns it into a drag of the nearest scroll
-// view around it, which cancels the button. Inactive objects, disabled components, canvas
-// groups that do not block presses and anything outside an enclosing mask are passed over.
+// over it (a fireOnPress button when it goes down). Moving a press more than kDragThreshold turns
+// it into a drag of the nearest scroll view around it, which cancels the button. Inactive objects,
+// disabled components, canvas groups that do not block presses and anything outside an enclosing
+// mask are passed over.
 #pragma once
 
 #include "engine/core/Math.h"

@@ -3,6 +3,10 @@
 // leader, attacks, takes the hit that costs the party its leader, and clears the map at the goal.
 // Every character template carries this behaviour or one of its subclasses (one per character
 // with a special attack), which override originalAttack / originalAttackComplete.
+//
+// The template provides: a dynamic Rigidbody2D and a BoxCollider2D (the body) on the root, a
+// SkeletonAnimation (track 0 runs and jumps, track 1 attacks), and the children "AttackCollider",
+// "TramplingCollider" (trigger areas tagged like their names) and "RunEffect".
 #pragma once
 
 #include "engine/core/Component.h"
@@ -63,31 +67,50 @@ public:
     bool magicalpowerspeedup = false;
     bool firstjumpbutton = false;
     bool firstattackbutton = false;
-    float oldmagicaladdtime = 0;
+    /// Game time of the last step of the magical gauge. Kept in double precision: game time
+    /// counts from the start of the process, and a float would lose the tenth-of-a-second steps
+    /// after a long session (the gauge would fill ever more slowly).
+    double oldmagicaladdtime = 0;
     std::deque<float> jumpposqueue;
 
     /// The set-up. A subclass's awake runs this first, then its own steps.
     void awake() override;
     /// The frame step (only in the preparation and playing modes).
     void update() override;
+    /// Marks the pending jump force as taken by the coming physics step.
+    void fixedUpdate() override;
     /// Landing on a floor's top, or the wall hit on its side.
     void onCollisionEnter(const eng::Collision2D& collision) override;
     /// The leader's contacts with enemies, obstacles, the goal gate and friend crystals.
     void onTriggerEnter(eng::GameObject& other) override;
 
+    /// Leader (true) or follower (false); empties the jump queue either way.
     void setPlayable(bool playable);
+    /// Queues a leader's take-off x for this character to jump at.
     void setJumpQueue(float pos);
+    /// The leader's jump request (key N or the jump button).
     void Jump();
+    /// Performs one jump unless both jumps since the last landing are used.
     void JumpAction();
+    /// Follower: takes the first queued jump once its x has passed it.
     void checkJumpPos();
+    /// Starts "JumpDown" in the first frame of a jump in which the character sinks.
     void checkJumpAnimation();
+    /// Moves the run from preparation to play once this character double-jumped and attacked.
     void checkGamePreapre();
+    /// Restarts the run animation when magical mode begins or ends.
     void checkMagicalMode();
+    /// Writes the running speed into the body's horizontal velocity.
     void setCharacterMove();
+    /// Leader in play: stage and run mileage, and the magical gauge's steps.
     void checkRunMileage();
+    /// Leader: ends the run once it is 10 units below the lowest floor of the run.
     void checkFallingDown();
+    /// (Re)starts "Run" on track 0 at the speed of the run.
     void setRunAnimation();
+    /// Turns the character to face right (the art faces left at positive scale).
     void setFlip();
+    /// As a landing does: no jump used.
     void clearJumpCount();
 
     /// The leader's attack request (key M or the attack button).
@@ -98,6 +121,7 @@ public:
     virtual void originalAttackComplete();
     /// The hit: the character leaves the party, is flung away and destroyed 3 seconds later.
     void damage();
+    /// Gives the character DAMAGE_INVINCIBLE_TIME seconds of invincibility.
     void setInvincibleTime();
 
 protected:
@@ -107,4 +131,21 @@ protected:
     void checkInvincibleTime();
     void stageClear();
     void setNextStage();
+
+    /// Plays effect `type` (SEAudioManagerScript::SE_TYPE) on the scene's effect player.
+    void playSE(int type);
+    /// Plays hit sound `type` (SEAudioManagerScript::SE_DAMAGE_TYPE).
+    void playDamageSE(int type);
+    /// Silences every effect of the scene's effect player.
+    void stopSE();
+    /// Creates a copy of `tmpl` at the character's position plus (`dx`, `dy`), without rotation,
+    /// under "TemporaryObject" (keeping that world position), so that it flies on independently
+    /// of the character. Returns the copy, or nullptr (logged) without a template.
+    eng::GameObject* launchAttackObject(const eng::Template* tmpl, float dx, float dy);
+
+private:
+    /// A jump force was applied that no physics step has taken yet. A second jump in the same
+    /// window (two presses between two steps) must not add a second force on top: every jump
+    /// starts from zero vertical speed with exactly one jump's force.
+    bool jumpForcePending_ = false;
 };

@@ -177,3 +177,31 @@ TEST_F(ObjectLifecycle, ReparentingKeepsTheWorldPosition) {
 }
 
 } // namespace
+
+namespace {
+
+// Adds a sibling component and a child while waking, as content set-up code may.
+class GrowsOnWake : public eng::Behaviour {
+public:
+    void awake() override {
+        gameObject().addComponent<eng::Behaviour>();
+        gameObject().scene()->createObject("Grown", &gameObject());
+    }
+};
+
+class ActivationGrowth : public test::EngineFixture {};
+
+TEST_F(ActivationGrowth, ComponentsWakingOnActivationMayAddComponentsAndChildren) {
+    eng::Scene& s = openScene("S");
+    eng::GameObject* o = s.createObject("O");
+    o->setActive(false);
+    for (int i = 0; i < 8; ++i)
+        o->addComponent<GrowsOnWake>();
+    o->setActive(true);
+    EXPECT_EQ(o->components().size(), 16u);
+    EXPECT_EQ(o->children().size(), 8u);
+    for (auto& c : o->components())
+        EXPECT_TRUE(c->awoken);
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+// The demo autopilot (--autoplay): a player that plays through the player's own inputs. Each frame
+// it looks at the run scene (the leader, the floors in the map's "Floor" container, the enemies
+// in "Enemy" and "Obstacle") and presses the keys N and M or taps the magical button when offered;
+// the presses arrive in the next frame like a player's and are recorded like a player's. A
+// recorded demo replays with --autoplay --input FILE: the run is set up as for the autopilot, and
+// the recorded inputs play it while the autopilot keeps its hands off.
+#pragma once
+
+#include <string>
+
+namespace eng {
+class Scene;
+}
+
+namespace content::autoplay {
+
+/// Setting: log what the autopilot sees and decides, frame by frame.
+constexpr const char* kTraceSetting = "autoplay.trace";
+/// Defines the autopilot's settings (before a settings file is read).
+void defineSettings();
+
+/// Turns the autopilot on for the run scenes built from now on.
+void enable(bool on);
+bool enabled();
+
+/// Sets the game state up as the home screen would before a run, for a player who has the whole
+/// roster open (the demo shows every character). Nothing is loaded from or saved to the player's
+/// progress by this.
+void prepareRun();
+
+/// Adds the autopilot to a run scene being built.
+void addTo(eng::Scene& scene);
+
+/// True once the run has ended and the result screen is open (or, in a game without the result
+/// scene, a little after the end).
+bool runFinished();
+
+/// A one-screen summary of the run: maps cleared, mileage, stars, best combo, knock-outs.
+std::string summary();
+
+} // namespace content::autoplay

@@ -1,0 +1,205 @@
+#include "content/autoplay/PilotPlanner.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace content::autoplay {
+
+namespace {
+
+// Feet this far above an enemy's top while airborne count as a stomp: the stomp area reaches a
+// little below the feet and knocks the enemy out before the body arrives.
+constexpr float kStompTolerance = 0.25f;
+// A landing is taken when the feet cross the top from at most this far below (one step of a
+// fast fall).
+constexpr float kLandingSlop = 0.06f;
+// Feet further below a floor's top than this when the body reaches its left side: a wall hit.
+constexpr float kWallDepth = 0.15f;
+// Below the lowest floor by this much the leader is gone.
+constexpr float kFallDepth = 4.0f;
+// Seconds a threat must be from the body for the run plan to ignore it on the ground: the
+// attack takes care of what comes closer later, only what is already on top of the leader
+// counts.
+constexpr float kGroundThreatWindow = 0.1f;
+
+bool overlaps(const eng::Bounds& a, const eng::Bounds& b) {
+    return a.min.x < b.max.x && a.max.x > b.min.x && a.min.y < b.max.y && a.max.y > b.min.y;
+}
+
+eng::Bounds moved(const eng::Bounds& b, float dx) {
+    return {{b.min.x + dx, b.min.y}, {b.max.x + dx, b.max.y}};
+}
+
+} // namespace
+
+float FloorEdge::heightAt(float x) const {
+    float w = right.x - left.x;
+    if (w <= 1e-6f) return std::max(left.y, right.y);
+    float t = std::clamp((x - left.x) / w, 0.0f, 1.0f);
+    return left.y + (right.y - left.y) * t;
+}
+
+bool PilotPlanner::threatInReach(const PilotView& v) {
+    for (float t : {v.latency, v.latency + 0.08f, v.latency + 0.16f}) {
+        float x = v.feet.x + v.runSpeed * t;
+        eng::Bounds zone{{x + v.bodyHalfWidth - 0.3f, v.feet.y - 0.5f},
+                         {x + v.bodyHalfWidth + v.attackReach, v.feet.y + v.bodyHeight + 0.6f}};
+        for (const Threat& th : v.threats)
+            if (overlaps(zone, moved(th.box, th.vx * t))) return true;
+    }
+    return false;
+}
+
+PilotPlanner::Result PilotPlanner::simulate(const PilotView& v, float firstJumpAt,
+                                            float secondJumpAt) {
+    if (v.floors.empty()) return {};
+    float x = v.feet.x, y = v.feet.y;
+    float vy = v.grounded ? 0.0f : v.velocity.y;
+    int used = v.jumpCount;
+    float lastRight = -1e30f, lowest = 1e30f;
+    for (const FloorEdge& f : v.floors) {
+        lastRight = std::max(lastRight, f.right.x);
+        lowest = std::min({lowest, f.left.y, f.right.y});
+    }
+
+    // The floor the feet stand on, if any.
+    int support = -1;
+    if (v.jumpPending) {
+        vy = v.takeoffSpeed;
+    } else if (v.grounded) {
+        for (size_t i = 0; i < v.floors.size(); ++i) {
+            const FloorEdge& f = v.floors[i];
+            if (x + v.bodyHalfWidth < f.left.x || x - v.bodyHalfWidth > f.right.x) continue;
+            if (std::fabs(y - f.heightAt(x)) < 0.35f) {
+                support = int(i);
+                break;
+            }
+        }
+    }
+
+    std::array<float, 2> jumps{firstJumpAt, secondJumpAt};
+    size_t nextJump = 0;
+    const float dt = kStep;
+    for (float t = 0; t < kHorizon; t += dt) {
+        while (nextJump < jumps.size() && jumps[nextJump] >= 0 && t >= jumps[nextJump]) {
+            // A leader that ran off an edge and already falls cannot take its first jump.
+            bool refused = used >= 2 || (used == 0 && support < 0 && vy < -1);
+            if (!refused) {
+                vy = v.takeoffSpeed;
+                ++used;
+                support = -1;
+            }
+            ++nextJump;
+        }
+        float prevX = x;
+        x += v.runSpeed * dt;
+
+        if (support >= 0) {
+            const FloorEdge& f = v.floors[size_t(support)];
+            if (x - v.bodyHalfWidth > f.right.x) {
+                support = -1;
+                vy = 0;
+            } else {
+                y = f.heightAt(x);
+            }
+        }
+        if (support < 0) {
+            vy -= v.gravity * dt;
+            float ny = y + vy * dt;
+            for (size_t i = 0; i < v.floors.size(); ++i) {
+                const FloorEdge& f = v.floors[i];
+                if (x + v.bodyHalfWidth < f.left.x || x - v.bodyHalfWidth > f.right.x) continue;
+                float h = f.heightAt(x);
+                if (vy <= 0 && y >= h - kLandingSlop && ny <= h) {
+                    ny = h;
+                    vy = 0;
+                    used = 0;
+                    support = int(i);
+                    break;
+                }
+                bool enteredFromLeft = prevX + v.bodyHalfWidth <= f.left.x + 1e-4f;
+                if (enteredFromLeft && ny < f.left.y - kWallDepth) return {Outcome::HitsWall, t};
+            }
+            y = ny;
+            if (y < lowest - kFallDepth) return {Outcome::Falls, t};
+        }
+
+        if (!v.harmless) {
+            eng::Bounds body{{x - v.bodyHalfWidth, y}, {x + v.bodyHalfWidth, y + v.bodyHeight}};
+            for (const Threat& th : v.threats) {
+                eng::Bounds b = moved(th.box, th.vx * t);
+                if (!overlaps(body, b)) continue;
+                if (support < 0 && y >= b.max.y - kStompTolerance) continue;
+                if (support >= 0 && t > kGroundThreatWindow) continue;
+                return {Outcome::HitsEnemy, t};
+            }
+        }
+        // Beyond the last floor laid nothing is known yet; the next one is laid in time.
+        if (x - v.bodyHalfWidth > lastRight) return {};
+    }
+    return {};
+}
+
+PilotDecision PilotPlanner::decide(const PilotView& v) {
+    PilotDecision d;
+    d.attack = !v.attacking && threatInReach(v);
+
+    // What the attack is about to take care of does not need jumping over.
+    PilotView view = v;
+    if (v.attacking && v.attackCoversReach) {
+        std::erase_if(view.threats, [&](const Threat& th) {
+            float gap = th.box.min.x - (v.feet.x + v.bodyHalfWidth);
+            return gap < v.attackReach + 1.0f && th.box.max.x > v.feet.x - v.bodyHalfWidth;
+        });
+    }
+
+    int left = 2 - view.jumpCount;
+    if (left <= 0 || view.jumpPending || view.sinceJump < kMinJumpGap) return d;
+    Result stay = simulate(view, -1);
+    if (stay.outcome == Outcome::Safe) return d;
+
+    const float now = view.latency, later = view.latency + kJumpSlack;
+    // The last safe moment of a plan lands furthest (a jump over a cliff) and keeps what the
+    // jump is needed for in view; a single jump is kept for as long as one does, so that the
+    // double jump stays in hand.
+    auto jumpAtLastMoment = [&](const Result& atNow, const Result& atLater) {
+        if (atNow.outcome == Outcome::Safe) return atLater.outcome != Outcome::Safe;
+        return false;
+    };
+    Result single = simulate(view, now);
+    Result singleLater = simulate(view, later);
+    if (single.outcome == Outcome::Safe || singleLater.outcome == Outcome::Safe) {
+        d.jump = jumpAtLastMoment(single, singleLater);
+        return d;
+    }
+    if (left < 2) {
+        // Airborne with the double jump left and no plan that saves it.
+        if (stay.time < kLastResort) d.jump = single.time > stay.time;
+        return d;
+    }
+    // A first jump and a double jump; the double jump's moments tried (seconds after the first).
+    static constexpr float kSecond[] = {0.25f, 0.35f, 0.45f, 0.55f, 0.65f, 0.75f, 0.85f, 0.95f};
+    auto withDouble = [&](float at) {
+        Result r;
+        r.time = -1;
+        for (float s2 : kSecond) {
+            Result r2 = simulate(view, at, at + s2);
+            if (r2.outcome == Outcome::Safe) return r2;
+            if (r2.time > r.time) r = r2;
+        }
+        return r;
+    };
+    Result both = withDouble(now);
+    Result bothLater = withDouble(later);
+    if (both.outcome == Outcome::Safe || bothLater.outcome == Outcome::Safe) {
+        d.jump = jumpAtLastMoment(both, bothLater);
+        return d;
+    }
+    // No safe plan at all. While the end is far, waiting may still open one (the cliff's edge
+    // comes closer); once it is near, jumping beats waiting when it lasts longer.
+    if (stay.time < kLastResort) d.jump = std::max(single.time, both.time) > stay.time;
+    return d;
+}
+
+} // namespace content::autoplay

@@ -1,0 +1,57 @@
+// The world's templates, by map and kind: floor segments, enemies, obstacles, the crystal and its
+// flash, the point star, the hit effects, the backgrounds and the map objects that hold them.
+// Everything here is also registered with eng::Resources under the names below, so the run scene
+// and other parts find them by name; within the world's own content they are used directly.
+//
+//   Stage_<Map>, StageBackground_<Map>         the map object and its background
+//   World_Floor_<Map>_{Long,Middle,Short,Goal}  the segments of a map
+//   World_Enemy_<Kind>                          the seventeen enemy kinds
+//   World_Obstacle_<Map>_<n>                    a map's obstacles
+//   World_FriendCrystal, World_CrystalFlash     the crystal and its opening flash
+//   PointStar, "hit - blue 1", "hit - pink 1"   resources the rules load by name
+#pragma once
+
+#include <string>
+
+// The world's content needs the party (its behaviours look the party up) and the world art;
+// until both are in the tree it compiles to nothing, so that the rest of the game still builds.
+#if __has_include("game/party/PartyController.cpp") && __has_include("content/art/world/WorldArt.h")
+#define PARTYLINE_WORLD_CONTENT 1
+#else
+#define PARTYLINE_WORLD_CONTENT 0
+#endif
+
+namespace eng {
+struct Template;
+}
+
+namespace content::world {
+
+constexpr int kStageCount = 8;
+constexpr int kFloorKinds = 4;
+/// Obstacle kinds per map.
+constexpr int kObstaclesPerStage = 2;
+
+/// The map's name as the STAGE enumeration spells it ("Meadow" ... "Catsle").
+const char* stageName(int stage);
+/// The enemy kind's name as the ENEMY_NAME enumeration spells it ("Slime" ... "KingdomKnight").
+const char* enemyName(int kind);
+
+const eng::Template* floorTemplate(int stage, int kind);
+const eng::Template* enemyTemplate(int kind);
+const eng::Template* obstacleTemplate(int stage, int index);
+const eng::Template* crystalTemplate();
+const eng::Template* crystalFlashTemplate();
+const eng::Template* starTemplate();
+/// `attack`: "hit - blue 1"; otherwise the stomp's "hit - pink 1".
+const eng::Template* hitEffectTemplate(bool attack);
+const eng::Template* backgroundTemplate(int stage);
+const eng::Template* stageTemplate(int stage);
+
+/// The enemy kinds that walk a map, in the map template's list order.
+const int* stageEnemies(int stage, int* count);
+
+/// Registers every template above with eng::Resources (the world's content module).
+void registerTemplates();
+
+} // namespace content::world

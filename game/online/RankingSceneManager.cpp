@@ -1,0 +1,429 @@
+#include "game/online/RankingSceneManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Mask.h"
+#include "game/online/OnlineServices.h"
+#include "game/online/RankingLoader.h"
+#include "game/online/RankingNode.h"
+#include "game/online/ScoreFormat.h"
+#include "game/state/GlobalController.h"
+
+using eng::net::Error;
+using eng::net::FindQuery;
+using eng::net::Record;
+using eng::net::Result;
+
+namespace {
+
+constexpr const char* kNoRecord = "-----";
+constexpr const char* kNoValue = "----";
+constexpr const char* kUnreadable = "エラー";
+
+void setText(const eng::Ref<eng::Label>& label, const std::string& text) {
+    if (eng::Label* l = label.get()) l->text = text;
+}
+
+/// Shows `face` on `image`; with no face the image is switched off (a picture-less image would
+/// draw as a plain panel).
+void setFace(const eng::Ref<eng::Image>& image, eng::SpriteRef face) {
+    eng::Image* img = image.get();
+    if (!img) return;
+    img->setEnabled(face != nullptr);
+    img->sprite = std::move(face);
+}
+
+Error noService() {
+    return Error{0, "unavailable", "The online service is not available."};
+}
+
+} // namespace
+
+/// The outcome of one backend call, shared between the call's callback and the routine that
+/// waits for it: the callback may come after the board has closed, and then fills a slot nobody
+/// reads any more. Routines wait on a slot through a lambda that captures it by reference (the
+/// slot lives in the routine's frame): g++ 12 destroys non-trivial captures of a co_await
+/// operand twice.
+template <class R> struct RankingSceneManager::Pending {
+    std::optional<R> result;
+    bool done() const { return result.has_value(); }
+};
+
+// ---- Properties ----------------------------------------------------------------------------
+
+std::optional<std::string> RankingSceneManager::ObjectID() {
+    if (_objectid) return _objectid;
+    if (auto stored = eng::Prefs::getString(BoardIdPrefsKey())) _objectid = *stored;
+    return _objectid;
+}
+
+void RankingSceneManager::ObjectID(const std::string& value) {
+    if (_objectid && *_objectid == value) return;
+    _objectid = value;
+    eng::Prefs::setString(BoardIdPrefsKey(), value);
+}
+
+std::string RankingSceneManager::BoardIdPrefsKey() const {
+    return std::string("board") + "_" + (_board ? _board->ClassName : "") + "_" + OBJECT_ID;
+}
+
+std::string RankingSceneManager::BoardWriteKeyPrefsKey() const {
+    return std::string("board") + "_" + (_board ? _board->ClassName : "") + "_writeKey";
+}
+
+std::string RankingSceneManager::InputtedNameForSave() const {
+    eng::InputField* f = nameInputField.get();
+    if (!f || f->text().empty()) return "名無し";
+    return f->text();
+}
+
+// ---- Start ---------------------------------------------------------------------------------
+
+void RankingSceneManager::start() {
+    if (eng::Button* b = sendScoreButton.get()) b->interactable = false;
+    RankingLoader* loader = RankingLoader::Instance();
+    if (!loader || !loader->CurrentRanking || !loader->LastScore) {
+        // Opened without a board to show (not through the loader): say so on the lists.
+        eng::Log::error("Ranking: the board scene was opened without a board and a score");
+        setText(highScoreLabel, kNoRecord);
+        resetList(scrollViewTopContent.get(), unavailableNodeTemplate);
+        resetList(scrollViewMyRankContent.get(), unavailableNodeTemplate);
+        MaskOffOn();
+        return;
+    }
+    _board = *loader->CurrentRanking;
+    _lastScore = loader->LastScore;
+    eng::Log::info(BoardIdPrefsKey() + "=" + eng::Prefs::getString(BoardIdPrefsKey(), ""));
+    startRoutine(GetHighScoreAndRankingBoard());
+}
+
+// ---- Backend calls -------------------------------------------------------------------------
+
+std::shared_ptr<RankingSceneManager::Pending<RankingSceneManager::FindResult>>
+RankingSceneManager::find(FindQuery query) {
+    auto slot = std::make_shared<Pending<FindResult>>();
+    eng::net::BackendClient* client = OnlineServices::backend();
+    if (!client) {
+        slot->result.emplace(noService());
+        return slot;
+    }
+    client->find(std::move(query), [slot](FindResult r) { slot->result.emplace(std::move(r)); });
+    return slot;
+}
+
+std::shared_ptr<RankingSceneManager::Pending<Result<Record>>>
+RankingSceneManager::save(Record record) {
+    auto slot = std::make_shared<Pending<Result<Record>>>();
+    eng::net::BackendClient* client = OnlineServices::backend();
+    if (!client) {
+        slot->result.emplace(noService());
+        return slot;
+    }
+    client->save(std::move(record),
+                 [slot](Result<Record> r) { slot->result.emplace(std::move(r)); });
+    return slot;
+}
+
+FindQuery RankingSceneManager::ordered(FindQuery query) const {
+    if (_board && _board->Order == ScoreOrder::OrderByDescending)
+        query.orderByDescending(COLUMN_SCORE);
+    else
+        query.orderByAscending(COLUMN_SCORE);
+    return query;
+}
+
+// ---- The first load ------------------------------------------------------------------------
+
+eng::Routine RankingSceneManager::GetHighScoreAndRankingBoard() {
+    busy_ = true;
+    setText(scoreLabel, _lastScore->TextForDisplay());
+    setFace(nowScoreCharacterImage, faceFor(GlobalController::selectedplayerid));
+    setText(comboLabel, std::to_string(GlobalController::bestcombo));
+    setText(knockoutLabel, std::to_string(GlobalController::nowknockout));
+    setText(captionLabel, _board->BoardName + "ランキング");
+    setText(highScoreLabel, "取得中...");
+
+    // Without a stored id there is nothing to look up: the answer would be "no record".
+    std::optional<Record> mine;
+    if (auto id = ObjectID(); id && !id->empty()) {
+        auto own = find(FindQuery(_board->ClassName).whereEqualTo(OBJECT_ID, *id));
+        co_await eng::WaitUntil{[&own] { return own->done(); }};
+        const FindResult& r = *own->result;
+        ownLookupFailed_ = !r.ok();
+        if (!r.ok())
+            eng::Log::warning("Ranking: the own record could not be read: " + r.error().message);
+        else if (!r.value().empty())
+            mine = r.value().front();
+    }
+    _scoreRecord = mine;
+    if (mine)
+        if (eng::InputField* f = nameInputField.get()) f->setText(mine->text(COLUMN_NAME));
+    showRegistered(mine);
+
+    co_await LoadRankingBoard();
+    fetchRank();
+    co_await LoadRankingNeighborsBoard();
+    decideSend();
+    busy_ = false;
+}
+
+void RankingSceneManager::showRegistered(const std::optional<Record>& record) {
+    if (!record) {
+        setText(highScoreLabel, kNoRecord);
+        setFace(highScoreCharacterImage, nullptr);
+        setText(highComboLabel, kNoValue);
+        setText(highKnockoutLabel, kNoValue);
+        return;
+    }
+    auto registered = _board->BuildScore(record->text(COLUMN_SCORE));
+    setText(highScoreLabel, registered ? registered->TextForDisplay() : kUnreadable);
+    setFace(highScoreCharacterImage, faceFor(record->text(COLUMN_CHARACTER_ID)));
+    setText(highComboLabel, record->text(COLUMN_COMBO));
+    setText(highKnockoutLabel, record->text(COLUMN_KNOCKOUT));
+}
+
+void RankingSceneManager::decideSend() {
+    eng::Button* button = sendScoreButton.get();
+    bool better = false;
+    if (_scoreRecord) {
+        auto registered = _board->BuildScore(_scoreRecord->text(COLUMN_SCORE));
+        if (registered) {
+            better = _board->Order == ScoreOrder::OrderByDescending
+                         ? registered->Value() < _lastScore->Value()
+                         : _lastScore->Value() < registered->Value();
+            eng::Log::info("登録済みスコア:" + ScoreFormat::decimal(registered->Value()) +
+                           " 今回スコア:" + ScoreFormat::decimal(_lastScore->Value()) +
+                           " ハイスコア更新:" + (better ? "True" : "False"));
+        } else {
+            // A registered score that cannot be read cannot be compared: nothing to offer.
+            eng::Log::warning("Ranking: the registered score cannot be compared; sending is off");
+        }
+    } else {
+        better = GlobalController::gettotalmileage != 0;
+    }
+    if (button) button->interactable = better;
+}
+
+// ---- Lists ---------------------------------------------------------------------------------
+
+eng::GameObject* RankingSceneManager::addRow(eng::RectTransform* content,
+                                             const eng::Template* tmpl) {
+    if (!content || !tmpl) return nullptr;
+    eng::GameObject& parent = content->gameObject();
+    return eng::instantiate(tmpl, parent.transform().position(), 0, &parent);
+}
+
+eng::GameObject* RankingSceneManager::resetList(eng::RectTransform* content,
+                                                const eng::Template* tmpl) {
+    if (!content) return nullptr;
+    const auto& rows = content->gameObject().children();
+    for (size_t i = rows.size(); i-- > 0;)
+        eng::GameObject::destroy(rows[i].get());
+    return addRow(content, tmpl);
+}
+
+void RankingSceneManager::fillList(eng::RectTransform* content, const FindResult& result,
+                                   int firstNo) {
+    if (!result.ok()) {
+        eng::Log::warning("Ranking: a list could not be loaded: " + result.error().message);
+        addRow(content, unavailableNodeTemplate);
+        return;
+    }
+    if (result.value().empty()) {
+        addRow(content, notFoundNodeTemplate);
+        return;
+    }
+    int n = firstNo;
+    for (const Record& rec : result.value()) {
+        eng::GameObject* row = addRow(content, rankingNodeTemplate);
+        RankingNode* node = row ? row->getComponentInChildren<RankingNode>() : nullptr;
+        if (!node) {
+            ++n;
+            continue;
+        }
+        auto score = _board->BuildScore(rec.text(COLUMN_SCORE));
+        node->setRow(n, rec.text(COLUMN_NAME), score ? score->TextForDisplay() : kUnreadable,
+                     faceFor(rec.text(COLUMN_CHARACTER_ID)), rec.text(COLUMN_COMBO),
+                     rec.text(COLUMN_KNOCKOUT));
+        ++n;
+    }
+}
+
+eng::Routine RankingSceneManager::LoadRankingBoard() {
+    eng::GameObject* reading = resetList(scrollViewTopContent.get(), readingNodeTemplate);
+    eng::Ref<eng::GameObject> readingRow(reading);
+    MaskOffOn();
+    auto top = find(ordered(FindQuery(_board->ClassName).setLimit(RANKING_TOP)));
+    co_await eng::WaitUntil{[&top] { return top->done(); }};
+    const FindResult& r = *top->result;
+    eng::Log::info("データ取得 : " + std::to_string(r.ok() ? r.value().size() : 0) + "件");
+    if (eng::GameObject* row = readingRow.get()) eng::GameObject::destroy(row);
+    fillList(scrollViewTopContent.get(), r, 1);
+}
+
+std::string RankingSceneManager::highScoreText() const {
+    eng::Label* l = highScoreLabel.get();
+    return l ? l->text : kNoRecord;
+}
+
+void RankingSceneManager::fetchRank() {
+    const std::string shown = highScoreText();
+    if (shown == kNoRecord) return;
+    rankFailed_ = false;
+    auto value = ScoreFormat::parseInt32(shown);
+    eng::net::BackendClient* client = OnlineServices::backend();
+    if (!value) {
+        // An unreadable registered score has no rank: the neighbour list is not waited for.
+        eng::Log::warning("Ranking: the registered score [" + shown + "] has no rank");
+        rankFailed_ = true;
+        return;
+    }
+    if (!client) {
+        eng::Log::info("周囲ランキング：件数取得失敗");
+        rankFailed_ = true;
+        return;
+    }
+    eng::Ref<RankingSceneManager> self(this);
+    // The rank is counted on the HiScore class whatever the board's class: the board's score
+    // ordering and this count agree only for that class (see the boards asset).
+    client->count({"HiScore", COLUMN_SCORE, eng::net::Value(*value)}, [self](Result<int64_t> r) {
+        RankingSceneManager* me = self.get();
+        if (!r.ok()) {
+            eng::Log::info("周囲ランキング：件数取得失敗");
+            if (me) me->rankFailed_ = true;
+            return;
+        }
+        if (me) me->currentRank = int32_t(r.value() + 1);
+        eng::Log::info("周囲ランキング：件数取得成功:" + std::to_string(r.value()));
+    });
+}
+
+eng::Routine RankingSceneManager::LoadRankingNeighborsBoard() {
+    if (highScoreText() == kNoRecord) {
+        // No record, no neighbours; but an own record that could not be looked up means the
+        // service is away, and the list says so.
+        if (ownLookupFailed_) {
+            resetList(scrollViewMyRankContent.get(), unavailableNodeTemplate);
+            MaskOffOn();
+        }
+        co_return;
+    }
+    float waited = 0;
+    while (currentRank == 0) {
+        if (rankFailed_ || waited >= kNeighborWaitLimit) {
+            eng::Log::warning("Ranking: no rank to centre the neighbour list on");
+            resetList(scrollViewMyRankContent.get(), unavailableNodeTemplate);
+            MaskOffOn();
+            co_return;
+        }
+        co_await eng::WaitSeconds{0.1f};
+        waited += 0.1f;
+    }
+    eng::GameObject* reading = resetList(scrollViewMyRankContent.get(), readingNodeTemplate);
+    eng::Ref<eng::GameObject> readingRow(reading);
+    MaskOffOn();
+    const int numSkip = std::max(0, currentRank - 6);
+    eng::Log::info("current:" + std::to_string(currentRank) +
+                   " numSkip:" + std::to_string(numSkip));
+    auto near =
+        find(ordered(FindQuery(_board->ClassName).setSkip(numSkip).setLimit(RANKING_NEIGHBORS)));
+    co_await eng::WaitUntil{[&near] { return near->done(); }};
+    const FindResult& r = *near->result;
+    eng::Log::info("データ取得 : " + std::to_string(r.ok() ? r.value().size() : 0) + "件");
+    if (eng::GameObject* row = readingRow.get()) eng::GameObject::destroy(row);
+    fillList(scrollViewMyRankContent.get(), r, numSkip + 1);
+}
+
+void RankingSceneManager::MaskOffOn() {
+    for (const auto& content : {scrollViewTopContent, scrollViewMyRankContent}) {
+        eng::RectTransform* c = content.get();
+        eng::GameObject* area = c ? c->gameObject().parent() : nullptr;
+        eng::Mask* mask = area ? area->getComponent<eng::Mask>() : nullptr;
+        if (!mask) continue;
+        mask->setEnabled(false);
+        mask->setEnabled(true);
+    }
+}
+
+// ---- Sending -------------------------------------------------------------------------------
+
+void RankingSceneManager::SendScore() {
+    if (!_board || !_lastScore) return;
+    if (eng::Button* b = sendScoreButton.get()) b->interactable = false;
+    setText(highScoreLabel, "送信中...");
+    startRoutine(sendRoutine());
+}
+
+eng::Routine RankingSceneManager::sendRoutine() {
+    busy_ = true;
+    const std::optional<Record> before = _scoreRecord;
+    if (!_scoreRecord) {
+        Record fresh(_board->ClassName);
+        if (auto id = ObjectID(); id && !id->empty()) fresh.objectId = *id;
+        _scoreRecord = std::move(fresh);
+    }
+    Record& rec = *_scoreRecord;
+    rec.set(COLUMN_CHARACTER_ID, GlobalController::selectedplayerid);
+    rec.set(COLUMN_NAME, InputtedNameForSave());
+    rec.set(COLUMN_SCORE, _lastScore->Value());
+    rec.set(COLUMN_KNOCKOUT, GlobalController::nowknockout);
+    rec.set(COLUMN_COMBO, GlobalController::bestcombo);
+    if (rec.objectId)
+        if (auto key = eng::Prefs::getString(BoardWriteKeyPrefsKey())) rec.writeKey = *key;
+
+    auto first = save(rec);
+    co_await eng::WaitUntil{[&first] { return first->done(); }};
+    Result<Record> outcome = std::move(*first->result);
+    if (!outcome.ok()) {
+        // The stored record is gone, or is no longer ours to overwrite: register the run as a
+        // new record instead.
+        eng::Log::warning("Ranking: the record could not be saved (" + outcome.error().message +
+                          "); saving it as a new record");
+        _scoreRecord->objectId.reset();
+        _scoreRecord->writeKey.reset();
+        auto retry = save(*_scoreRecord);
+        co_await eng::WaitUntil{[&retry] { return retry->done(); }};
+        outcome = std::move(*retry->result);
+    }
+    if (!outcome.ok() || !outcome.value().objectId) {
+        eng::Log::warning(
+            "Ranking: the run was not registered: " +
+            (outcome.ok() ? std::string("no record id came back") : outcome.error().message));
+        _scoreRecord = before;
+        showRegistered(before);
+        busy_ = false;
+        co_return;
+    }
+    _scoreRecord = outcome.value();
+    if (_scoreRecord->writeKey)
+        eng::Prefs::setString(BoardWriteKeyPrefsKey(), *_scoreRecord->writeKey);
+    ObjectID(*_scoreRecord->objectId);
+    setText(highScoreLabel, _lastScore->TextForDisplay());
+    setFace(highScoreCharacterImage, faceFor(GlobalController::selectedplayerid));
+    setText(highKnockoutLabel, std::to_string(GlobalController::nowknockout));
+    setText(highComboLabel, std::to_string(GlobalController::bestcombo));
+
+    co_await LoadRankingBoard();
+    fetchRank();
+    co_await LoadRankingNeighborsBoard();
+    busy_ = false;
+}
+
+void RankingSceneManager::OnCloseButtonClick() {
+    if (eng::Button* b = closeButton.get()) b->interactable = false;
+    eng::SceneManager::unloadAsync("Ranking");
+}
+
+// ---- Faces ---------------------------------------------------------------------------------
+
+eng::SpriteRef RankingSceneManager::faceFor(int32_t charanum) const {
+    if (charanum >= 0 && size_t(charanum) < faceicons.size() && faceicons[size_t(charanum)])
+        return faceicons[size_t(charanum)];
+    return unknownfaceicon;
+}
+
+eng::SpriteRef RankingSceneManager::faceFor(const std::string& characterText) const {
+    auto n = ScoreFormat::parseInt32(characterText);
+    return faceFor(n ? *n : -1);
+}

@@ -1,0 +1,13 @@
+#include "game/online/getCurrentUser.h"
+
+#include "engine/ui/Label.h"
+#include "game/online/OnlineServices.h"
+
+void getCurrentUser::update() {
+    eng::net::BackendClient* client = OnlineServices::backend();
+    currentUser = client ? client->currentUser() : std::nullopt;
+    eng::GameObject* o = CurrentUser_Text.get();
+    eng::Label* label = o ? o->getComponent<eng::Label>() : nullptr;
+    if (!label) return;
+    label->text = currentUser ? "CurrentUser:" + currentUser->userName : "CurrentUser: nothing";
+}

@@ -1,0 +1,12 @@
+#include "game/party/OstrelleController.h"
+
+#include "game/home/SEAudioManagerScript.h"
+
+void OstrelleController::originalAttack() {
+    if (attackcollider) attackcollider->setActive(true);
+    playSE(SEAudioManagerScript::SWORD_SWING1);
+}
+
+void OstrelleController::originalAttackComplete() {
+    PlayerControllerParent::originalAttackComplete();
+}

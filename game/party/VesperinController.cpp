@@ -1,0 +1,16 @@
+#include "game/party/VesperinController.h"
+
+#include "game/home/SEAudioManagerScript.h"
+
+void VesperinController::awake() {
+    PlayerControllerParent::awake();
+    adjustposx = 2.0f;
+    adjustposy = 1.5f;
+}
+
+void VesperinController::originalAttack() {
+    launchAttackObject(attackeffect, adjustposx, adjustposy);
+    playSE(SEAudioManagerScript::ATTACK_SWING);
+}
+
+void VesperinController::originalAttackComplete() {}

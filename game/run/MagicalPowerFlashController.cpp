@@ -1,0 +1,5 @@
+#include "game/run/MagicalPowerFlashController.h"
+
+void MagicalPowerFlashController::endOfFlash() {
+    gameObject().setActive(false);
+}

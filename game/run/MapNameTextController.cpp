@@ -1,0 +1,5 @@
+#include "game/run/MapNameTextController.h"
+
+void MapNameTextController::setMapNameTextInActive() {
+    gameObject().setActive(false);
+}
