@@ -112,7 +112,7 @@ struct EnemyArt {
 };
 const EnemyArt& enemyArt(int enemy);
 
-/// The enemy kinds drawn for a map, in the order they look best introduced (small first).
+/// The enemy kinds drawn for a map (those whose quests send the run there), small ones first.
 const std::vector<int>& stageEnemies(int stage);
 
 /// An obstacle's look: a still picture, feet (its base) on y = 0 at x = 0, about one unit wide
