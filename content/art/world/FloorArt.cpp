@@ -386,6 +386,16 @@ eng::VectorArt goalGate(int stage) {
     a.add(paint(star({0, kGoalGateSize.y - starR - line * 0.5f}, starR, starR * 0.45f), h(0xffd93b),
                 line, 0.2f));
 
+    // Little flags on the posts, flying outwards, where the map puts nothing else there.
+    if (stage != kSnow && stage != kVolcano)
+        for (float side : {-1.0f, 1.0f}) {
+            float cx = side * (inner + 0.45f), y0 = postTop + 0.35f, y1 = kGoalGateSize.y - 0.04f;
+            a.add(stroke({{cx, y0}, {cx, y1}}, 0.07f, kInk));
+            a.add(stroke({{cx, y0}, {cx, y1}}, 0.035f, h(0xd8d0c0)));
+            a.add(paint({{cx, y1}, {cx + side * 0.62f, y1 - 0.15f}, {cx, y1 - 0.32f}},
+                        side < 0 ? look.trim : pal.accent2, 0.04f, 0.2f));
+        }
+
     // Each map's own touch.
     switch (stage) {
     case kSnow:
