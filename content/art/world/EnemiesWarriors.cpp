@@ -369,9 +369,9 @@ EnemyArt orge() {
     eng::VectorArt a1 = arm({0.3f, 0.84f}, fist, 0.11f, skin, skin, L);
     append(front, a1);
     front.add(
-        paint(Path({0.14f, 0.84f}).quad({0.3f, 1.02f}, {0.46f, 0.86f}, 6).to({0.3f, 0.76f}).done(),
+        paint(Path({0.2f, 0.8f}).quad({0.32f, 0.94f}, {0.46f, 0.8f}, 6).to({0.34f, 0.7f}).done(),
               iron, L, 0.3f));
-    front.add(paint({{0.24f, 0.95f}, {0.3f, 0.95f}, {0.28f, 1.06f}}, tint(iron, 0.3f), T, 0.1f));
+    front.add(paint({{0.3f, 0.87f}, {0.36f, 0.87f}, {0.35f, 0.95f}}, tint(iron, 0.3f), T, 0.1f));
     rig.part("armF", "clubArm", front);
 
     eng::Animation& w = rig.walk(0.9f);

@@ -48,9 +48,9 @@ inline constexpr float kFloorPillarDepth = 40.0f;
 eng::SpriteRef floorSegment(int stage, int kind, float width, float height);
 
 /// The goal gate of a map, standing on y = 0 (put it on the top of the goal segment), centred on
-/// x = 0: two posts and an arch with a banner, kGoalGateSize overall. Its opening is
-/// kGoalGateOpening wide and tall, so the gate's 2 x 5 trigger fits inside it. Draw it behind the
-/// party (the party runs through it).
+/// x = 0: two posts, an arch with a finish board and pennants, kGoalGateSize overall. Its opening
+/// is kGoalGateOpening wide and tall, so the gate's 2 x 5 trigger fits inside it. Draw it behind
+/// the party (the party runs through it).
 eng::SpriteRef goalGate(int stage);
 inline constexpr eng::Vec2 kGoalGateSize{6.4f, 7.0f};
 inline constexpr eng::Vec2 kGoalGateOpening{4.0f, 5.6f};
