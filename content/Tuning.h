@@ -46,17 +46,20 @@ constexpr float kAttackAreaHeight = 2.4f;
 constexpr float kAttackAreaAhead = 1.3f; // centre, ahead of the character's origin
 constexpr float kAttackAreaUp = 1.1f;    // centre, above the feet
 
-/// The stomp area: wider than the body and reaching 0.2 below the feet, so that a character
-/// coming down on an enemy touches it with the stomp area one step before its body does (a
-/// stomp never costs the party its leader).
-constexpr float kStompAreaWidth = 1.3f;
-constexpr float kStompAreaHeight = 0.6f;
-constexpr float kStompAreaUp = 0.1f; // centre, above the feet
+/// The stomp area: the soles and a little below. It reaches 0.45 below the feet, further than
+/// a fall moves in one physics step even after a double jump (0.38 units at 19 units/s), so a
+/// character coming down on an enemy always touches it with the stomp area at least one step
+/// before its body (a stomp never costs the party its leader). It is narrower than the body, so
+/// running into an enemy's side in mid-air is a hit, not a stomp.
+constexpr float kStompAreaWidth = 0.8f;
+constexpr float kStompAreaHeight = 0.7f;
+constexpr float kStompAreaUp = -0.1f; // centre, above the feet
 
 // ---- Party: the line on screen ---------------------------------------------------------------
 
-/// Height of a character's name plate above its feet.
-constexpr float kNamePlateHeight = 2.45f;
+/// Height of the centre of a character's name plate above its feet: clear of the tallest hat
+/// (2.35) by a little more than half the plate's height.
+constexpr float kNamePlateHeight = 2.75f;
 /// Em size of the name plate text, units: readable on a phone, smaller than a head.
 constexpr float kNamePlateTextSize = 0.36f;
 
@@ -92,14 +95,15 @@ constexpr float kCartridgeAngularDamping = 6.0f;
 
 // ---- Run scene: the camera ---------------------------------------------------------------------
 
-/// Half the visible height, units. 16 units of height show a character (about 2 tall) big enough
-/// on a phone, two height steps up and down, and at 16:9 some 28 units of width: more than two
-/// seconds of running at the top speed.
-constexpr float kCameraHalfHeight = 8.0f;
-/// The camera sits ahead of and above the leader: the leader runs at a quarter of the width from
-/// the left edge, so most of the view is what comes, and its feet stay in the lower half.
-constexpr float kCameraOffsetX = 7.5f;
-constexpr float kCameraOffsetY = 3.0f;
+/// Half the visible height, units. 17 units of height show a character (about 2 tall) big enough
+/// on a phone and two height steps up and down; at 16:9 the view is 30 units wide.
+constexpr float kCameraHalfHeight = 8.5f;
+/// The camera sits ahead of and above the leader. 5 ahead puts the leader a third of the way in
+/// from the left edge: a party of four (the last member 9 behind) stays in view, and 20 units of
+/// what comes are seen (1.7 s at the first speed, 0.8 s at the top speed 25). 2.5 above keeps
+/// the feet in the lower third.
+constexpr float kCameraOffsetX = 5.0f;
+constexpr float kCameraOffsetY = 2.5f;
 /// The camera's depth (z). It enters the three-dimensional reach of the magical knock-out: at 10
 /// units in front of the map, an enemy 20 units to the side is 22.4 away (inside the 25 radius),
 /// one 30 units to the side 31.6 (outside).
@@ -108,16 +112,17 @@ constexpr float kCameraDepth = -10.0f;
 /// screen at every speed), soft in height so jumps do not bob the view.
 constexpr float kCameraDampingX = 0.05f;
 constexpr float kCameraDampingY = 0.6f;
-/// The leader may rise this far above or sink this far below its framed height before the
-/// camera follows: a jump does not move the view at all.
-constexpr float kCameraDeadZoneY = 2.0f;
+/// The leader may rise or sink this far from its framed height before the camera follows: small
+/// hops leave the view still, and after a jump the feet settle at most this far from their
+/// place (between 66% and 72% of the way down the screen).
+constexpr float kCameraDeadZoneY = 1.0f;
 /// Knock-out shakes at the enemy's own strength, never more than a third of a unit.
 constexpr float kCameraImpulseGain = 1.0f;
 constexpr float kCameraMaxShake = 0.35f;
 
-/// Where the first member of a run appears: just above the first floor's top at the origin, so
-/// it lands at once.
-constexpr float kPartySpawnHeight = 1.0f;
+/// Where the first member of a run appears: a hair above the first floor's top (1.5 above the
+/// segment's centre, which lies at height 0), so it stands from the first frame.
+constexpr float kPartySpawnHeight = 1.55f;
 
 // ==== World: floors, enemies, pickups, backgrounds ==========================================
 // The world engineer's numbers (content/world/); see docs/World.md for the pictures they fit.
