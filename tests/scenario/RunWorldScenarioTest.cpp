@@ -1,10 +1,6 @@
 // The world inside the real run scene "MainGame", with the real party: the preparation run-up,
 // and a run from map to map in which every segment laid is checked against the floor rules as
 // it appears.
-#include "content/world/WorldTemplates.h"
-
-#if PARTYLINE_WORLD_CONTENT
-
 #include "content/Module.h"
 #include "content/Registry.h"
 #include "engine/core/Scene.h"
@@ -130,8 +126,9 @@ TEST_F(RunWorld, ARunHeldInMagicalModeGoesThroughTheGoalGatesMapAfterMap) {
             // Laid end to end while the mode lasts.
             eng::Vec3 p = s->transform().position();
             EXPECT_FLOAT_EQ(s->transform().rotation(), 0.0f);
-            if (onMap > 1)
+            if (onMap > 1) {
                 EXPECT_NEAR(p.y, lastY - StageObjectController::FLOOR_HEIGHT_INTERVAL, 1e-4f);
+            }
             lastY = p.y;
         }
         lastReached = reached;
@@ -158,5 +155,3 @@ TEST_F(RunWorld, ARunHeldInMagicalModeGoesThroughTheGoalGatesMapAfterMap) {
 }
 
 } // namespace
-
-#endif // PARTYLINE_WORLD_CONTENT

@@ -1,13 +1,10 @@
 // The shipped world on all eight maps: the real map, segment, enemy, pickup and background
 // templates, driven by a hand-moved party. Screenshots of each map go to
 // PARTYLINE_SCREENSHOT_DIR when it is set (else the test's temporary folder).
-#include "content/world/WorldTemplates.h"
-
-#if PARTYLINE_WORLD_CONTENT
-
 #include "content/Module.h"
 #include "content/Registry.h"
 #include "content/art/world/WorldArt.h"
+#include "content/world/WorldTemplates.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Collider2D.h"
@@ -250,5 +247,3 @@ TEST_F(WorldMaps, ScreenshotOfEveryMapsFigures) {
 }
 
 } // namespace
-
-#endif // PARTYLINE_WORLD_CONTENT
