@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace content::art::kit {
 
@@ -28,6 +29,20 @@ std::pair<float, float> verticalExtent(const Points& pts) {
         hi = std::max(hi, p.y);
     }
     return {lo, hi};
+}
+
+/// A fill blending from `from` at `a` to `to` at `b`, with an outline when `line` > 0.
+eng::VectorShape gradient(Points pts, Color from, Color to, Vec2 a, Vec2 b, float line,
+                          Color outline) {
+    eng::VectorShape s;
+    s.points = std::move(pts);
+    s.fill = from;
+    if (line > 0) {
+        s.outline = outline;
+        s.outlineWidth = line;
+    }
+    if (a != b) s.gradient = eng::VectorGradient{a, b, from, to};
+    return s;
 }
 
 /// 0 at the edges of [0, 1], 1 from `margin` inwards, with zero slope at both ends.
@@ -217,39 +232,15 @@ Points reversed(Points pts) {
 
 eng::VectorShape paint(Points pts, Color fill, float line, float shadeAmount, Shading shading) {
     auto [bottom, top] = verticalExtent(pts);
-    eng::VectorShape s;
-    s.points = std::move(pts);
-    s.fill = fill;
-    if (line > 0) {
-        s.outline = kInk;
-        s.outlineWidth = line;
-    }
-    if (shadeAmount > 0 && top > bottom) {
-        // The light comes from above: the lit share keeps the fill, the shade gathers below.
-        float h = top - bottom;
-        s.gradient = eng::VectorGradient{
-            {0, top - h * shading.lit}, {0, bottom}, fill, shade(fill, shadeAmount, shading)};
-    }
-    return s;
+    // The light comes from above: the lit share keeps the fill, the shade gathers below.
+    Vec2 from{0, top - (top - bottom) * shading.lit}, to{0, bottom};
+    if (shadeAmount <= 0) to = from; // no shade: one flat fill
+    return gradient(std::move(pts), fill, shade(fill, shadeAmount, shading), from, to, line, kInk);
 }
 
 eng::VectorShape vertical(Points pts, Color top, Color bottom, float line, Color outline) {
     auto [lo, hi] = verticalExtent(pts);
-    if (hi <= lo) return gradient(std::move(pts), top, bottom, {}, {}, line, outline);
     return gradient(std::move(pts), top, bottom, {0, hi}, {0, lo}, line, outline);
-}
-
-eng::VectorShape gradient(Points pts, Color from, Color to, Vec2 a, Vec2 b, float line,
-                          Color outline) {
-    eng::VectorShape s;
-    s.points = std::move(pts);
-    s.fill = from;
-    if (line > 0) {
-        s.outline = outline;
-        s.outlineWidth = line;
-    }
-    if (a != b) s.gradient = eng::VectorGradient{a, b, from, to};
-    return s;
 }
 
 eng::VectorShape flat(Points pts, Color fill) {

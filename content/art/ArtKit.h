@@ -36,8 +36,8 @@ struct Shading {
 };
 /// The characters: a softer violet under a lit upper third, so faces and clothes stay bright.
 inline constexpr Shading kCharacterShade{Color::hex(0x3a2a5c), 0.3f};
-/// The world (floors, backgrounds, obstacles, enemies): a deeper violet from the very top, so
-/// masses read against the lighter characters.
+/// The world (floors, backgrounds, obstacles, enemies): a deeper violet, the shade setting in
+/// from the very top.
 inline constexpr Shading kWorldShade{Color::hex(0x2b2150), 0.0f};
 
 /// `c` darkened towards the shading's violet by `amount` (0..1): the shade of a fill.
@@ -92,10 +92,6 @@ Points reversed(Points pts);
 eng::VectorShape paint(Points pts, Color fill, float line, float shadeAmount, Shading shading);
 /// A fill from `top` at the shape's top to `bottom` at its bottom, with an optional outline.
 eng::VectorShape vertical(Points pts, Color top, Color bottom, float line = 0,
-                          Color outline = kInk);
-/// A fill blending from `from` at point `a` to `to` at point `b` (constant beyond them), with an
-/// optional outline.
-eng::VectorShape gradient(Points pts, Color from, Color to, Vec2 a, Vec2 b, float line = 0,
                           Color outline = kInk);
 /// A flat fill without outline (highlights, inner details, shadows).
 eng::VectorShape flat(Points pts, Color fill);
