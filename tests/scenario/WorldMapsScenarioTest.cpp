@@ -90,6 +90,10 @@ TEST_F(WorldMaps, EveryMapLaysItsChainAndCarriesItsOwnEnemies) {
         openMap(stage);
         ASSERT_NE(soc, nullptr);
         ASSERT_EQ(soc->floorobjects.size(), 4u);
+        EXPECT_GE(soc->obstacles.size(), 2u);
+        EXPECT_EQ(soc->obstacles.size(), size_t(content::world::obstacleCount(stage)));
+        for (const eng::Template* t : soc->obstacles)
+            EXPECT_EQ(eng::Resources::load(t->name), t);
         Laid first = lastLaid();
         EXPECT_EQ(first.kind, F::LONG);
         EXPECT_FLOAT_EQ(first.position.x - first.halfWidth / 2, 0.0f);
@@ -266,11 +270,9 @@ TEST_F(WorldMaps, ScreenshotOfEveryMapsFigures) {
                 eng::instantiate(eng::Resources::load(std::string("World_Enemy_") +
                                                       content::world::enemyName(kinds[i])),
                                  {x, top, 0}));
-        for (int i = 1; i <= 2; ++i, x += 3.5f)
-            figures.push_back(eng::instantiate(
-                eng::Resources::load(std::string("World_Obstacle_") +
-                                     content::world::stageName(stage) + "_" + std::to_string(i)),
-                {x, top, 0}));
+        for (int i = 0; i < content::world::obstacleCount(stage); ++i, x += 3.5f)
+            figures.push_back(
+                eng::instantiate(content::world::obstacleTemplate(stage, i), {x, top, 0}));
         for (eng::GameObject* f : figures)
             f->getComponent<E>()->movespeed = 0;
         eng::instantiate(eng::Resources::load("World_FriendCrystal"), {x, top, 0});
