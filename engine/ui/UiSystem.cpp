@@ -87,21 +87,28 @@ bool clipEmpty(const Rect& c) {
     return c.x <= -1e8f;
 }
 
+// The layout runs over every UI element each time it is measured: the first component of a kind
+// comes from the object's remembered lookups; only a disabled first one costs a scan.
 template <class T> T* enabledComponent(const GameObject& o) {
+    T* first = o.getComponent<T>();
+    if (!first || first->enabled()) return first;
     for (auto* c : o.getComponents<T>())
         if (c->enabled()) return c;
     return nullptr;
 }
 
 bool takesPresses(const GameObject& o) {
-    for (auto& c : o.components()) {
-        if (!c->enabled()) continue;
-        if (auto* g = dynamic_cast<UiGraphic*>(c.get()); g && g->raycastTarget) return true;
-        if (dynamic_cast<Button*>(c.get()) || dynamic_cast<InputField*>(c.get()) ||
-            dynamic_cast<ScrollView*>(c.get()))
-            return true;
-        if (auto* s = dynamic_cast<Slider*>(c.get()); s && s->interactable) return true;
-    }
+    if (enabledComponent<Button>(o) || enabledComponent<InputField>(o) ||
+        enabledComponent<ScrollView>(o))
+        return true;
+    if (auto* s = enabledComponent<Slider>(o); s && s->interactable) return true;
+    UiGraphic* first = o.getComponent<UiGraphic>();
+    if (!first) return false;
+    if (first->enabled() && first->raycastTarget) return true;
+    for (auto& c : o.components())
+        if (c.get() != first)
+            if (auto* g = dynamic_cast<UiGraphic*>(c.get()); g && g->enabled() && g->raycastTarget)
+                return true;
     return false;
 }
 
@@ -146,11 +153,12 @@ struct Builder {
         if (rt) rt->setLayout(rect, m);
 
         if (active) {
-            for (auto* g : o.getComponents<CanvasGroup>())
-                if (g->enabled()) {
-                    tint.a *= clamp01(g->alpha);
-                    if (!g->blocksRaycasts) blocks = false;
-                }
+            if (o.getComponent<CanvasGroup>())
+                for (auto* g : o.getComponents<CanvasGroup>())
+                    if (g->enabled()) {
+                        tint.a *= clamp01(g->alpha);
+                        if (!g->blocksRaycasts) blocks = false;
+                    }
         }
         Button* button = active ? enabledComponent<Button>(o) : nullptr;
         if (button) {
