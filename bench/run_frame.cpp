@@ -33,7 +33,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint64_t kSeed = 3;
+// A run that clears several maps (five with the shipped content at the time of writing).
+constexpr uint64_t kSeed = 2;
 constexpr int64_t kFrameCap = 60 * 60 * 10;
 
 std::string tempDir() {
@@ -67,6 +68,7 @@ void bootOnce() {
 /// A fresh process's state for the next run: no scenes, the record at its start values, the run
 /// set up as the autopilot does.
 void freshRun() {
+    bootOnce();
     eng::Runtime::reset();
     eng::Time::reset();
     eng::Time::setTimeScale(1);
@@ -102,6 +104,7 @@ int64_t playAutopilotRun(double* wallSeconds) {
 void BM_StartupToFirstFrame(benchmark::State& state) {
     // The first iteration builds every picture, skeleton and sound the run scene needs; later
     // ones find them made.
+    bool first = true;
     for (auto _ : state) {
         bootOnce();
         freshRun();
@@ -116,7 +119,8 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         app.frame();
         double s = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(s);
-        if (state.iterations() == 0) state.counters["first_ms"] = s * 1000;
+        if (first) state.counters["first_ms"] = s * 1000;
+        first = false;
     }
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
