@@ -3,6 +3,8 @@
 #include "content/Module.h"
 #include "content/Registry.h"
 #include "content/autoplay/Autopilot.h"
+#include "content/online/OnlineSetup.h"
+#include "content/scenes/CharacterSelect.h"
 #include "content/scenes/MainGame.h"
 #include "content/sound/SoundBank.h"
 #include "engine/audio/Audio.h"
@@ -13,6 +15,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/online/OnlineServices.h"
 #include "game/party/PartyController.h"
 #include "game/state/GlobalController.h"
 #include "game/state/GlobalControllerJson.h"
@@ -25,6 +28,8 @@ void defineSettings() {
     eng::RenderSystem::defineSettings();
     defineMainGameSettings();
     autoplay::defineSettings();
+    defineHomeSettings();
+    online::defineSettings();
 }
 
 bool boot(const BootOptions& options, std::string* error) {
@@ -43,14 +48,20 @@ bool boot(const BootOptions& options, std::string* error) {
     if (!settingsPath.empty() && !eng::Settings::loadFile(settingsPath, error)) return false;
     registerLayers();
     registerAllModules();
+    online::startServices();
     autoplay::enable(options.autoplay);
     if (options.autoplay) autoplay::prepareRun();
     return true;
 }
 
+void attach(eng::App& app) {
+    // Backend answers and ad events arrive here, on the frame loop, before the frame's updates.
+    app.addPoller([] { OnlineServices::poll(eng::Time::unscaledDeltaTime()); });
+}
+
 std::string defaultScene() {
-    // The demo goes straight into a run.
-    return "MainGame";
+    // The demo goes straight into a run; the game opens on the home screen.
+    return autoplay::enabled() ? "MainGame" : "CharacterSelect";
 }
 
 std::string dumpStateJson() {
@@ -121,6 +132,7 @@ std::string runSummary() {
 }
 
 void shutdown() {
+    online::stopServices();
     sound::SoundBank::get().stopWarmUp();
 }
 

@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace eng {
+class App;
+}
+
 namespace content {
 
 struct BootOptions {
@@ -19,6 +23,8 @@ void defineSettings();
 /// and online services. Call once, after settings are loaded. Returns false with `error` set when
 /// something the game needs is missing.
 bool boot(const BootOptions& options, std::string* error);
+/// Connects the online services to the app's frame loop (after boot, before the first frame).
+void attach(eng::App& app);
 /// The first scene when none is asked for.
 std::string defaultScene();
 /// The whole game state and the engine's view of it as one JSON object (see --dump-state).

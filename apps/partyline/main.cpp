@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     cfg.script = std::move(script);
 
     eng::App app(cfg);
+    content::attach(app);
     if (options->autoplay && options->frames < 0)
         app.setStopCondition([] { return content::autoplayRunFinished(); });
 

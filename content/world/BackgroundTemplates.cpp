@@ -4,9 +4,9 @@
 
 #if PARTYLINE_WORLD_CONTENT
 
+#include "content/Tuning.h"
 #include "content/world/WorldLook.h"
 #include "content/world/WorldTemplates.h"
-#include "content/world/WorldTuning.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "game/world/BackgroundController.h"
@@ -26,7 +26,13 @@ void buildBackground(eng::GameObject& root, int stage) {
         layer->transform().setLocalPosition({0, look::layerHeight(i), tw::kBackgroundLayerZ[i]});
         for (int s = 0; s < bc->sheets_number[size_t(i)]; ++s) {
             eng::GameObject* sheet = root.scene()->createObject("Sheet" + std::to_string(s), layer);
-            look::sheet(*sheet, stage, i, s);
+            eng::GameObject* picture = sheet;
+            if (tw::kBackgroundPictureShift[i] != 0) {
+                // The sheet itself stays where the rules put it; only its picture is shifted.
+                picture = root.scene()->createObject("Picture", sheet);
+                picture->transform().setLocalPosition({tw::kBackgroundPictureShift[i], 0, 0});
+            }
+            look::sheet(*picture, stage, i, s);
         }
         bc->backgroundobj[size_t(i)] = layer;
     }

@@ -5,9 +5,9 @@
 #if PARTYLINE_WORLD_CONTENT
 
 #include "content/Registry.h"
+#include "content/Tuning.h"
 #include "content/world/WorldLook.h"
 #include "content/world/WorldTemplates.h"
-#include "content/world/WorldTuning.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Collider2D.h"

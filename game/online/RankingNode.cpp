@@ -14,5 +14,9 @@ void RankingNode::setRow(int no, const std::string& name, const std::string& sco
     setText(ScoreText, score);
     setText(Combo, combo);
     setText(Knockout, knockout);
-    if (eng::Image* img = CharacterImage.get()) img->sprite = std::move(face);
+    if (eng::Image* img = CharacterImage.get()) {
+        // An image without a picture draws as a plain panel: hide it instead.
+        img->setEnabled(face != nullptr);
+        img->sprite = std::move(face);
+    }
 }

@@ -25,6 +25,15 @@ void setText(const eng::Ref<eng::Label>& label, const std::string& text) {
     if (eng::Label* l = label.get()) l->text = text;
 }
 
+/// Shows `face` on `image`; with no face the image is switched off (a picture-less image would
+/// draw as a plain panel).
+void setFace(const eng::Ref<eng::Image>& image, eng::SpriteRef face) {
+    eng::Image* img = image.get();
+    if (!img) return;
+    img->setEnabled(face != nullptr);
+    img->sprite = std::move(face);
+}
+
 Error noService() {
     return Error{0, "unavailable", "The online service is not available."};
 }
@@ -33,7 +42,9 @@ Error noService() {
 
 /// The outcome of one backend call, shared between the call's callback and the routine that
 /// waits for it: the callback may come after the board has closed, and then fills a slot nobody
-/// reads any more.
+/// reads any more. Routines wait on a slot through a lambda that captures it by reference (the
+/// slot lives in the routine's frame): g++ 12 destroys non-trivial captures of a co_await
+/// operand twice.
 template <class R> struct RankingSceneManager::Pending {
     std::optional<R> result;
     bool done() const { return result.has_value(); }
@@ -125,9 +136,9 @@ FindQuery RankingSceneManager::ordered(FindQuery query) const {
 // ---- The first load ------------------------------------------------------------------------
 
 eng::Routine RankingSceneManager::GetHighScoreAndRankingBoard() {
+    busy_ = true;
     setText(scoreLabel, _lastScore->TextForDisplay());
-    if (eng::Image* img = nowScoreCharacterImage.get())
-        img->sprite = faceFor(GlobalController::selectedplayerid);
+    setFace(nowScoreCharacterImage, faceFor(GlobalController::selectedplayerid));
     setText(comboLabel, std::to_string(GlobalController::bestcombo));
     setText(knockoutLabel, std::to_string(GlobalController::nowknockout));
     setText(captionLabel, _board->BoardName + "ランキング");
@@ -137,8 +148,9 @@ eng::Routine RankingSceneManager::GetHighScoreAndRankingBoard() {
     std::optional<Record> mine;
     if (auto id = ObjectID(); id && !id->empty()) {
         auto own = find(FindQuery(_board->ClassName).whereEqualTo(OBJECT_ID, *id));
-        co_await eng::WaitUntil{[own] { return own->done(); }};
+        co_await eng::WaitUntil{[&own] { return own->done(); }};
         const FindResult& r = *own->result;
+        ownLookupFailed_ = !r.ok();
         if (!r.ok())
             eng::Log::warning("Ranking: the own record could not be read: " + r.error().message);
         else if (!r.value().empty())
@@ -153,20 +165,20 @@ eng::Routine RankingSceneManager::GetHighScoreAndRankingBoard() {
     fetchRank();
     co_await LoadRankingNeighborsBoard();
     decideSend();
+    busy_ = false;
 }
 
 void RankingSceneManager::showRegistered(const std::optional<Record>& record) {
     if (!record) {
         setText(highScoreLabel, kNoRecord);
-        if (eng::Image* img = highScoreCharacterImage.get()) img->sprite = nullptr;
+        setFace(highScoreCharacterImage, nullptr);
         setText(highComboLabel, kNoValue);
         setText(highKnockoutLabel, kNoValue);
         return;
     }
     auto registered = _board->BuildScore(record->text(COLUMN_SCORE));
     setText(highScoreLabel, registered ? registered->TextForDisplay() : kUnreadable);
-    if (eng::Image* img = highScoreCharacterImage.get())
-        img->sprite = faceFor(record->text(COLUMN_CHARACTER_ID));
+    setFace(highScoreCharacterImage, faceFor(record->text(COLUMN_CHARACTER_ID)));
     setText(highComboLabel, record->text(COLUMN_COMBO));
     setText(highKnockoutLabel, record->text(COLUMN_KNOCKOUT));
 }
@@ -243,7 +255,7 @@ eng::Routine RankingSceneManager::LoadRankingBoard() {
     eng::Ref<eng::GameObject> readingRow(reading);
     MaskOffOn();
     auto top = find(ordered(FindQuery(_board->ClassName).setLimit(RANKING_TOP)));
-    co_await eng::WaitUntil{[top] { return top->done(); }};
+    co_await eng::WaitUntil{[&top] { return top->done(); }};
     const FindResult& r = *top->result;
     eng::Log::info("データ取得 : " + std::to_string(r.ok() ? r.value().size() : 0) + "件");
     if (eng::GameObject* row = readingRow.get()) eng::GameObject::destroy(row);
@@ -288,7 +300,15 @@ void RankingSceneManager::fetchRank() {
 }
 
 eng::Routine RankingSceneManager::LoadRankingNeighborsBoard() {
-    if (highScoreText() == kNoRecord) co_return;
+    if (highScoreText() == kNoRecord) {
+        // No record, no neighbours; but an own record that could not be looked up means the
+        // service is away, and the list says so.
+        if (ownLookupFailed_) {
+            resetList(scrollViewMyRankContent.get(), unavailableNodeTemplate);
+            MaskOffOn();
+        }
+        co_return;
+    }
     float waited = 0;
     while (currentRank == 0) {
         if (rankFailed_ || waited >= kNeighborWaitLimit) {
@@ -308,7 +328,7 @@ eng::Routine RankingSceneManager::LoadRankingNeighborsBoard() {
                    " numSkip:" + std::to_string(numSkip));
     auto near =
         find(ordered(FindQuery(_board->ClassName).setSkip(numSkip).setLimit(RANKING_NEIGHBORS)));
-    co_await eng::WaitUntil{[near] { return near->done(); }};
+    co_await eng::WaitUntil{[&near] { return near->done(); }};
     const FindResult& r = *near->result;
     eng::Log::info("データ取得 : " + std::to_string(r.ok() ? r.value().size() : 0) + "件");
     if (eng::GameObject* row = readingRow.get()) eng::GameObject::destroy(row);
@@ -336,6 +356,7 @@ void RankingSceneManager::SendScore() {
 }
 
 eng::Routine RankingSceneManager::sendRoutine() {
+    busy_ = true;
     const std::optional<Record> before = _scoreRecord;
     if (!_scoreRecord) {
         Record fresh(_board->ClassName);
@@ -352,7 +373,7 @@ eng::Routine RankingSceneManager::sendRoutine() {
         if (auto key = eng::Prefs::getString(BoardWriteKeyPrefsKey())) rec.writeKey = *key;
 
     auto first = save(rec);
-    co_await eng::WaitUntil{[first] { return first->done(); }};
+    co_await eng::WaitUntil{[&first] { return first->done(); }};
     Result<Record> outcome = std::move(*first->result);
     if (!outcome.ok()) {
         // The stored record is gone, or is no longer ours to overwrite: register the run as a
@@ -362,7 +383,7 @@ eng::Routine RankingSceneManager::sendRoutine() {
         _scoreRecord->objectId.reset();
         _scoreRecord->writeKey.reset();
         auto retry = save(*_scoreRecord);
-        co_await eng::WaitUntil{[retry] { return retry->done(); }};
+        co_await eng::WaitUntil{[&retry] { return retry->done(); }};
         outcome = std::move(*retry->result);
     }
     if (!outcome.ok() || !outcome.value().objectId) {
@@ -371,6 +392,7 @@ eng::Routine RankingSceneManager::sendRoutine() {
             (outcome.ok() ? std::string("no record id came back") : outcome.error().message));
         _scoreRecord = before;
         showRegistered(before);
+        busy_ = false;
         co_return;
     }
     _scoreRecord = outcome.value();
@@ -378,14 +400,14 @@ eng::Routine RankingSceneManager::sendRoutine() {
         eng::Prefs::setString(BoardWriteKeyPrefsKey(), *_scoreRecord->writeKey);
     ObjectID(*_scoreRecord->objectId);
     setText(highScoreLabel, _lastScore->TextForDisplay());
-    if (eng::Image* img = highScoreCharacterImage.get())
-        img->sprite = faceFor(GlobalController::selectedplayerid);
+    setFace(highScoreCharacterImage, faceFor(GlobalController::selectedplayerid));
     setText(highKnockoutLabel, std::to_string(GlobalController::nowknockout));
     setText(highComboLabel, std::to_string(GlobalController::bestcombo));
 
     co_await LoadRankingBoard();
     fetchRank();
     co_await LoadRankingNeighborsBoard();
+    busy_ = false;
 }
 
 void RankingSceneManager::OnCloseButtonClick() {

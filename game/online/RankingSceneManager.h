@@ -10,8 +10,9 @@
 //
 // Where the service or its data fail, the board says so and carries on: an unusable record
 // field shows "エラー" or the unknown face, a list that cannot load shows its "unavailable" row,
-// the neighbour list gives up waiting for a rank after kNeighborWaitLimit seconds, and a send
-// whose retry fails too puts the registered record back on the labels instead of the run.
+// the neighbour list gives up waiting for a rank after kNeighborWaitLimit seconds (or at once when
+// the count failed, or the own record could not be looked up), and a send whose retry fails too
+// puts the registered record back on the labels instead of the run.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -90,6 +91,9 @@ public:
     /// The board start (first frame).
     void start() override;
 
+    /// A load or a send is under way (its routine chain has not finished).
+    bool isBusy() const { return busy_; }
+
     const char* typeName() const override { return "RankingSceneManager"; }
 
     // State, readable by tests and dumps.
@@ -127,4 +131,7 @@ private:
     std::string highScoreText() const;
 
     bool rankFailed_ = false;
+    /// The own-record find failed (rather than finding nothing): the service is unreachable.
+    bool ownLookupFailed_ = false;
+    bool busy_ = false;
 };

@@ -81,6 +81,6 @@ void RewardMovie::HandleUserEarnedReward(const eng::ads::Reward& reward) {
 }
 
 void RewardMovie::HandleRewardedAdAdClosed() {
-    eng::Log::info("HandleRewardedAdAdClosed event received");
+    eng::Log::info("HandleRewardedAdClosed event received");
     rewardedAdRetry = true;
 }

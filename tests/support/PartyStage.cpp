@@ -114,7 +114,8 @@ eng::GameObject& PartyFixture::addFloor(float left, float right, float top, floa
     return *floor;
 }
 
-EnemyController& PartyFixture::addEnemy(eng::Vec3 feet, const char* tag, bool gravity) {
+EnemyController& PartyFixture::addEnemy(eng::Vec3 feet, const char* tag, bool gravity,
+                                        float height) {
     eng::GameObject* container =
         scene().find("Stage")->findChild(std::string(tag) == "Obstacle" ? "Obstacle" : "Enemy");
     eng::GameObject* e = scene().createObject(tag, container);
@@ -126,7 +127,7 @@ EnemyController& PartyFixture::addEnemy(eng::Vec3 feet, const char* tag, bool gr
     d.freezeRotation = true;
     d.gravityScale = gravity ? 1.0f : 0.0f;
     e->addComponent<eng::Rigidbody2D>(d);
-    e->addComponent<eng::BoxCollider2D>(eng::Vec2{1.2f, 2.4f}, eng::Vec2{0, 1.2f})
+    e->addComponent<eng::BoxCollider2D>(eng::Vec2{1.2f, height}, eng::Vec2{0, height * 0.5f})
         ->setTrigger(true);
     e->addComponent<eng::SpriteRenderer>();
     eng::GameObject* foot = scene().createObject("Foot", e);

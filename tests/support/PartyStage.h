@@ -62,9 +62,10 @@ protected:
     /// enough that nothing passes under it.
     eng::GameObject& addFloor(float left, float right, float top, float thickness = 40);
     /// An enemy (tag "Enemy") or obstacle standing with its feet at `feet`: a trigger box 1.2 wide
-    /// and 2.4 tall (a big one: thrown attacks meet it on their way down), solid feet on the
-    /// floor, the game's EnemyController, not walking.
-    EnemyController& addEnemy(eng::Vec3 feet, const char* tag = "Enemy", bool gravity = true);
+    /// and `height` tall (by default a big one: thrown attacks meet it on their way down), solid
+    /// feet on the floor, the game's EnemyController, not walking.
+    EnemyController& addEnemy(eng::Vec3 feet, const char* tag = "Enemy", bool gravity = true,
+                              float height = 2.4f);
     /// An object tagged `tag` with a trigger box on the pick-up layer (goal gate, crystal).
     eng::GameObject& addMarker(eng::Vec3 centre, const char* tag, eng::Vec2 size = {1, 3});
 

@@ -1,0 +1,322 @@
+// The ranking board over the result screen, on the embedded service: the own record, the send
+// decision, sending (first record, better run, stale id, lost key), the lists and their windows,
+// and a service that cannot be reached.
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/UiSystem.h"
+#include "game/online/OnlineServices.h"
+#include "game/online/RankingLoader.h"
+#include "game/online/RankingNode.h"
+#include "game/online/RankingSceneManager.h"
+#include "game/state/GlobalController.h"
+#include "support/HomeFixture.h"
+
+#include "backend/EmbeddedBackendClient.h"
+
+#include <filesystem>
+
+namespace {
+
+using eng::net::FindQuery;
+using eng::net::Record;
+using eng::net::Result;
+
+constexpr const char* kIdKey = "board_HiScore_objectId";
+constexpr const char* kWriteKeyKey = "board_HiScore_writeKey";
+
+struct Row {
+    std::string no, name, score;
+    bool face = false;
+    bool operator==(const Row&) const = default;
+};
+
+class RankingBoardTest : public test::HomeFixture {
+protected:
+    /// Saves a HiScore record through the game's client; returns it as stored.
+    Record seed(const std::string& name, double score, int character = 0, int knockout = 0,
+                int combo = 0) {
+        Record r("HiScore");
+        r.set("name", name);
+        r.set("score", score);
+        r.set("characterid", character);
+        r.set("knockout", knockout);
+        r.set("combo", combo);
+        auto saved =
+            call<Result<Record>>([&](auto done) { OnlineServices::backend()->save(r, done); });
+        EXPECT_TRUE(saved.ok()) << saved.error().message;
+        return saved.value();
+    }
+
+    /// The state a run leaves behind when it ends with `mileage`.
+    void afterRun(int mileage, int character = 2, int knockout = 7, int combo = 3) {
+        GlobalController::iscontinue = true;
+        GlobalController::gettotalmileage = mileage;
+        GlobalController::selectedplayerid = character;
+        GlobalController::nowknockout = knockout;
+        GlobalController::bestcombo = combo;
+    }
+
+    /// Opens the result screen and waits until the board has finished its first load.
+    RankingSceneManager& openBoard() {
+        open("RankingBoard");
+        return waitForBoard();
+    }
+
+    /// Opens the board scene over a scene of its own, through a loader with `boards`.
+    RankingSceneManager& openBoardWith(const RankingBoards& boards, double score) {
+        const RankingBoards* asset = &boards;
+        openScene("BoardHost", [asset, score](eng::Scene& s) {
+            auto* loader = s.createObject("RankingLoader")->addComponent<RankingLoader>();
+            loader->RankingBoards = asset;
+            loader->SendScoreAndShowRanking(score, 0);
+        });
+        return waitForBoard();
+    }
+
+    RankingSceneManager& waitForBoard() {
+        RankingSceneManager* board = nullptr;
+        EXPECT_TRUE(framesUntil([&] {
+            eng::GameObject* o = eng::GameObject::find("RankingSceneManager");
+            board = o ? o->getComponent<RankingSceneManager>() : nullptr;
+            return board && board->started && !board->isBusy();
+        })) << "the board did not finish loading";
+        if (!board) throw std::runtime_error("no board");
+        return *board;
+    }
+
+    bool waitIdle(RankingSceneManager& board) {
+        frames(1);
+        return framesUntil([&] { return !board.isBusy(); });
+    }
+
+    static std::vector<Row> rows(const eng::Ref<eng::RectTransform>& list) {
+        std::vector<Row> out;
+        if (!list) return out;
+        for (const auto& child : list->gameObject().children()) {
+            if (child->isDestroyed()) continue;
+            if (auto* node = child->getComponent<RankingNode>())
+                out.push_back(
+                    {node->NoText->text, node->NameText->text, node->ScoreText->text,
+                     node->CharacterImage->enabled() && node->CharacterImage->sprite != nullptr});
+            else
+                out.push_back({"", child->name(), ""});
+        }
+        return out;
+    }
+    static std::string text(const eng::Ref<eng::Label>& l) { return l ? l->text : "<none>"; }
+};
+
+// A device that never sent: dashes for the own record, the top list, nothing around the player,
+// and the send button offered exactly when the run went somewhere.
+TEST_F(RankingBoardTest, WithoutAStoredIdTheRecordIsDashesAndSendingNeedsAMileage) {
+    seed("Alpha", 3000, 1);
+    seed("Beta", 2000, 4);
+    seed("Gamma", 1000, 9);
+    for (int mileage : {0, 1500}) {
+        SCOPED_TRACE(mileage);
+        eng::Log::clearCapture();
+        afterRun(mileage);
+        RankingSceneManager& board = openBoard();
+        EXPECT_EQ(text(board.highScoreLabel), "-----");
+        EXPECT_EQ(text(board.highComboLabel), "----");
+        EXPECT_EQ(text(board.highKnockoutLabel), "----");
+        EXPECT_FALSE(board.highScoreCharacterImage->enabled());
+        EXPECT_EQ(text(board.scoreLabel), std::to_string(mileage));
+        EXPECT_EQ(text(board.comboLabel), "3");
+        EXPECT_EQ(text(board.knockoutLabel), "7");
+        EXPECT_EQ(text(board.captionLabel), "ハイスコアランキング");
+        EXPECT_EQ(rows(board.scrollViewTopContent),
+                  (std::vector<Row>{{"1", "Alpha", "3000", true},
+                                    {"2", "Beta", "2000", true},
+                                    {"3", "Gamma", "1000", true}}));
+        EXPECT_TRUE(rows(board.scrollViewMyRankContent).empty());
+        EXPECT_TRUE(eng::Log::contains("データ取得 : 3件"));
+        EXPECT_TRUE(eng::Log::contains("board_HiScore_objectId="));
+        EXPECT_EQ(interactable("SendScore"), mileage != 0);
+    }
+}
+
+// The send decision against a registered 1200: strictly better only, on either order.
+TEST_F(RankingBoardTest, OnlyAStrictlyBetterRunIsOfferedOnEitherOrder) {
+    Record mine = seed("Me", 1200, 5, 4, 2);
+    eng::Prefs::setString(kIdKey, *mine.objectId);
+    struct Case {
+        ScoreOrder order;
+        int run;
+        bool offered;
+    };
+    const Case cases[] = {{ScoreOrder::OrderByDescending, 1200, false},
+                          {ScoreOrder::OrderByAscending, 1200, false},
+                          {ScoreOrder::OrderByDescending, 1500, true},
+                          {ScoreOrder::OrderByAscending, 1500, false},
+                          {ScoreOrder::OrderByAscending, 1000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.order)) + " " + std::to_string(c.run));
+        eng::Log::clearCapture();
+        afterRun(c.run);
+        RankingBoards boards;
+        boards.items.push_back(
+            RankingInfo{"ハイスコア", "HiScore", ScoreType::Number, c.order, ""});
+        RankingSceneManager& board = openBoardWith(boards, c.run);
+        EXPECT_EQ(text(board.highScoreLabel), "1200");
+        EXPECT_EQ(text(board.highComboLabel), "2");
+        EXPECT_EQ(text(board.highKnockoutLabel), "4");
+        EXPECT_EQ(board.nameInputField->text(), "Me");
+        EXPECT_EQ(interactable("SendScore"), c.offered);
+        EXPECT_TRUE(eng::Log::contains("登録済みスコア:1200 今回スコア:" + std::to_string(c.run) +
+                                       " ハイスコア更新:" + (c.offered ? "True" : "False")));
+    }
+}
+
+// Registered 1200, run 1500: offered, sent under the same id, labels and lists show the run.
+TEST_F(RankingBoardTest, ABetterRunIsSentUnderTheSameIdAndTheListsReload) {
+    seed("Rival", 1400, 1);
+    Record mine = seed("Me", 1200, 5, 4, 2);
+    seed("Low", 100, 3);
+    eng::Prefs::setString(kIdKey, *mine.objectId);
+    afterRun(1500, 2, 9, 6);
+    RankingSceneManager& board = openBoard();
+    EXPECT_TRUE(eng::Log::contains("登録済みスコア:1200 今回スコア:1500 ハイスコア更新:True"));
+    EXPECT_TRUE(eng::Log::contains("周囲ランキング：件数取得成功:1"));
+    EXPECT_EQ(board.currentRank, 2);
+    EXPECT_EQ(rows(board.scrollViewMyRankContent).size(), 3u);
+    ASSERT_TRUE(interactable("SendScore"));
+
+    eng::UiSystem::typeText("nameInputField", "Winner");
+    ASSERT_TRUE(eng::UiSystem::tap("SendScore"));
+    EXPECT_EQ(text(board.highScoreLabel), "送信中...");
+    EXPECT_FALSE(interactable("SendScore"));
+    ASSERT_TRUE(waitIdle(board));
+    EXPECT_EQ(text(board.highScoreLabel), "1500");
+    EXPECT_EQ(text(board.highComboLabel), "6");
+    EXPECT_EQ(text(board.highKnockoutLabel), "9");
+    EXPECT_EQ(eng::Prefs::getString(kIdKey, ""), *mine.objectId);
+    EXPECT_EQ(rows(board.scrollViewTopContent), (std::vector<Row>{{"1", "Winner", "1500", true},
+                                                                  {"2", "Rival", "1400", true},
+                                                                  {"3", "Low", "100", true}}));
+    EXPECT_EQ(board.currentRank, 1);
+    EXPECT_FALSE(interactable("SendScore")) << "one send per board";
+
+    auto back = call<Result<std::vector<Record>>>([&](auto done) {
+        OnlineServices::backend()->find(
+            FindQuery("HiScore").whereEqualTo("objectId", *mine.objectId), done);
+    });
+    ASSERT_TRUE(back.ok());
+    ASSERT_EQ(back.value().size(), 1u);
+    EXPECT_EQ(back.value()[0].text("score"), "1500");
+    EXPECT_EQ(back.value()[0].text("characterid"), "2");
+}
+
+// The first send keeps the record's write key beside its id; a later send overwrites the record
+// with it even when the client's own key file is gone.
+TEST_F(RankingBoardTest, TheWriteKeyKeptInThePreferencesOverwritesTheRecord) {
+    afterRun(700);
+    RankingSceneManager& first = openBoard();
+    ASSERT_TRUE(eng::UiSystem::tap("SendScore"));
+    ASSERT_TRUE(waitIdle(first));
+    const std::string id = eng::Prefs::getString(kIdKey, "");
+    ASSERT_FALSE(id.empty());
+    const std::string key = eng::Prefs::getString(kWriteKeyKey, "");
+    EXPECT_FALSE(key.empty());
+    EXPECT_FALSE(eng::Log::containsFragment(key)) << "the write key must not reach the log";
+
+    OnlineServices::setBackend(nullptr);
+    std::filesystem::remove(data.file("record_keys.json"));
+    backend::EmbeddedClientSettings s;
+    s.dataDir = data.path();
+    s.passwordHashing = backend::PasswordHashing::TestOnlyFast;
+    installBackend(std::make_unique<backend::EmbeddedBackendClient>(s));
+
+    afterRun(900);
+    RankingSceneManager& second = openBoard();
+    EXPECT_EQ(text(second.highScoreLabel), "700");
+    ASSERT_TRUE(eng::UiSystem::tap("SendScore"));
+    ASSERT_TRUE(waitIdle(second));
+    EXPECT_EQ(text(second.highScoreLabel), "900");
+    EXPECT_EQ(eng::Prefs::getString(kIdKey, ""), id) << "the same record was overwritten";
+    EXPECT_FALSE(eng::Log::containsFragment("saving it as a new record"));
+    EXPECT_EQ(rows(second.scrollViewTopContent).size(), 1u);
+}
+
+// The stored id names a record the service no longer has: the save under it fails and the
+// retry's new record takes its place in the preferences.
+TEST_F(RankingBoardTest, AStaleStoredIdIsReplacedByTheRetrysNewRecord) {
+    eng::Prefs::setString(kIdKey, "staleRecord00001");
+    afterRun(640);
+    RankingSceneManager& board = openBoard();
+    EXPECT_EQ(text(board.highScoreLabel), "-----");
+    ASSERT_TRUE(interactable("SendScore"));
+    ASSERT_TRUE(eng::UiSystem::tap("SendScore"));
+    ASSERT_TRUE(waitIdle(board));
+    EXPECT_TRUE(eng::Log::containsFragment("saving it as a new record"));
+    const std::string id = eng::Prefs::getString(kIdKey, "");
+    EXPECT_NE(id, "staleRecord00001");
+    EXPECT_FALSE(id.empty());
+    EXPECT_EQ(text(board.highScoreLabel), "640");
+    EXPECT_EQ(rows(board.scrollViewTopContent), (std::vector<Row>{{"1", "名無し", "640", true}}))
+        << "an empty name field sends the name 名無し";
+}
+
+// The window around the player: from rank 1 when the rank is 6 or less, else the player sixth.
+TEST_F(RankingBoardTest, TheNeighbourWindowCentresOnThePlayersRank) {
+    for (int i = 1; i <= 24; ++i)
+        if (i != 4 && i != 20) seed("P" + std::to_string(i), 3000 - 100 * i, i % 18);
+    Record at4 = seed("Four", 3000 - 400, 4);
+    Record at20 = seed("Twenty", 3000 - 2000, 7);
+    struct Case {
+        Record mine;
+        int rank, skip;
+    };
+    for (const Case& c : {Case{at4, 4, 0}, Case{at20, 20, 14}}) {
+        SCOPED_TRACE(c.rank);
+        eng::Log::clearCapture();
+        eng::Prefs::setString(kIdKey, *c.mine.objectId);
+        afterRun(10);
+        RankingSceneManager& board = openBoard();
+        EXPECT_EQ(board.currentRank, c.rank);
+        EXPECT_TRUE(eng::Log::contains("current:" + std::to_string(c.rank) +
+                                       " numSkip:" + std::to_string(c.skip)));
+        std::vector<Row> near = rows(board.scrollViewMyRankContent);
+        ASSERT_EQ(near.size(), 10u);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(near[size_t(i)].no, std::to_string(c.skip + 1 + i));
+        EXPECT_EQ(near[size_t(c.rank - c.skip - 1)].name, c.mine.text("name"));
+        EXPECT_EQ(rows(board.scrollViewTopContent).size(), 24u);
+        EXPECT_FALSE(interactable("SendScore")) << "10 does not beat the registered score";
+    }
+}
+
+// Nothing listens at the service's address: both lists say so, the board does not hang, and a
+// send that fails twice leaves the board as it was.
+TEST_F(RankingBoardTest, AnUnreachableServiceShowsUnavailableRowsAndDoesNotRegister) {
+    installBackend(unreachableBackend());
+    eng::Prefs::setString(kIdKey, "recordThatWasMine");
+    afterRun(1500);
+    RankingSceneManager& board = openBoard();
+    EXPECT_EQ(text(board.highScoreLabel), "-----");
+    EXPECT_EQ(rows(board.scrollViewTopContent),
+              (std::vector<Row>{{"", "RankingUnavailableNode", ""}}));
+    EXPECT_EQ(rows(board.scrollViewMyRankContent),
+              (std::vector<Row>{{"", "RankingUnavailableNode", ""}}));
+    EXPECT_TRUE(eng::Log::contains("データ取得 : 0件"));
+    ASSERT_TRUE(interactable("SendScore"));
+    ASSERT_TRUE(eng::UiSystem::tap("SendScore"));
+    ASSERT_TRUE(waitIdle(board));
+    EXPECT_EQ(text(board.highScoreLabel), "-----") << "not shown as registered";
+    EXPECT_EQ(text(board.highComboLabel), "----");
+    EXPECT_EQ(eng::Prefs::getString(kIdKey, ""), "recordThatWasMine");
+    EXPECT_TRUE(eng::Log::containsFragment("the run was not registered"));
+}
+
+TEST_F(RankingBoardTest, TheCloseButtonLeavesTheResultScreen) {
+    afterRun(100);
+    openBoard();
+    ASSERT_TRUE(isOpen("Ranking"));
+    ASSERT_TRUE(eng::UiSystem::tap("OnCloseButtonClick"));
+    frames(2);
+    EXPECT_FALSE(isOpen("Ranking"));
+    EXPECT_TRUE(isOpen("RankingBoard"));
+}
+
+} // namespace
