@@ -62,7 +62,8 @@ TEST_F(RunWorld, PreparationRunUpIsEmptyLongSegmentsEndToEndAndTheBackgroundKeep
     EXPECT_GT(party->getPlayerPosition().x, 150.0f);
 
     std::vector<F*> laid = segments();
-    ASSERT_GE(laid.size(), 4u);
+    // 16 s in: the first segments are over 100 behind and gone; the last three remain.
+    ASSERT_GE(laid.size(), 3u);
     for (size_t i = 0; i < laid.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(laid[i]->floorindex, F::LONG);
@@ -85,7 +86,8 @@ TEST_F(RunWorld, PreparationRunUpIsEmptyLongSegmentsEndToEndAndTheBackgroundKeep
     // The nearest layer's first sheet has jumped ahead, to the leader's height less one.
     eng::Vec3 sheet = bc->backgroundobj[3]->children()[0]->transform().position();
     EXPECT_FLOAT_EQ(sheet.x, 3 * 51.2f);
-    EXPECT_LT(sheet.y, 0.0f);
+    // The leader stands on the run-up's tops (1.5, each segment 0.01 lower than the last).
+    EXPECT_NEAR(sheet.y, party->getPlayerPosition().y - 1.0f, 0.1f);
 }
 
 // What a segment was when it was laid.
