@@ -275,6 +275,7 @@ private:
                 th.box = col->bounds();
                 if (th.box.max.x < x - kLookBehind || th.box.min.x > x + kLookAhead) continue;
                 if (auto* rb = o.getComponent<eng::Rigidbody2D>()) th.vx = rb->velocity().x;
+                th.turnsAtEdges = o.compareTag("Enemy");
                 v.threats.push_back(th);
             }
         }

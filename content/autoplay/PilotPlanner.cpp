@@ -31,6 +31,46 @@ eng::Bounds moved(const eng::Bounds& b, float dx) {
     return {{b.min.x + dx, b.min.y}, {b.max.x + dx, b.max.y}};
 }
 
+/// Where a threat walks: enemies pace their floor, turning at its edges; the rest keep their
+/// speed.
+struct ThreatPath {
+    const Threat* threat;
+    float lo = 0, hi = 0; // the box's centre stays within, when it paces
+    bool paces = false;
+
+    eng::Bounds at(float t) const {
+        const eng::Bounds& b = threat->box;
+        float dx = threat->vx * t;
+        if (!paces) return moved(b, dx);
+        float c0 = b.center().x, span = hi - lo, period = 2 * span;
+        float u = std::fmod(c0 + dx - lo, period);
+        if (u < 0) u += period;
+        float c = lo + (u <= span ? u : period - u);
+        return moved(b, c - c0);
+    }
+};
+
+std::vector<ThreatPath> paths(const PilotView& v) {
+    std::vector<ThreatPath> out;
+    out.reserve(v.threats.size());
+    for (const Threat& th : v.threats) {
+        ThreatPath p{&th};
+        float c = th.box.center().x, half = th.box.extents().x;
+        if (th.turnsAtEdges && th.vx != 0) {
+            for (const FloorEdge& f : v.floors) {
+                if (c < f.left.x || c > f.right.x) continue;
+                if (std::fabs(th.box.min.y - f.heightAt(c)) > 0.6f) continue;
+                p.lo = f.left.x + half;
+                p.hi = f.right.x - half;
+                p.paces = p.hi > p.lo;
+                break;
+            }
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
 } // namespace
 
 float FloorEdge::heightAt(float x) const {
@@ -41,12 +81,13 @@ float FloorEdge::heightAt(float x) const {
 }
 
 bool PilotPlanner::threatInReach(const PilotView& v) {
+    const std::vector<ThreatPath> walkers = paths(v);
     for (float t : {v.latency, v.latency + 0.08f, v.latency + 0.16f}) {
         float x = v.feet.x + v.runSpeed * t;
         eng::Bounds zone{{x + v.bodyHalfWidth - 0.3f, v.feet.y - 0.5f},
                          {x + v.bodyHalfWidth + v.attackReach, v.feet.y + v.bodyHeight + 0.6f}};
-        for (const Threat& th : v.threats)
-            if (overlaps(zone, moved(th.box, th.vx * t))) return true;
+        for (const ThreatPath& w : walkers)
+            if (overlaps(zone, w.at(t))) return true;
     }
     return false;
 }
@@ -78,6 +119,7 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& v, float firstJumpA
         }
     }
 
+    const std::vector<ThreatPath> walkers = paths(v);
     std::array<float, 2> jumps{firstJumpAt, secondJumpAt};
     size_t nextJump = 0;
     const float dt = kStep;
@@ -127,8 +169,8 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& v, float firstJumpA
 
         if (!v.harmless) {
             eng::Bounds body{{x - v.bodyHalfWidth, y}, {x + v.bodyHalfWidth, y + v.bodyHeight}};
-            for (const Threat& th : v.threats) {
-                eng::Bounds b = moved(th.box, th.vx * t);
+            for (const ThreatPath& w : walkers) {
+                eng::Bounds b = w.at(t);
                 if (!overlaps(body, b)) continue;
                 if (support < 0 && y >= b.max.y - kStompTolerance) continue;
                 if (support >= 0 && t > kGroundThreatWindow) continue;

@@ -23,6 +23,8 @@ struct Threat {
     eng::Bounds box;
     /// Walking speed along x (units per second).
     float vx = 0;
+    /// It turns around at its floor's edges (enemies do; obstacles keep going).
+    bool turnsAtEdges = false;
 };
 
 /// What the leader knows this frame. Positions are world units; y is the feet.
