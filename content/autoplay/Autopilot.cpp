@@ -1,6 +1,9 @@
 #include "content/autoplay/Autopilot.h"
 
 #include "content/autoplay/PilotPlanner.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationState.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -246,6 +249,10 @@ private:
         v.attacking = leader.attackflg;
         eng::GameObject* area = leader.attackcollider.get();
         v.attackCoversReach = v.attacking && area && area->activeInHierarchy();
+        if (eng::SkeletonAnimation* sa = leader.skeletonanimation.get())
+            if (eng::TrackEntry* e = sa->state().current(1); e && e->timeScale() > 0)
+                v.attackRemaining =
+                    std::max(0.0f, (e->animation().duration() - e->trackTime()) / e->timeScale());
         v.harmless = GC::magicalmode;
 
         MainGameController* game = game_.get();

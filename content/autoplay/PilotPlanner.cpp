@@ -80,15 +80,27 @@ float FloorEdge::heightAt(float x) const {
     return left.y + (right.y - left.y) * t;
 }
 
+namespace {
+
+/// The leader's close-range attack area `t` seconds from now (the feet's height as now).
+eng::Bounds attackZone(const PilotView& v, float t) {
+    float x = v.feet.x + v.runSpeed * t;
+    return {{x + v.bodyHalfWidth - 0.3f, v.feet.y - 0.5f},
+            {x + v.bodyHalfWidth + v.attackReach, v.feet.y + v.bodyHeight + 0.6f}};
+}
+
+/// Whether the attack area meets the threat at some moment from `from` to `to` seconds.
+bool meets(const PilotView& v, const ThreatPath& w, float from, float to) {
+    for (float t = from; t <= to + 1e-4f; t += 0.04f)
+        if (overlaps(attackZone(v, t), w.at(t))) return true;
+    return false;
+}
+
+} // namespace
+
 bool PilotPlanner::threatInReach(const PilotView& v) {
-    const std::vector<ThreatPath> walkers = paths(v);
-    for (float t : {v.latency, v.latency + 0.08f, v.latency + 0.16f}) {
-        float x = v.feet.x + v.runSpeed * t;
-        eng::Bounds zone{{x + v.bodyHalfWidth - 0.3f, v.feet.y - 0.5f},
-                         {x + v.bodyHalfWidth + v.attackReach, v.feet.y + v.bodyHeight + 0.6f}};
-        for (const ThreatPath& w : walkers)
-            if (overlaps(zone, w.at(t))) return true;
-    }
+    for (const ThreatPath& w : paths(v))
+        if (meets(v, w, v.latency, v.latency + 0.16f)) return true;
     return false;
 }
 
@@ -187,13 +199,14 @@ PilotDecision PilotPlanner::decide(const PilotView& v) {
     PilotDecision d;
     d.attack = !v.attacking && threatInReach(v);
 
-    // What the attack is about to take care of does not need jumping over.
+    // What the running close-range attack meets before it ends needs no jumping over.
     PilotView view = v;
     if (v.attacking && v.attackCoversReach) {
-        std::erase_if(view.threats, [&](const Threat& th) {
-            float gap = th.box.min.x - (v.feet.x + v.bodyHalfWidth);
-            return gap < v.attackReach + 1.0f && th.box.max.x > v.feet.x - v.bodyHalfWidth;
-        });
+        std::vector<ThreatPath> walkers = paths(v);
+        std::vector<Threat> left;
+        for (const ThreatPath& w : walkers)
+            if (!meets(v, w, 0, v.attackRemaining)) left.push_back(*w.threat);
+        view.threats = std::move(left);
     }
 
     int left = 2 - view.jumpCount;

@@ -53,6 +53,8 @@ struct PilotView {
     /// The running attack is close-range (its attack area is out): what is in reach falls to it.
     /// Ranged attacks fly further ahead and may miss what is close.
     bool attackCoversReach = false;
+    /// Seconds until the running attack ends.
+    float attackRemaining = 0;
     /// Enemies cannot hurt the leader (magical mode).
     bool harmless = false;
     /// Seconds from a decision to the jump taking effect: the input lands next frame and the
