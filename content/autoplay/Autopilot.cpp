@@ -254,6 +254,16 @@ private:
                 v.attackRemaining =
                     std::max(0.0f, (e->animation().duration() - e->trackTime()) / e->timeScale());
         v.harmless = GC::magicalmode;
+        // What the floor generator may lay next: during magical mode segments come end to end;
+        // otherwise the widest cliff of the run's speed and a step up (the meadow is flat).
+        if (GC::magicalmode) {
+            v.nextCliff = 0;
+            v.nextStep = -0.01f;
+        } else {
+            int upper = GC::nowmovespeed < 20 ? 10 : int(GC::nowmovespeed - 20 + 10);
+            v.nextCliff = float(std::max(10, upper - 1));
+            v.nextStep = GC::nowstage == GC::Meadow ? 0.0f : 1.0f;
+        }
 
         MainGameController* game = game_.get();
         eng::GameObject* map = game ? game->stageobj.get() : nullptr;

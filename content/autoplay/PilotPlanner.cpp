@@ -18,6 +18,8 @@ constexpr float kLandingSlop = 0.06f;
 constexpr float kWallDepth = 0.15f;
 // Below the lowest floor by this much the leader is gone.
 constexpr float kFallDepth = 4.0f;
+// Seconds a plan must stay clear after its landing.
+constexpr float kSettle = 0.15f;
 // Seconds a threat must be from the body for the run plan to ignore it on the ground: the
 // attack takes care of what comes closer later, only what is already on top of the leader
 // counts.
@@ -104,17 +106,25 @@ bool PilotPlanner::threatInReach(const PilotView& v) {
     return false;
 }
 
-PilotPlanner::Result PilotPlanner::simulate(const PilotView& v, float firstJumpAt,
+PilotPlanner::Result PilotPlanner::simulate(const PilotView& given, float firstJumpAt,
                                             float secondJumpAt) {
-    if (v.floors.empty()) return {};
+    if (given.floors.empty()) return {};
+    // The floor that is not laid yet, as the worst that can come.
+    PilotView v = given;
+    {
+        const FloorEdge* last = &v.floors.front();
+        for (const FloorEdge& f : v.floors)
+            if (f.right.x > last->right.x) last = &f;
+        float x0 = last->right.x + v.nextCliff;
+        float y0 = last->right.y + v.nextStep;
+        v.floors.push_back({{x0, y0}, {x0 + kHorizon * v.runSpeed * 2, y0}});
+    }
     float x = v.feet.x, y = v.feet.y;
     float vy = v.grounded ? 0.0f : v.velocity.y;
     int used = v.jumpCount;
-    float lastRight = -1e30f, lowest = 1e30f;
-    for (const FloorEdge& f : v.floors) {
-        lastRight = std::max(lastRight, f.right.x);
+    float lowest = 1e30f;
+    for (const FloorEdge& f : v.floors)
         lowest = std::min({lowest, f.left.y, f.right.y});
-    }
 
     // The floor the feet stand on, if any.
     int support = -1;
@@ -135,7 +145,9 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& v, float firstJumpA
     std::array<float, 2> jumps{firstJumpAt, secondJumpAt};
     size_t nextJump = 0;
     const float dt = kStep;
+    float settleUntil = -1;
     for (float t = 0; t < kHorizon; t += dt) {
+        if (settleUntil >= 0 && t >= settleUntil) return {Outcome::Safe, t};
         while (nextJump < jumps.size() && jumps[nextJump] >= 0 && t >= jumps[nextJump]) {
             // A leader that ran off an edge and already falls cannot take its first jump.
             bool refused = used >= 2 || (used == 0 && support < 0 && vy < -1);
@@ -170,6 +182,11 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& v, float firstJumpA
                     vy = 0;
                     used = 0;
                     support = int(i);
+                    // Once the plan's jumps are behind it, a landing is where the next plan
+                    // takes over (with both jumps in hand): the plan holds if the leader stays
+                    // clear for a moment after it.
+                    bool jumpsLeft = nextJump < jumps.size() && jumps[nextJump] >= 0;
+                    if (!jumpsLeft) settleUntil = t + kSettle;
                     break;
                 }
                 bool enteredFromLeft = prevX + v.bodyHalfWidth <= f.left.x + 1e-4f;
@@ -189,8 +206,6 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& v, float firstJumpA
                 return {Outcome::HitsEnemy, t};
             }
         }
-        // Beyond the last floor laid nothing is known yet; the next one is laid in time.
-        if (x - v.bodyHalfWidth > lastRight) return {};
     }
     return {};
 }
@@ -212,7 +227,8 @@ PilotDecision PilotPlanner::decide(const PilotView& v) {
     int left = 2 - view.jumpCount;
     if (left <= 0 || view.jumpPending || view.sinceJump < kMinJumpGap) return d;
     Result stay = simulate(view, -1);
-    if (stay.outcome == Outcome::Safe) return d;
+    // Far trouble waits: a jump taken for it now would only land nearer to what comes after.
+    if (stay.outcome == Outcome::Safe || stay.time > kConsiderWithin) return d;
 
     const float now = view.latency, later = view.latency + kJumpSlack;
     // The last safe moment of a plan lands furthest (a jump over a cliff) and keeps what the
