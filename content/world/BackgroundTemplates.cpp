@@ -1,9 +1,5 @@
 // A map's scrolling background: BackgroundController over four layers of parallax sheets, far
 // (pale) to near (saturated), 2, 2, 3 and 3 sheets each.
-#include "content/world/WorldTemplates.h"
-
-#if PARTYLINE_WORLD_CONTENT
-
 #include "content/Tuning.h"
 #include "content/world/WorldLook.h"
 #include "content/world/WorldTemplates.h"
@@ -53,5 +49,3 @@ const eng::Template* backgroundTemplate(int stage) {
 }
 
 } // namespace content::world
-
-#endif // PARTYLINE_WORLD_CONTENT

@@ -1,10 +1,6 @@
 // Enemies and obstacles: a dynamic body with its rotation locked, the trigger box on the enemy
 // layer that attacks, stomps and the party meet, solid feet on a child that stand on floors, a
 // screen-shake source, the figure, and the shared EnemyController with the kind's numbers.
-#include "content/world/WorldTemplates.h"
-
-#if PARTYLINE_WORLD_CONTENT
-
 #include "content/Registry.h"
 #include "content/Tuning.h"
 #include "content/world/WorldLook.h"
@@ -145,5 +141,3 @@ const eng::Template* obstacleTemplate(int stage, int index) {
 }
 
 } // namespace content::world
-
-#endif // PARTYLINE_WORLD_CONTENT

@@ -1,9 +1,5 @@
 // Floor segments: a solid, bevelled box on the floor layer (tag "Floor") that the generator
 // measures, the map's block picture, and on the goal segment the goal gate.
-#include "content/world/WorldTemplates.h"
-
-#if PARTYLINE_WORLD_CONTENT
-
 #include "content/Registry.h"
 #include "content/Tuning.h"
 #include "content/world/WorldLook.h"
@@ -66,5 +62,3 @@ const eng::Template* floorTemplate(int stage, int kind) {
 }
 
 } // namespace content::world
-
-#endif // PARTYLINE_WORLD_CONTENT

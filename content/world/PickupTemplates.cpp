@@ -1,9 +1,5 @@
 // What the run scatters: the point star the rules load as "PointStar", the friend crystal with
 // its opening flash, and the two hit effects, which remove themselves once played.
-#include "content/world/WorldTemplates.h"
-
-#if PARTYLINE_WORLD_CONTENT
-
 #include "content/Registry.h"
 #include "content/Tuning.h"
 #include "content/world/WorldLook.h"
@@ -85,5 +81,3 @@ const eng::Template* hitEffectTemplate(bool attack) {
 }
 
 } // namespace content::world
-
-#endif // PARTYLINE_WORLD_CONTENT

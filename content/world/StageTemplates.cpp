@@ -1,10 +1,6 @@
 // The map objects "Stage_<Map>": the floor generator with the map's segments, enemies,
 // obstacles and crystal, over the five containers the map's objects find by name. Also the
 // world's content module, which registers every world template by name.
-#include "content/world/WorldTemplates.h"
-
-#if PARTYLINE_WORLD_CONTENT
-
 #include "content/Module.h"
 #include "content/world/WorldTemplates.h"
 #include "engine/core/Scene.h"
@@ -78,5 +74,3 @@ void registerTemplates() {
 PARTYLINE_CONTENT_MODULE(world_templates, 300) {
     content::world::registerTemplates();
 }
-
-#endif // PARTYLINE_WORLD_CONTENT

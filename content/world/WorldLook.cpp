@@ -1,8 +1,5 @@
-#include "content/world/WorldTemplates.h"
-
-#if PARTYLINE_WORLD_CONTENT
-
 #include "content/world/WorldLook.h"
+#include "content/world/WorldTemplates.h"
 
 #include "content/Registry.h"
 #include "content/art/world/WorldArt.h"
@@ -113,5 +110,3 @@ void sheet(eng::GameObject& sheet, int stage, int layer, int index) {
 }
 
 } // namespace content::world::look
-
-#endif // PARTYLINE_WORLD_CONTENT

@@ -13,14 +13,6 @@
 
 #include <string>
 
-// The world's content needs the party (its behaviours look the party up) and the world art;
-// until both are in the tree it compiles to nothing, so that the rest of the game still builds.
-#if __has_include("game/party/PartyController.cpp") && __has_include("content/art/world/WorldArt.h")
-#define PARTYLINE_WORLD_CONTENT 1
-#else
-#define PARTYLINE_WORLD_CONTENT 0
-#endif
-
 namespace eng {
 struct Template;
 }

@@ -77,6 +77,8 @@ private:
     int builtLayer_ = -1;
     bool builtTrigger_ = false;
     uint64_t shapeVersion_ = 0, builtShapeVersion_ = ~0ull;
+    uint64_t builtChainKey_ = 0;
+    uint64_t staticPlacedVersion_ = ~0ull;
     PhysicsWorld* world_ = nullptr;
 };
 

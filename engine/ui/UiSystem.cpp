@@ -238,6 +238,8 @@ std::vector<CanvasRoot> openCanvases(std::vector<const GameObject*>& owners) {
 
 void build() {
     auto& s = ui();
+    // Cleared first: rectangles read while measuring must not measure again.
+    s.dirty = false;
     s.nodes.clear();
     Builder b{s.nodes, 0, {}, {}};
     std::vector<CanvasRoot> canvases = openCanvases(b.canvasObjects);
@@ -489,7 +491,13 @@ void UiSystem::processInput() {
 }
 
 void UiSystem::layout() {
-    build();
+    // Measured when something asks (input, drawing, a dump, a rectangle's bounds): a headless
+    // frame that nobody looks at costs nothing here.
+    ui().dirty = true;
+}
+
+void UiSystem::ensureLayout() {
+    ensureBuilt();
 }
 
 void UiSystem::draw(DrawList& list) {

@@ -1,13 +1,8 @@
 // The world inside the real run scene "MainGame", with the real party: the preparation run-up,
-// and a whole demo run by the autopilot in which every segment laid is checked against the
-// floor rules as it appears.
-#include "content/world/WorldTemplates.h"
-
-#if PARTYLINE_WORLD_CONTENT
-
+// and a run from map to map in which every segment laid is checked against the floor rules as
+// it appears.
 #include "content/Module.h"
 #include "content/Registry.h"
-#include "content/autoplay/Autopilot.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "game/party/PartyController.h"
@@ -17,8 +12,8 @@
 #include "game/world/StageObjectController.h"
 #include "support/EngineFixture.h"
 
+#include <algorithm>
 #include <map>
-#include <set>
 
 namespace {
 
@@ -34,10 +29,6 @@ protected:
         G::Initialize();
         for (int i : {0, 18, 19})
             G::characterlevel[size_t(i)] = 1;
-    }
-    void TearDown() override {
-        content::autoplay::enable(false);
-        EngineFixture::TearDown();
     }
     eng::Scene& scene() const { return *eng::SceneManager::activeScene(); }
     eng::GameObject* container(const char* name) const { return scene().find(name); }
@@ -61,9 +52,11 @@ TEST_F(RunWorld, PreparationRunUpIsEmptyLongSegmentsEndToEndAndTheBackgroundKeep
     ASSERT_EQ(party->nowplayercnt, 1);
     EXPECT_GT(party->getPlayerPosition().x, 150.0f);
 
+    // The chain reaches one segment past the leader; those 100 units behind it are gone.
     std::vector<F*> laid = segments();
-    // 16 s in: the first segments are over 100 behind and gone; the last three remain.
     ASSERT_GE(laid.size(), 3u);
+    EXPECT_GT(laid.back()->transform().position().x, party->getPlayerPosition().x);
+    EXPECT_GT(laid.front()->transform().position().x, party->getPlayerPosition().x - 100 - 20);
     for (size_t i = 0; i < laid.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(laid[i]->floorindex, F::LONG);
@@ -86,8 +79,8 @@ TEST_F(RunWorld, PreparationRunUpIsEmptyLongSegmentsEndToEndAndTheBackgroundKeep
     // The nearest layer's first sheet has jumped ahead, to the leader's height less one.
     eng::Vec3 sheet = bc->backgroundobj[3]->children()[0]->transform().position();
     EXPECT_FLOAT_EQ(sheet.x, 3 * 51.2f);
-    // The leader stands on the run-up's tops (1.5, each segment 0.01 lower than the last).
-    EXPECT_NEAR(sheet.y, party->getPlayerPosition().y - 1.0f, 0.1f);
+    float top = laid.front()->getPbox()->bounds().max.y;
+    EXPECT_NEAR(sheet.y, top - 1, 0.1f);
 }
 
 // What a segment was when it was laid.
@@ -98,62 +91,67 @@ struct LaidSegment {
     bool enemy = false, crystal = false, playing = false, goalReached = false, settled = true;
 };
 
-TEST_F(RunWorld, EverySegmentOfAnAutoplayRunFollowsTheRules) {
-    content::autoplay::enable(true);
-    content::autoplay::prepareRun();
+// A run held in magical mode from the start (as after a stage clear): the ground closes up, so
+// the party runs from map to map through the goal gates on its own, and every segment laid on
+// the way is checked against the rules as it appears.
+TEST_F(RunWorld, ARunHeldInMagicalModeGoesThroughTheGoalGatesMapAfterMap) {
+    G::nowgamemode = G::MODE_GAME_STAGECLEAR;
     eng::SceneManager::loadNow("MainGame");
+    ASSERT_EQ(G::nowgamemode, G::MODE_GAME_PLAYING);
     std::vector<LaidSegment> log;
-    std::set<const F*> seen;
-    int maps = 0, onMap = 0, maxGoals = 0, knockouts = 0;
+    // Handles, not addresses: a new segment may take the memory of one removed behind the party.
+    std::vector<eng::Ref<F>> seen;
+    int maps = 0, onMap = 0;
+    float lastY = 0;
     const eng::Scene* lastScene = nullptr;
-    int lastMode = G::nowgamemode;
     bool lastReached = false;
-    for (int f = 0; f < 60 * 150 && !content::autoplay::runFinished(); ++f) {
+    for (int f = 0; f < 60 * 90 && G::nowgoalcnt < 2; ++f) {
+        G::magicalmode = true;
+        G::magicalpower = G::maxmagicalpower;
         frames(1);
+        ASSERT_NE(G::nowgamemode, G::MODE_GAME_GAMEOVER) << "frame " << f;
         const bool reached = G::getnowstagemileage >= G::nextstagemileage;
         if (eng::SceneManager::activeScene() != lastScene) {
             lastScene = eng::SceneManager::activeScene();
             seen.clear();
             onMap = 0;
-            if (scene().name() == "MainGame") ++maps;
+            ++maps;
         }
-        maxGoals = std::max(maxGoals, G::nowgoalcnt);
-        knockouts = std::max(knockouts, G::nowknockout);
-        if (scene().name() != "MainGame") continue;
         for (F* s : segments()) {
-            if (!seen.insert(s).second) continue;
+            if (std::any_of(seen.begin(), seen.end(), [s](const eng::Ref<F>& r) { return r == s; }))
+                continue;
+            seen.push_back(s);
             log.push_back({maps, G::nowgoalcnt, s->floorindex, onMap++, s->appearenemy,
-                           s->appearcrystal, G::nowgamemode == G::MODE_GAME_PLAYING, reached,
-                           lastMode == G::nowgamemode && lastReached == reached});
+                           s->appearcrystal, true, reached, lastReached == reached});
+            // Laid end to end while the mode lasts.
+            eng::Vec3 p = s->transform().position();
+            EXPECT_FLOAT_EQ(s->transform().rotation(), 0.0f);
+            if (onMap > 1) {
+                EXPECT_NEAR(p.y, lastY - StageObjectController::FLOOR_HEIGHT_INTERVAL, 1e-4f);
+            }
+            lastY = p.y;
         }
-        lastMode = G::nowgamemode;
         lastReached = reached;
     }
-    ASSERT_FALSE(log.empty());
-    std::map<int, int> playingOnMap;
+    EXPECT_EQ(G::nowgoalcnt, 2);
+    EXPECT_EQ(maps, 2); // the second clear ends the loop before its reload
     for (const LaidSegment& s : log) {
         SCOPED_TRACE("map " + std::to_string(s.map) + " segment " + std::to_string(s.indexOnMap));
         if (!s.settled) continue;
-        if (s.indexOnMap == 0 || !s.playing) {
-            // The map's first segment, and the run-up before play: long and empty.
+        if (s.indexOnMap == 0) {
             EXPECT_EQ(s.kind, F::LONG);
             EXPECT_FALSE(s.enemy || s.crystal);
-            continue;
-        }
-        if (++playingOnMap[s.map] == 1 && s.goals <= 5) {
+        } else if (s.indexOnMap == 1) {
             EXPECT_EQ(s.kind, F::SHORT);
             EXPECT_TRUE(s.crystal && !s.enemy);
         } else if (s.goalReached) {
             EXPECT_EQ(s.kind, F::GOAL);
+            EXPECT_TRUE(s.crystal && !s.enemy);
         } else {
             EXPECT_NE(s.kind, F::GOAL);
-            EXPECT_TRUE(s.enemy);
+            EXPECT_TRUE(s.enemy && !s.crystal);
         }
     }
-    EXPECT_GE(maxGoals, 1) << "the demo clears at least the first map";
-    EXPECT_GT(knockouts, 0);
 }
 
 } // namespace
-
-#endif // PARTYLINE_WORLD_CONTENT

@@ -74,6 +74,28 @@ protected:
     /// (y = 1.5), the camera 7.5 ahead and 3 above it with a half-height of 8.
     static void buildMap(eng::Scene& s, int stage) {
         camera(s, {20, 4.5f}, 8, art::skyColor(stage));
+        background(s, stage);
+        mapContents(s, stage);
+    }
+
+    /// The end of a map: the goal segment with its gate and crystal after a cliff.
+    static void buildGoal(eng::Scene& s, int stage) {
+        camera(s, {36, 5.5f}, 8, art::skyColor(stage));
+        background(s, stage);
+        sprite(s, art::floorSegment(stage, 1, 24, 3), {6, 0}, "Floor");
+        sprite(s, art::floorSegment(stage, 3, 30, 3), {43, 1}, "Floor");
+        sprite(s, art::goalGate(stage), {43, 2.5f}, "Default");
+        auto* crystal = place(s, "FriendCrystal", {43, 2.5f})
+                            ->addComponent<eng::SkeletonAnimation>(art::friendCrystalSkeleton());
+        crystal->setSortingLayerName("Item");
+        crystal->state().setAnimation(0, "Idle", true);
+        const std::vector<int>& kinds = art::stageEnemies(stage);
+        enemy(s, kinds.front(), {33.5f, 2.5f}, 0.5f, true);
+        sprite(s, art::pointStar(), {26.0f, 7.0f}, "Item", 0.8f, 12);
+        sprite(s, art::pointStar(), {27.4f, 7.8f}, "Item", 0.8f, -20);
+    }
+
+    static void background(eng::Scene& s, int stage) {
         for (int layer = 0; layer < art::kBackgroundLayerCount; ++layer)
             for (int i = 0; i < art::kSheetsPerLayer[layer]; ++i) {
                 eng::SpriteRef sheet = art::backgroundSheet(stage, layer, i);
@@ -84,6 +106,9 @@ protected:
                 r->setSortingLayerName("Background");
                 r->setSortingOrder(layer);
             }
+    }
+
+    static void mapContents(eng::Scene& s, int stage) {
         // A middle segment, a cliff of 10, a long segment one step higher.
         sprite(s, art::floorSegment(stage, 1, 24, 3), {6, 0}, "Floor");
         sprite(s, art::floorSegment(stage, 0, 40, 3), {48, 1}, "Floor");
@@ -135,6 +160,15 @@ TEST_P(WorldArtMap, FloorsReadAgainstTheirMap) {
             << kMapNames[stage] << ": the lip stands out from its outline at x " << x;
         (void)above;
     }
+}
+
+TEST_P(WorldArtMap, GoalGateStandsOnItsSegment) {
+    const int stage = GetParam();
+    openScene(std::string("Goal_") + kMapNames[stage], [&](eng::Scene& s) { buildGoal(s, stage); });
+    frames(1);
+    eng::Bitmap shot = eng::RenderSystem::capture(1280, 720);
+    ASSERT_EQ(shot.width, 1280);
+    keep(shot, std::string("world_goal_") + kMapNames[stage] + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMap, WorldArtMap, ::testing::Range(0, art::kStageCount),

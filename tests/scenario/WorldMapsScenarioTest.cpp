@@ -1,18 +1,17 @@
 // The shipped world on all eight maps: the real map, segment, enemy, pickup and background
 // templates, driven by a hand-moved party. Screenshots of each map go to
 // PARTYLINE_SCREENSHOT_DIR when it is set (else the test's temporary folder).
-#include "content/world/WorldTemplates.h"
-
-#if PARTYLINE_WORLD_CONTENT
-
 #include "content/Module.h"
 #include "content/Registry.h"
 #include "content/art/world/WorldArt.h"
+#include "content/world/WorldTemplates.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParallaxSpriteRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "game/state/GlobalController.h"
 #include "game/world/BackgroundController.h"
@@ -21,6 +20,8 @@
 #include "game/world/StageObjectController.h"
 #include "support/WorldFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -138,30 +139,111 @@ TEST_F(WorldMaps, EnemiesWalkTheirFloorsWithoutFallingOff) {
     }
 }
 
-TEST_F(WorldMaps, ScreenshotOfEveryMap) {
+// The background covers the whole screen all along a run, on screens up to 21:9, with the run
+// camera 7.5 units ahead of and 3 above the leader, whatever height the floor chain wanders to.
+TEST_F(WorldMaps, BackgroundsCoverTheScreenAllAlongARun) {
+    const float halfHeight = 8, halfWidth = halfHeight * 21.0f / 9.0f;
+    for (int stage = 0; stage < G::STAGE_COUNT; ++stage) {
+        SCOPED_TRACE(content::world::stageName(stage));
+        G::nowgamemode = G::MODE_GAME_PREPARE;
+        openMap(stage);
+        float worst = 1e9f;
+        for (float x = 0; x < 2400; x += 25.0f / 60.0f) {
+            // The chain drifts up and down by whole steps over a map.
+            const float y = 10.0f * std::sin(x / 300.0f);
+            party->moveLeaderTo({x, y, 0});
+            background->update();
+            const eng::Vec2 cam{x + 7.5f, y + 3};
+            for (auto& layer : background->backgroundobj) {
+                float lo = 1e9f, hi = -1e9f, bottom = 1e9f, top = -1e9f;
+                for (auto& sheet : layer->children()) {
+                    auto* r = sheet->getComponentInChildren<eng::ParallaxSpriteRenderer>();
+                    ASSERT_NE(r, nullptr);
+                    eng::Bounds b = r->drawnBounds(cam);
+                    lo = std::min(lo, b.min.x);
+                    hi = std::max(hi, b.max.x);
+                    bottom = std::min(bottom, b.min.y);
+                    top = std::max(top, b.max.y);
+                }
+                worst = std::min({worst, cam.x - halfWidth - lo, hi - (cam.x + halfWidth)});
+                if (layer == background->backgroundobj[0]) {
+                    // The far layer carries the sky: it fills the screen top to bottom too.
+                    EXPECT_LE(bottom, cam.y - halfHeight);
+                    EXPECT_GE(top, cam.y + halfHeight);
+                }
+            }
+        }
+        EXPECT_GT(worst, 0.5f);
+    }
+}
+
+// A map as the run shows it: the camera frames the leader a quarter from the left and 3 units
+// below the centre, at the start of a segment that carries enemies, with a crystal and stars.
+TEST_F(WorldMaps, ScreenshotOfEveryMapInPlay) {
     for (int stage = 0; stage < G::STAGE_COUNT; ++stage) {
         SCOPED_TRACE(content::world::stageName(stage));
         G::nowgamemode = G::MODE_GAME_PLAYING;
-        G::nowgoalcnt = 11; // goal segments with enemies, crystals on even counts
+        G::nowgoalcnt = 6;
         G::nextstagemileage = 100000;
         openMap(stage);
-        for (int i = 0; i < 4; ++i)
-            layNext();
-        // Stand the leader on the second laid segment and drop some stars before it.
-        Laid at = lastLaid();
-        eng::Vec3 leader{at.position.x - at.halfWidth - 14, at.position.y, 0};
-        party->moveLeaderTo({-500, 0, 0});
+        Laid target;
+        for (int i = 0; i < 6 && !(target.foc && target.kind == F::LONG); ++i)
+            target = layNext();
+        const float top = target.position.y + 1.5f;
+        const eng::Vec3 leader{target.position.x - target.halfWidth + 2, top, 0};
+        party->moveLeaderTo({leader.x - 300, leader.y, 0}); // stop laying; keep the layout
+        eng::instantiate(eng::Resources::load("World_FriendCrystal"), {leader.x + 5, top, 0});
         for (int i = 0; i < 3; ++i)
             eng::instantiate(eng::Resources::load("PointStar"),
-                             {leader.x + 4 + float(i), leader.y + 3, 0});
-        frames(20);
-        lookAt({at.position.x - 8, at.position.y, 0});
+                             {leader.x + 9 + float(i) * 0.7f, top + 0.5f, 0});
+        frames(24); // enemies take a few steps, stars pop up and fall
+        lookAt(leader);
         frames(1);
         ASSERT_TRUE(eng::RenderSystem::saveScreenshot(
             shotPath(std::string("world_") + content::world::stageName(stage) + ".png")));
     }
 }
 
-} // namespace
+// Every figure of a map side by side on one of its floors, standing still: small and big kinds,
+// both obstacles, the crystal, a star and the goal gate.
+TEST_F(WorldMaps, ScreenshotOfEveryMapsFigures) {
+    for (int stage = 0; stage < G::STAGE_COUNT; ++stage) {
+        SCOPED_TRACE(content::world::stageName(stage));
+        G::nowgamemode = G::MODE_GAME_PREPARE;
+        openMap(stage);
+        party->moveLeaderTo({-300, 0, 0});
+        Laid first = lastLaid();
+        const float top = first.position.y + 1.5f;
+        float x = first.position.x - first.halfWidth + 3;
+        int n = 0;
+        const int* kinds = content::world::stageEnemies(stage, &n);
+        std::vector<eng::GameObject*> figures;
+        for (int i = 0; i < n; ++i, x += 4.5f)
+            figures.push_back(
+                eng::instantiate(eng::Resources::load(std::string("World_Enemy_") +
+                                                      content::world::enemyName(kinds[i])),
+                                 {x, top, 0}));
+        for (int i = 1; i <= 2; ++i, x += 3.5f)
+            figures.push_back(eng::instantiate(
+                eng::Resources::load(std::string("World_Obstacle_") +
+                                     content::world::stageName(stage) + "_" + std::to_string(i)),
+                {x, top, 0}));
+        for (eng::GameObject* f : figures)
+            f->getComponent<E>()->movespeed = 0;
+        eng::instantiate(eng::Resources::load("World_FriendCrystal"), {x, top, 0});
+        eng::GameObject* star =
+            eng::instantiate(eng::Resources::load("PointStar"), {x + 2.5f, top + 1, 0});
+        star->getComponent<eng::Rigidbody2D>()->setGravityScale(0);
+        star->getComponent<eng::Rigidbody2D>()->setVelocity({0, 0});
+        frames(30);
+        const float left = first.position.x - first.halfWidth + 1.5f, right = x + 3.5f;
+        camera->orthographicSize = (right - left) / 2 / (16.0f / 9.0f) + 0.3f;
+        camera->gameObject().transform().setPosition(
+            {(left + right) / 2, top + camera->orthographicSize * 0.55f, -10});
+        frames(1);
+        ASSERT_TRUE(eng::RenderSystem::saveScreenshot(
+            shotPath(std::string("figures_") + content::world::stageName(stage) + ".png")));
+    }
+}
 
-#endif // PARTYLINE_WORLD_CONTENT
+} // namespace

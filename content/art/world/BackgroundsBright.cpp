@@ -208,9 +208,9 @@ void forest(Sheet& s) {
         sky(s, p.skyTop, p.skyHorizon);
         // Round crowns: turned-over peaks are round crests with narrow gaps between them.
         Points far = horizon(w, 15, {{12, -1.4f, 0, true}},
-                             {{31.3f, -1.0f, jitter(s), true}, {4.3f, 4, jitter(s)}}, 400);
+                             {{31.3f, -1.0f, jitter(s), true}, {4.3f, 4, jitter(s)}}, 300);
         ground(s, far, p.layer[0], mixRgb(p.layer[0], p.skyHorizon, 0.25f), 12);
-        Points near = horizon(w, 3, {{24, -1.0f, 0.5f, true}}, {{2.7f, 2, jitter(s)}}, 400);
+        Points near = horizon(w, 3, {{24, -1.0f, 0.5f, true}}, {{2.7f, 2, jitter(s)}}, 300);
         ground(s, near, mixRgb(p.layer[0], p.layer[1], 0.4f), mixRgb(p.layer[0], p.layer[1], 0.3f),
                8);
         break;
@@ -219,7 +219,7 @@ void forest(Sheet& s) {
         for (float x : s.spread(5, 8))
             pine(s, {x, 8}, s.rnd.range(12, 16), shade(p.layer[1], 0.08f), false);
         Points crowns = horizon(w, 9, {{20, -1.6f, 0, true}},
-                                {{47.3f, -0.8f, jitter(s), true}, {3.1f, 3, jitter(s)}}, 400);
+                                {{47.3f, -0.8f, jitter(s), true}, {3.1f, 3, jitter(s)}}, 300);
         ground(s, crowns, p.layer[1], shade(p.layer[1], 0.12f), 10);
         break;
     }

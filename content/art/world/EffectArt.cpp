@@ -169,11 +169,11 @@ std::vector<EffectPart> crystalOpen() {
     parts.push_back(flash(3.0f, 0.22f, h(0x9ff6ff)));
     parts.push_back(ring(3.2f, 0.4f, h(0xffc4f0)));
 
-    ParticleSettings shards = oneShot(0.45f, 0.7f, 12);
-    shards.speed = {5, 9};
+    ParticleSettings shards = oneShot(0.4f, 0.6f, 12);
+    shards.speed = {3.5f, 6};
     shards.spread = 360;
-    shards.gravity = {0, -14};
-    shards.drag = 1;
+    shards.gravity = {0, -12};
+    shards.drag = 2;
     shards.size = {0.3f, 0.5f};
     shards.rotation = {0, 360};
     shards.angularVelocity = {-420, 420};

@@ -136,7 +136,7 @@ EnemyArt redCrab() {
 }
 
 EnemyArt redFlog() {
-    FigureRig rig("RedFlog", 1.5f);
+    FigureRig rig("RedFlog", 1.75f);
     const float L = rig.line(), T = rig.thin();
     const Color skin = h(0xff3b4e), legs = h(0x2f62d8);
     rig.bone("root", "", {0, 0});
@@ -302,7 +302,7 @@ EnemyArt fireBall() {
             .done();
     };
     eng::VectorArt glow;
-    glow.add(flat(circle({0, 0.55f}, 0.62f, 28), outer.withAlpha(0.18f)));
+    glow.add(flat(circle({0, 0.6f}, 0.56f, 28), outer.withAlpha(0.18f)));
     rig.part("flame", "glow", glow);
     auto spark = [&](Vec2 c, float r) {
         eng::VectorArt a;
@@ -358,7 +358,7 @@ EnemyArt fireBall() {
 }
 
 EnemyArt mandragora() {
-    FigureRig rig("Mandragora", 1.3f);
+    FigureRig rig("Mandragora", 1.25f);
     const float L = rig.line(), T = rig.thin();
     const Color root = h(0xf2c49a), leaf = h(0x8fe04a), flower = h(0xff6fb4);
     rig.bone("root", "", {0, 0});

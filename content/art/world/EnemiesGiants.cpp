@@ -368,7 +368,7 @@ EnemyArt fireGiant() {
 }
 
 EnemyArt oldBigTree() {
-    FigureRig rig("OldBigTree", 3.0f);
+    FigureRig rig("OldBigTree", 2.85f);
     const float L = rig.line(), T = rig.thin();
     const Color bark = h(0x8a6a4a), leaves = h(0xe6a83a), leaves2 = h(0xd9702a), glow = h(0xd8ff6a);
     rig.bone("root", "", {0, 0});
@@ -383,10 +383,10 @@ EnemyArt oldBigTree() {
 
     auto rootFoot = [&](Vec2 a, float dir, Color c) {
         eng::VectorArt r;
-        r.add(paint(Path({a.x - 0.1f, a.y})
+        r.add(paint(Path({a.x - 0.1f * dir, a.y})
                         .quad({a.x, 0.02f}, {a.x + dir * 0.26f, 0.0f}, 6)
-                        .to({a.x + dir * 0.3f, 0.04f})
-                        .quad({a.x + 0.08f * dir, 0.08f}, {a.x + 0.1f, a.y}, 6)
+                        .to({a.x + dir * 0.3f, 0.05f})
+                        .quad({a.x + 0.1f * dir, 0.1f}, {a.x + 0.1f * dir, a.y}, 6)
                         .done(),
                     c, L, 0.2f));
         return r;

@@ -216,8 +216,8 @@ EnemyArt skeletonFighter() {
     head.add(flat({{0.22f, 0.84f}, {0.25f, 0.79f}, {0.19f, 0.79f}}, h(0x2a1d33)));
     // A dented kettle helmet.
     Points helm = arc({0.05f, 0.96f}, 0.29f, 0.29f, 10, 170, 14);
-    helm.push_back({-0.34f, 1.02f});
-    helm.push_back({0.44f, 1.02f});
+    helm.push_back({-0.34f, 0.98f});
+    helm.push_back({0.44f, 0.98f});
     head.add(paint(helm, iron, L, 0.25f));
     head.add(flat(rect({-0.2f, 1.14f}, {0.0f, 1.17f}), tint(iron, 0.4f)));
     rig.part("head", "skull", head);
@@ -236,7 +236,7 @@ EnemyArt skeletonFighter() {
 }
 
 EnemyArt armorGhost() {
-    FigureRig rig("ArmorGhost", 1.3f);
+    FigureRig rig("ArmorGhost", 1.2f);
     const float L = rig.line(), T = rig.thin();
     const Color steel = h(0xb0bed2), dark = h(0x6a7890), tabard = h(0x7a4ad0), gold = h(0xf2c85a),
                 ghost = h(0x7af0ff);
@@ -349,11 +349,9 @@ EnemyArt orge() {
                    shade(skin, 0.3f), T, 0));
     face::eye(head, {0.18f, 1.05f}, {0.045f, 0.04f}, T, {0.4f, -0.2f}, h(0xc83a2a));
     face::eye(head, {0.3f, 1.04f}, {0.04f, 0.036f}, T, {0.4f, -0.2f}, h(0xc83a2a));
-    head.add(paint(Path({0.0f, 1.22f})
-                       .quad({0.05f, 1.36f}, {-0.08f, 1.34f}, 5)
-                       .quad({0.02f, 1.3f}, {0.1f, 1.24f}, 4)
-                       .done(),
-                   h(0x3a2a28), T, 0.1f));
+    head.add(paint(
+        smooth({{-0.02f, 1.2f}, {0.0f, 1.32f}, {-0.1f, 1.38f}, {0.06f, 1.36f}, {0.12f, 1.22f}}, 3),
+        h(0x3a2a28), T, 0.1f));
     rig.part("head", "head", head);
 
     eng::VectorArt front;
@@ -371,9 +369,9 @@ EnemyArt orge() {
     eng::VectorArt a1 = arm({0.3f, 0.84f}, fist, 0.11f, skin, skin, L);
     append(front, a1);
     front.add(
-        paint(Path({0.14f, 0.84f}).quad({0.3f, 1.02f}, {0.46f, 0.86f}, 6).to({0.3f, 0.76f}).done(),
+        paint(Path({0.2f, 0.8f}).quad({0.32f, 0.94f}, {0.46f, 0.8f}, 6).to({0.34f, 0.7f}).done(),
               iron, L, 0.3f));
-    front.add(paint({{0.24f, 0.95f}, {0.3f, 0.95f}, {0.28f, 1.06f}}, tint(iron, 0.3f), T, 0.1f));
+    front.add(paint({{0.3f, 0.87f}, {0.36f, 0.87f}, {0.35f, 0.95f}}, tint(iron, 0.3f), T, 0.1f));
     rig.part("armF", "clubArm", front);
 
     eng::Animation& w = rig.walk(0.9f);

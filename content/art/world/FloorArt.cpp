@@ -329,7 +329,7 @@ eng::VectorArt goalGate(int stage) {
     a.name = std::string("GoalGate_") + stageName(stage);
 
     const float inner = kGoalGateOpening.x * 0.5f, outer = inner + 0.9f;
-    const float postTop = 6.0f;
+    const float postTop = kGoalGateOpening.y + 0.5f;
     // Posts with a lighter front band.
     for (float side : {-1.0f, 1.0f}) {
         float xi = side * inner, xo = side * outer;
@@ -344,33 +344,36 @@ eng::VectorArt goalGate(int stage) {
         a.add(paint(roundedRect({cx - 0.62f, postTop - 0.1f}, {cx + 0.62f, postTop + 0.35f}, 0.1f),
                     look.arch, line));
     }
-    // The arch: a band bowing up over the opening, its inner edge never below the opening.
+    // The arch: a band bowing up over the opening; it and the pennants under it stay above
+    // the opening's height, so the trigger inside it is never hidden.
+    const float archLow = kGoalGateOpening.y + 0.32f, bow = 0.42f, band = 0.5f;
+    auto archY = [&](float x) {
+        return archLow + bow * std::sin(eng::kPi * (x + outer) / (2 * outer));
+    };
     Points arch;
     const int n = 16;
     for (int i = 0; i <= n; ++i) {
-        float t = float(i) / float(n), x = -outer + 2 * outer * t;
-        arch.push_back({x, kGoalGateOpening.y + 0.1f + 0.75f * std::sin(eng::kPi * t)});
+        float x = -outer + 2 * outer * float(i) / float(n);
+        arch.push_back({x, archY(x)});
     }
     for (int i = n; i >= 0; --i) {
-        float t = float(i) / float(n), x = -outer - 0.1f + 2 * (outer + 0.1f) * t;
-        arch.push_back({x, kGoalGateOpening.y + 0.85f + 0.75f * std::sin(eng::kPi * t)});
+        float x = -outer - 0.1f + 2 * (outer + 0.1f) * float(i) / float(n);
+        arch.push_back({x, archY(std::clamp(x, -outer, outer)) + band});
     }
     a.add(paint(arch, look.arch, line, 0.25f));
     // Pennants along the arch's inner edge.
     for (int i = 1; i < 9; ++i) {
-        float t = float(i) / 9.0f, x = -inner + 2 * inner * t;
-        float y =
-            kGoalGateOpening.y + 0.1f + 0.75f * std::sin(eng::kPi * (x + outer) / (2 * outer));
+        float x = -inner + 2 * inner * float(i) / 9.0f, y = archY(x);
         Color c = i % 2 ? look.trim : pal.accent2;
         a.add(
-            paint({{x - 0.2f, y + 0.02f}, {x + 0.2f, y + 0.02f}, {x, y - 0.42f}}, c, 0.04f, 0.2f));
+            paint({{x - 0.18f, y + 0.02f}, {x + 0.18f, y + 0.02f}, {x, y - 0.3f}}, c, 0.04f, 0.2f));
     }
-    // The finish board on top: black and white squares in a frame.
-    const float bw = 2.8f, bh = 0.9f, by = kGoalGateOpening.y + 1.25f;
+    // The finish board over the arch's crown: black and white squares in a frame.
+    const float bw = 2.6f, bh = 0.66f, by = archY(0) + band * 0.5f - bh * 0.5f;
     a.add(paint(
-        roundedRect({-bw * 0.5f - 0.15f, by - 0.15f}, {bw * 0.5f + 0.15f, by + bh + 0.15f}, 0.15f),
+        roundedRect({-bw * 0.5f - 0.14f, by - 0.14f}, {bw * 0.5f + 0.14f, by + bh + 0.14f}, 0.14f),
         look.trim, line, 0.2f));
-    const int cols = 7, rows = 2;
+    const int cols = 8, rows = 2;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             float cw = bw / float(cols), ch = bh / float(rows);
@@ -378,8 +381,20 @@ eng::VectorArt goalGate(int stage) {
             a.add(flat(rect({x, y}, {x + cw, y + ch}), (r + c) % 2 ? h(0x2a1d33) : h(0xfaf6ea)));
         }
     a.add(outlined(rect({-bw * 0.5f, by}, {bw * 0.5f, by + bh}), Color{0, 0, 0, 0}, kInk, 0.05f));
-    // The crest: a gold star over the board.
-    a.add(paint(star({0, kGoalGateSize.y - 0.45f}, 0.45f, 0.2f), h(0xffd93b), line, 0.2f));
+    // The crest: a gold star on the board's top edge.
+    const float starR = 0.3f;
+    a.add(paint(star({0, kGoalGateSize.y - starR - line * 0.5f}, starR, starR * 0.45f), h(0xffd93b),
+                line, 0.2f));
+
+    // Little flags on the posts, flying outwards, where the map puts nothing else there.
+    if (stage != kSnow && stage != kVolcano)
+        for (float side : {-1.0f, 1.0f}) {
+            float cx = side * (inner + 0.45f), y0 = postTop + 0.35f, y1 = kGoalGateSize.y - 0.04f;
+            a.add(stroke({{cx, y0}, {cx, y1}}, 0.07f, kInk));
+            a.add(stroke({{cx, y0}, {cx, y1}}, 0.035f, h(0xd8d0c0)));
+            a.add(paint({{cx, y1}, {cx + side * 0.62f, y1 - 0.15f}, {cx, y1 - 0.32f}},
+                        side < 0 ? look.trim : pal.accent2, 0.04f, 0.2f));
+        }
 
     // Each map's own touch.
     switch (stage) {
@@ -398,12 +413,12 @@ eng::VectorArt goalGate(int stage) {
         for (float side : {-1.0f, 1.0f}) {
             float cx = side * (inner + 0.45f), y = postTop + 0.35f;
             a.add(paint({{cx - 0.35f, y},
-                         {cx - 0.15f, y + 0.55f},
-                         {cx, y + 0.95f},
-                         {cx + 0.15f, y + 0.5f},
+                         {cx - 0.15f, y + 0.4f},
+                         {cx, y + 0.62f},
+                         {cx + 0.15f, y + 0.36f},
                          {cx + 0.35f, y}},
                         h(0xff8a2a), 0.05f, 0.0f));
-            a.add(flat({{cx - 0.15f, y}, {cx, y + 0.55f}, {cx + 0.15f, y}}, h(0xffe07a)));
+            a.add(flat({{cx - 0.15f, y}, {cx, y + 0.38f}, {cx + 0.15f, y}}, h(0xffe07a)));
         }
         break;
     case kCatsle:

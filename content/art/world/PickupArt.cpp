@@ -80,7 +80,7 @@ EnemyArt friendCrystal() {
         .key(0.3f, {1.2f, 1.2f}, Curve::EaseOut)
         .key(0.7f, {0.3f, 0.3f})
         .key(1.6f, {0.4f, 0.4f});
-    idle.rotate("glint").key(0, 0).key(1.6f, 90);
+    idle.rotate("glint").key(0, 0).key(0.3f, 30, Curve::EaseOut).key(1.6f, 0);
     idle.color("pedestal")
         .key(0, {1, 1, 1, 1}, Curve::EaseInOut)
         .key(0.8f, {1, 1, 1, 0.6f}, Curve::EaseInOut)

@@ -19,6 +19,17 @@
 
 namespace content::art::world {
 
+EnemyArt build::enemy(int enemy) {
+    using namespace enemies;
+    using Maker = EnemyArt (*)();
+    // In EnemyController::ENEMY_NAME order; 0 (Obstacle) has no figure.
+    static constexpr Maker kMakers[kEnemyKindCount + 1] = {
+        nullptr,    slime,      goblin,          orge,         redCrab, hippo,    stoneGolem,
+        redFlog,    minotaur,   skeletonFighter, snowJr,       snowMan, fireBall, fireGiant,
+        mandragora, oldBigTree, armorGhost,      kingdomKnight};
+    return kMakers[enemy]();
+}
+
 namespace {
 
 /// `value` when it lies in [lo, hi]; otherwise `lo`, with an error naming what was asked for.
@@ -47,15 +58,7 @@ void buildMeshes(const eng::SkeletonData& data) {
 const EnemyArt& enemyEntry(int enemy) {
     static std::array<std::optional<EnemyArt>, kEnemyKindCount + 1> cache;
     std::optional<EnemyArt>& slot = cache[size_t(enemy)];
-    if (!slot) {
-        using namespace enemies;
-        using Maker = EnemyArt (*)();
-        static constexpr Maker kMakers[kEnemyKindCount + 1] = {
-            nullptr,    slime,      goblin,          orge,         redCrab, hippo,    stoneGolem,
-            redFlog,    minotaur,   skeletonFighter, snowJr,       snowMan, fireBall, fireGiant,
-            mandragora, oldBigTree, armorGhost,      kingdomKnight};
-        slot = kMakers[enemy]();
-    }
+    if (!slot) slot = build::enemy(enemy);
     return *slot;
 }
 
@@ -108,16 +111,17 @@ const EnemyArt& enemyArt(int enemy) {
 }
 
 const std::vector<int>& stageEnemies(int stage) {
-    // Each map's kinds in its own colours, a small and a big one at least; every kind appears.
+    // The kinds whose quests send the run to each map, drawn in colours that stand out on it;
+    // small first.
     static const std::vector<int> kLists[kStageCount] = {
-        {1, 2, 3},   // Meadow: Slime, Goblin, Orge
-        {7, 1, 5},   // Swamp: RedFlog, Slime, Hippo
-        {9, 6},      // Cave: SkeletonFighter, StoneGolem
-        {4, 2, 8},   // Desert: RedCrab, Goblin, Minotaur
-        {10, 11},    // Snow: SnowJr, SnowMan
-        {12, 13},    // Volcano: FireBall, FireGiant
-        {14, 15},    // Forest: Mandragora, OldBigTree
-        {16, 9, 17}, // Catsle: ArmorGhost, SkeletonFighter, KingdomKnight
+        {1, 2, 3}, // Meadow: Slime, Goblin, Orge
+        {4, 5},    // Swamp: RedCrab, Hippo
+        {7, 6},    // Cave: RedFlog, StoneGolem
+        {9, 8},    // Desert: SkeletonFighter, Minotaur
+        {10, 11},  // Snow: SnowJr, SnowMan
+        {12, 13},  // Volcano: FireBall, FireGiant
+        {14, 15},  // Forest: Mandragora, OldBigTree
+        {16, 17},  // Catsle: ArmorGhost, KingdomKnight
     };
     return kLists[checkedStage(stage)];
 }

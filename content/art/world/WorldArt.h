@@ -48,9 +48,9 @@ inline constexpr float kFloorPillarDepth = 40.0f;
 eng::SpriteRef floorSegment(int stage, int kind, float width, float height);
 
 /// The goal gate of a map, standing on y = 0 (put it on the top of the goal segment), centred on
-/// x = 0: two posts and an arch with a banner, kGoalGateSize overall. Its opening is
-/// kGoalGateOpening wide and tall, so the gate's 2 x 5 trigger fits inside it. Draw it behind the
-/// party (the party runs through it).
+/// x = 0: two posts, an arch with a finish board and pennants, kGoalGateSize overall. Its opening
+/// is kGoalGateOpening wide and tall, so the gate's 2 x 5 trigger fits inside it. Draw it behind
+/// the party (the party runs through it).
 eng::SpriteRef goalGate(int stage);
 inline constexpr eng::Vec2 kGoalGateSize{6.4f, 7.0f};
 inline constexpr eng::Vec2 kGoalGateOpening{4.0f, 5.6f};
@@ -112,7 +112,7 @@ struct EnemyArt {
 };
 const EnemyArt& enemyArt(int enemy);
 
-/// The enemy kinds drawn for a map, in the order they look best introduced (small first).
+/// The enemy kinds drawn for a map (those whose quests send the run there), small ones first.
 const std::vector<int>& stageEnemies(int stage);
 
 /// An obstacle's look: a still picture, feet (its base) on y = 0 at x = 0, about one unit wide
