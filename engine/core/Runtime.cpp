@@ -26,6 +26,8 @@ struct RunningRoutine {
 
 struct RuntimeState {
     std::vector<RunningRoutine> routines;
+    size_t waitingChecked = SIZE_MAX; // pending starts that were all found inactive
+    uint64_t activationsSeen = ~0ull;
     int batchDepth = 0;
     std::vector<Component*> pendingAwake;     // created inside a batch
     std::vector<Ref<Component>> pendingStart; // awoken, not started
@@ -94,6 +96,9 @@ void Runtime::wake(Component* c) {
 
 void Runtime::runStarts() {
     auto& s = rt();
+    // Only components waiting for their object to become active are left, and nothing was
+    // activated or woken since they were last looked at: none can start this frame.
+    if (s.pendingStart.size() == s.waitingChecked && s.activationsSeen == activationEpoch()) return;
     std::vector<Ref<Component>> waiting;
     std::vector<Ref<Component>> list;
     list.swap(s.pendingStart);
@@ -108,8 +113,11 @@ void Runtime::runStarts() {
         c->start();
     }
     // Components woken during these starts begin next frame, after the ones still waiting.
+    size_t stillWaiting = waiting.size();
     waiting.insert(waiting.end(), s.pendingStart.begin(), s.pendingStart.end());
     s.pendingStart.swap(waiting);
+    s.waitingChecked = s.pendingStart.size() == stillWaiting ? stillWaiting : SIZE_MAX;
+    s.activationsSeen = activationEpoch();
 }
 
 void Runtime::runFixedUpdates() {
@@ -212,6 +220,8 @@ void Runtime::reset() {
     s.calls.clear();
     s.routines.clear();
     s.batchDepth = 0;
+    s.waitingChecked = SIZE_MAX;
+    s.activationsSeen = ~0ull;
 }
 
 } // namespace eng
