@@ -141,4 +141,33 @@ TEST(RunAutomation, ARecordedRunReplaysToTheSameEnd) {
     EXPECT_GE(live.state.at("nowgoalcnt").get<int>(), 1);
 }
 
+TEST(RunAutomation, APlayersRecordedSessionReplaysFromItsSeedAndInputsAlone) {
+    // A player's session from the home screen: choose a character, start play with a double jump
+    // and an attack, then jump and attack along the way until the run ends in a cliff.
+    testsupport::TempDataDir scratch;
+    std::string script = "20 tap onCharacterSelect\n60 key N\n70 key N\n80 key M\n";
+    for (int f = 120; f < 700; f += 55)
+        script += std::to_string(f) + " key N\n" + std::to_string(f + 12) + " key N\n" +
+                  std::to_string(f + 20) + " key M\n";
+    std::string inputs = writeFile(scratch, "inputs.txt", script);
+    std::string rec = scratch.file("session.rec");
+    const std::string frames = "700";
+    Played live = play({"--seed", "11", "--input", inputs, "--record", rec, "--frames", frames});
+    ASSERT_EQ(live.run.exitCode, 0) << live.run.err;
+    ASSERT_EQ(live.state.at("scene"), "MainGame");
+    ASSERT_GT(live.state.at("gettotalmileage").get<int>(), 0) << "play started";
+
+    std::ifstream in(rec);
+    std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(recorded.find("# seed 11"), std::string::npos);
+    EXPECT_NE(recorded.find("20 tap onCharacterSelect"), std::string::npos);
+    EXPECT_NE(recorded.find("70 key N"), std::string::npos) << "script keys are recorded too";
+
+    // In a fresh data folder, the recording alone (its seed on the comment line) gives the same
+    // run, to the same end state.
+    Played replay = play({"--input", rec, "--frames", frames});
+    ASSERT_EQ(replay.run.exitCode, 0) << replay.run.err;
+    EXPECT_EQ(replay.run.out, live.run.out);
+}
+
 } // namespace
