@@ -186,17 +186,18 @@ constexpr float kEnemySpeed[18] = {
     2.0f, // ArmorGhost
     1.4f, // KingdomKnight
 };
-/// Obstacles by map: the first stands still, the second rolls or slides slowly towards the party
-/// on the maps where something would (a snowball, a barrel, a lava rock), and never turns back.
-constexpr float kObstacleSpeed[8][2] = {
-    {0.0f, 0.0f}, // Meadow: rock, stump
-    {0.0f, 1.2f}, // Swamp: mossy log, rolling barrel
-    {0.0f, 0.0f}, // Cave: stalagmite, crystal cluster
-    {0.0f, 0.0f}, // Desert: cactus, sandstone block
-    {0.0f, 2.0f}, // Snow: ice block, rolling snowball
-    {0.0f, 1.5f}, // Volcano: basalt, rolling lava rock
-    {0.0f, 0.0f}, // Forest: mushroom, thorn bush
-    {0.0f, 1.0f}, // Catsle: crate, rolling barrel
+/// Obstacles by map, in the order of the map's obstacle pictures: what would roll (a log, a snow
+/// boulder, a lava rock, a barrel) rolls slowly towards the party and never turns back; the rest
+/// stands still. The meadow, the first map, keeps its obstacles still.
+constexpr float kObstacleSpeed[8][3] = {
+    {0.0f, 0.0f, 0.0f}, // Meadow: boulder, stump
+    {1.2f, 0.0f, 0.0f}, // Swamp: rolling log, toadstool
+    {0.0f, 0.0f, 0.0f}, // Cave: stalagmite, crystal rock
+    {0.0f, 0.0f, 0.0f}, // Desert: barrel cactus, clay pot
+    {0.0f, 2.0f, 0.0f}, // Snow: ice block, rolling snow boulder
+    {1.5f, 0.0f, 0.0f}, // Volcano: rolling lava rock, obsidian spire
+    {0.0f, 0.0f, 0.0f}, // Forest: stump, mushrooms
+    {0.0f, 1.0f, 0.0f}, // Catsle: crate, rolling barrel, urn
 };
 
 // ---- Pickups ----------------------------------------------------------------------------------

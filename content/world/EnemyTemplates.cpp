@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/world/EnemyController.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -125,17 +126,22 @@ const eng::Template* enemyTemplate(int kind) {
     return &templates[size_t(kind)];
 }
 
+int obstacleCount(int stage) {
+    if (stage < 0 || stage >= kStageCount) return 0;
+    return std::min(look::obstacleCount(stage), kMaxObstaclesPerStage);
+}
+
 const eng::Template* obstacleTemplate(int stage, int index) {
     static const auto templates = [] {
-        std::array<std::array<eng::Template, kObstaclesPerStage>, kStageCount> t;
+        std::array<std::array<eng::Template, kMaxObstaclesPerStage>, kStageCount> t;
         for (int s = 0; s < kStageCount; ++s)
-            for (int i = 0; i < kObstaclesPerStage; ++i)
+            for (int i = 0; i < kMaxObstaclesPerStage; ++i)
                 t[size_t(s)][size_t(i)] = {
                     std::string("World_Obstacle_") + stageName(s) + "_" + std::to_string(i + 1),
                     [s, i](eng::GameObject& root) { buildObstacle(root, s, i); }};
         return t;
     }();
-    if (stage < 0 || stage >= kStageCount || index < 0 || index >= kObstaclesPerStage)
+    if (stage < 0 || stage >= kStageCount || index < 0 || index >= obstacleCount(stage))
         return nullptr;
     return &templates[size_t(stage)][size_t(index)];
 }

@@ -26,7 +26,7 @@ void buildStage(eng::GameObject& root, int stage) {
     const int* kinds = stageEnemies(stage, &n);
     for (int i = 0; i < n; ++i)
         soc->enemys.push_back(enemyTemplate(kinds[i]));
-    for (int i = 0; i < kObstaclesPerStage; ++i)
+    for (int i = 0; i < obstacleCount(stage); ++i)
         soc->obstacles.push_back(obstacleTemplate(stage, i));
     soc->friendcrystal = crystalTemplate();
 }
@@ -55,7 +55,7 @@ void registerTemplates() {
         eng::Resources::add(backgroundTemplate(s));
         for (int k = 0; k < kFloorKinds; ++k)
             eng::Resources::add(floorTemplate(s, k));
-        for (int i = 0; i < kObstaclesPerStage; ++i)
+        for (int i = 0; i < obstacleCount(s); ++i)
             eng::Resources::add(obstacleTemplate(s, i));
         int n = 0;
         const int* kinds = stageEnemies(s, &n);

@@ -60,6 +60,10 @@ Figure enemy(eng::GameObject& enemy, int kind) {
     return f;
 }
 
+int obstacleCount(int stage) {
+    return art::obstacleCount(stage);
+}
+
 Figure obstacle(eng::GameObject& obstacle, int stage, int index) {
     const int count = art::obstacleCount(stage);
     const art::ObstacleArt& a = art::obstacleArt(stage, count > 0 ? index % count : 0);

@@ -30,6 +30,8 @@ void goalGate(eng::GameObject& gate, int stage);
 /// An enemy of `kind` (an ENEMY_NAME value), walking, facing right; sets the object's scale to
 /// the kind's size (the figure is one unit wide at scale 1).
 Figure enemy(eng::GameObject& enemy, int kind);
+/// How many obstacle looks a map has (at least two).
+int obstacleCount(int stage);
 /// Obstacle `index` of a map, scaled like the enemies.
 Figure obstacle(eng::GameObject& obstacle, int stage, int index);
 /// The crystal's gem: the box a trigger should cover, in the object's units (centre, size).

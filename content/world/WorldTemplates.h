@@ -21,8 +21,8 @@ namespace content::world {
 
 constexpr int kStageCount = 8;
 constexpr int kFloorKinds = 4;
-/// Obstacle kinds per map.
-constexpr int kObstaclesPerStage = 2;
+/// Most obstacle kinds a map has (every map has at least two).
+constexpr int kMaxObstaclesPerStage = 3;
 
 /// The map's name as the STAGE enumeration spells it ("Meadow" ... "Catsle").
 const char* stageName(int stage);
@@ -31,7 +31,9 @@ const char* enemyName(int kind);
 
 const eng::Template* floorTemplate(int stage, int kind);
 const eng::Template* enemyTemplate(int kind);
+/// Obstacle `index` (0 .. obstacleCount(stage) - 1) of a map, or nullptr past the last.
 const eng::Template* obstacleTemplate(int stage, int index);
+int obstacleCount(int stage);
 const eng::Template* crystalTemplate();
 const eng::Template* crystalFlashTemplate();
 const eng::Template* starTemplate();

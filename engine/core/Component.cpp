@@ -11,6 +11,7 @@ Component::~Component() {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    bumpActivationEpoch();
     if (owner_ && owner_->activeInHierarchy()) onActiveChanged(on);
 }
 

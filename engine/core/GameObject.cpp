@@ -223,6 +223,7 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     bool changedState = now != activeInHierarchy_;
     activeInHierarchy_ = now;
+    if (changedState) bumpActivationEpoch();
     // Snapshots: a waking component may add components or children here, which would move the
     // vectors under a range loop. Nothing is freed before the end of the frame.
     if (changedState) {
@@ -275,6 +276,7 @@ void GameObject::attachComponent(std::unique_ptr<Component> c) {
     raw->bind(this);
     components_.push_back(std::move(c));
     lookupCache_.clear();
+    ++shapeVersion_; // a new body or collider changes what this object's colliders belong to
     if (scene_) scene_->registerComponent(raw);
     Runtime::componentAdded(raw);
 }
@@ -325,6 +327,16 @@ int g_physicsWrites = 0;
 
 uint64_t transformEpoch() {
     return g_transformEpoch;
+}
+
+namespace {
+uint64_t g_activationEpoch = 0;
+}
+uint64_t activationEpoch() {
+    return g_activationEpoch;
+}
+void bumpActivationEpoch() {
+    ++g_activationEpoch;
 }
 
 PhysicsWriteScope::PhysicsWriteScope() {

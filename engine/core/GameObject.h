@@ -204,5 +204,8 @@ public:
 
 /// Bumped on every transform change anywhere; physics and layout resync lazily when it moved.
 uint64_t transformEpoch();
+/// Bumped whenever an object becomes active or inactive or a component is enabled or disabled.
+uint64_t activationEpoch();
+void bumpActivationEpoch();
 
 } // namespace eng

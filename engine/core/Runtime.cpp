@@ -26,6 +26,8 @@ struct RunningRoutine {
 
 struct RuntimeState {
     std::vector<RunningRoutine> routines;
+    size_t waitingChecked = SIZE_MAX; // pending starts that were all found inactive
+    uint64_t activationsSeen = ~0ull;
     int batchDepth = 0;
     std::vector<Component*> pendingAwake;     // created inside a batch
     std::vector<Ref<Component>> pendingStart; // awoken, not started
@@ -53,14 +55,16 @@ void flushAwake() {
     }
 }
 
-template <class Fn> void forEachLiveComponent(Fn&& fn) {
+template <class Fn> void forEachLiveComponent(uint8_t hook, Fn&& fn) {
     // Index loops: components added during the pass are appended and skipped by the start gate.
     for (auto& scene : SceneManager::openScenes()) {
         auto& reg = scene->registry();
         size_t n = reg.size();
         for (size_t i = 0; i < n && i < reg.size(); ++i) {
             Component* c = reg[i];
-            if (!c || !c->lifeToken()->alive || !c->started || !c->isActiveAndEnabled()) continue;
+            if (!c || (c->unusedHooks & hook) || !c->lifeToken()->alive || !c->started ||
+                !c->isActiveAndEnabled())
+                continue;
             fn(c);
         }
     }
@@ -92,6 +96,9 @@ void Runtime::wake(Component* c) {
 
 void Runtime::runStarts() {
     auto& s = rt();
+    // Only components waiting for their object to become active are left, and nothing was
+    // activated or woken since they were last looked at: none can start this frame.
+    if (s.pendingStart.size() == s.waitingChecked && s.activationsSeen == activationEpoch()) return;
     std::vector<Ref<Component>> waiting;
     std::vector<Ref<Component>> list;
     list.swap(s.pendingStart);
@@ -106,24 +113,27 @@ void Runtime::runStarts() {
         c->start();
     }
     // Components woken during these starts begin next frame, after the ones still waiting.
+    size_t stillWaiting = waiting.size();
     waiting.insert(waiting.end(), s.pendingStart.begin(), s.pendingStart.end());
     s.pendingStart.swap(waiting);
+    s.waitingChecked = s.pendingStart.size() == stillWaiting ? stillWaiting : SIZE_MAX;
+    s.activationsSeen = activationEpoch();
 }
 
 void Runtime::runFixedUpdates() {
-    forEachLiveComponent([](Component* c) { c->fixedUpdate(); });
+    forEachLiveComponent(Component::kFixedUpdateHook, [](Component* c) { c->fixedUpdate(); });
 }
 
 void Runtime::runUpdates() {
-    forEachLiveComponent([](Component* c) { c->update(); });
+    forEachLiveComponent(Component::kUpdateHook, [](Component* c) { c->update(); });
 }
 
 void Runtime::runAnimationUpdates() {
-    forEachLiveComponent([](Component* c) { c->animationUpdate(); });
+    forEachLiveComponent(Component::kAnimationHook, [](Component* c) { c->animationUpdate(); });
 }
 
 void Runtime::runLateUpdates() {
-    forEachLiveComponent([](Component* c) { c->lateUpdate(); });
+    forEachLiveComponent(Component::kLateUpdateHook, [](Component* c) { c->lateUpdate(); });
 }
 
 void Runtime::broadcastApplicationPause(bool paused) {
@@ -210,6 +220,8 @@ void Runtime::reset() {
     s.calls.clear();
     s.routines.clear();
     s.batchDepth = 0;
+    s.waitingChecked = SIZE_MAX;
+    s.activationsSeen = ~0ull;
 }
 
 } // namespace eng

@@ -118,6 +118,7 @@ void App::applyScriptEvents() {
         if (e.frame < frame_) continue;
         switch (e.kind) {
         case ScriptEvent::Kind::Key:
+            record(std::string("key ") + Input::keyName(e.key));
             Input::pressKey(e.key);
             releaseNext_.push_back(e.key);
             break;

@@ -42,6 +42,10 @@ Vec2 RectTransform::laidOutPosition() const {
 
 Rect RectTransform::canvasBounds() const {
     UiSystem::ensureLayout();
+    return boundsAtLastLayout();
+}
+
+Rect RectTransform::boundsAtLastLayout() const {
     Vec2 c[4] = {toCanvas_.apply({rect_.x, rect_.y}), toCanvas_.apply({rect_.x + rect_.w, rect_.y}),
                  toCanvas_.apply({rect_.x + rect_.w, rect_.y + rect_.h}),
                  toCanvas_.apply({rect_.x, rect_.y + rect_.h})};

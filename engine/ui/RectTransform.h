@@ -46,6 +46,13 @@ public:
     /// The anchored position the last layout used (rect() and toCanvas() belong to it).
     Vec2 laidOutPosition() const;
 
+    // The same as they were at the last measure, without measuring again: for code that runs
+    // every frame and only needs the previous layout (a scroll view keeping its content in
+    // bounds), so that an unlooked-at frame costs no layout.
+    Rect boundsAtLastLayout() const;
+    const Affine& toCanvasAtLastLayout() const { return toCanvas_; }
+    Vec2 positionAtLastLayout() const { return laidOut_; }
+
     // Layout internals.
     void setLayout(Rect r, const Affine& m) {
         rect_ = r;

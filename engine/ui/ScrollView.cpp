@@ -15,7 +15,7 @@ float contentScale(const RectTransform& content) {
     GameObject* parent = content.gameObject().parent();
     auto* prt = parent ? parent->getComponent<RectTransform>() : nullptr;
     if (!prt) return 1;
-    float s = std::sqrt(std::fabs(prt->toCanvas().determinant()));
+    float s = std::sqrt(std::fabs(prt->toCanvasAtLastLayout().determinant()));
     return s > 1e-6f ? s : 1.0f;
 }
 
@@ -31,10 +31,10 @@ Vec2 ScrollView::limitsX() const {
     if (movement == Movement::Unrestricted || !horizontal) return {x, x};
     // The boxes belong to the last layout, so the limits are measured from where it put the
     // content, not from where the content is now.
-    x = c->laidOutPosition().x;
+    x = c->positionAtLastLayout().x;
     RectTransform* v = viewport.get() ? viewport.get() : own(*this);
     if (!v) return {x, x};
-    Rect vb = v->canvasBounds(), cb = c->canvasBounds();
+    Rect vb = v->boundsAtLastLayout(), cb = c->boundsAtLastLayout();
     float k = contentScale(*c);
     // The content keeps covering the viewport; a narrower content keeps to the start.
     float toLeft = (vb.x - cb.x) / k;
@@ -51,10 +51,10 @@ Vec2 ScrollView::limitsY() const {
                 std::max(verticalLimits->x, verticalLimits->y)};
     float y = c->anchoredPosition.y;
     if (movement == Movement::Unrestricted || !vertical) return {y, y};
-    y = c->laidOutPosition().y;
+    y = c->positionAtLastLayout().y;
     RectTransform* v = viewport.get() ? viewport.get() : own(*this);
     if (!v) return {y, y};
-    Rect vb = v->canvasBounds(), cb = c->canvasBounds();
+    Rect vb = v->boundsAtLastLayout(), cb = c->boundsAtLastLayout();
     float k = contentScale(*c);
     float toTop = (vb.y - cb.y) / k;
     float toBottom = ((vb.y + vb.h) - (cb.y + cb.h)) / k;

@@ -5,6 +5,7 @@
 #include "content/Registry.h"
 #include "content/art/world/WorldArt.h"
 #include "content/world/WorldTemplates.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Collider2D.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParallaxSpriteRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/state/GlobalController.h"
 #include "game/world/BackgroundController.h"
 #include "game/world/EnemyController.h"
@@ -88,6 +90,10 @@ TEST_F(WorldMaps, EveryMapLaysItsChainAndCarriesItsOwnEnemies) {
         openMap(stage);
         ASSERT_NE(soc, nullptr);
         ASSERT_EQ(soc->floorobjects.size(), 4u);
+        EXPECT_GE(soc->obstacles.size(), 2u);
+        EXPECT_EQ(soc->obstacles.size(), size_t(content::world::obstacleCount(stage)));
+        for (const eng::Template* t : soc->obstacles)
+            EXPECT_EQ(eng::Resources::load(t->name), t);
         Laid first = lastLaid();
         EXPECT_EQ(first.kind, F::LONG);
         EXPECT_FLOAT_EQ(first.position.x - first.halfWidth / 2, 0.0f);
@@ -137,6 +143,47 @@ TEST_F(WorldMaps, EnemiesWalkTheirFloorsWithoutFallingOff) {
             EXPECT_GT(e->transform().position().y, startY - 1.2f) << e->name();
         }
     }
+}
+
+// Every shipped enemy kind, skeleton or sprite, knocked out on its own map: it leaves the party's
+// layers, fades to nothing in 2.5 s and is gone at 3 s; its hit effect plays and removes itself.
+TEST_F(WorldMaps, EveryKnockedOutKindFadesOutAndEveryEffectRemovesItself) {
+    for (int stage = 0; stage < G::STAGE_COUNT; ++stage) {
+        G::nowgamemode = G::MODE_GAME_PREPARE;
+        openMap(stage);
+        party->moveLeaderTo({-300, 0, 0});
+        Laid first = lastLaid();
+        int n = 0;
+        const int* kinds = content::world::stageEnemies(stage, &n);
+        for (int i = 0; i < n; ++i) {
+            SCOPED_TRACE(content::world::enemyName(kinds[i]));
+            eng::GameObject* obj =
+                eng::instantiate(eng::Resources::load(std::string("World_Enemy_") +
+                                                      content::world::enemyName(kinds[i])),
+                                 {first.position.x, first.position.y + 1.5f, 0});
+            eng::Ref<eng::GameObject> enemy = obj;
+            auto* ec = obj->getComponent<E>();
+            frames(10);
+            ASSERT_TRUE(enemy) << "stands on its floor";
+            EXPECT_TRUE(ec->sa || ec->sr);
+            ec->damage(i % 2 ? E::DAMAGE_TRAMPLING : E::DAMAGE_ATTACK, obj->transform().position());
+            eng::Ref<eng::GameObject> effect = scene->find(i % 2 ? "hit - pink 1" : "hit - blue 1");
+            ASSERT_TRUE(effect);
+            frames(153); // 2.55 s
+            ASSERT_TRUE(enemy);
+            EXPECT_EQ(ec->sa ? ec->sa->alpha() : ec->sr->color.a, 0.0f);
+            EXPECT_FALSE(effect) << "the hit effect is over and gone";
+            frames(30);
+            EXPECT_FALSE(enemy);
+        }
+    }
+    // The crystal's flash too.
+    eng::Ref<eng::GameObject> flash =
+        eng::instantiate(eng::Resources::load("World_CrystalFlash"), {0, 0, 0});
+    frames(10);
+    EXPECT_TRUE(flash);
+    frames(150);
+    EXPECT_FALSE(flash);
 }
 
 // The background covers the whole screen all along a run, on screens up to 21:9, with the run
@@ -223,11 +270,9 @@ TEST_F(WorldMaps, ScreenshotOfEveryMapsFigures) {
                 eng::instantiate(eng::Resources::load(std::string("World_Enemy_") +
                                                       content::world::enemyName(kinds[i])),
                                  {x, top, 0}));
-        for (int i = 1; i <= 2; ++i, x += 3.5f)
-            figures.push_back(eng::instantiate(
-                eng::Resources::load(std::string("World_Obstacle_") +
-                                     content::world::stageName(stage) + "_" + std::to_string(i)),
-                {x, top, 0}));
+        for (int i = 0; i < content::world::obstacleCount(stage); ++i, x += 3.5f)
+            figures.push_back(
+                eng::instantiate(content::world::obstacleTemplate(stage, i), {x, top, 0}));
         for (eng::GameObject* f : figures)
             f->getComponent<E>()->movespeed = 0;
         eng::instantiate(eng::Resources::load("World_FriendCrystal"), {x, top, 0});
