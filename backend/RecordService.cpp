@@ -10,7 +10,6 @@
 namespace backend {
 
 using eng::net::CountQuery;
-using eng::net::Error;
 using eng::net::FindQuery;
 using eng::net::Record;
 using eng::net::Result;

@@ -1,5 +1,7 @@
 #include "backend/Service.h"
 
+#include <chrono>
+
 namespace backend {
 namespace {
 
@@ -26,7 +28,13 @@ std::optional<std::string> Service::health() {
 void Service::maintain() {
     try {
         records_.maintain();
-        accounts_.maintain();
+        // Expired sessions and stale log-in failures can wait; every ten minutes is plenty.
+        const auto now = std::chrono::steady_clock::now();
+        if (lastAccountSweep_ == std::chrono::steady_clock::time_point{} ||
+            now - lastAccountSweep_ >= std::chrono::minutes(10)) {
+            lastAccountSweep_ = now;
+            accounts_.maintain();
+        }
     } catch (const std::exception& e) {
         if (settings_.log)
             settings_.log(eng::LogLevel::Error, std::string("Housekeeping failed: ") + e.what());

@@ -8,6 +8,7 @@
 #include "backend/ServiceSettings.h"
 #include "backend/storage/Store.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +28,8 @@ public:
     /// None when the store answers; else why not (for the health endpoint and the log).
     std::optional<std::string> health();
     /// Housekeeping: rank indexes caught up with other processes, old change log entries,
-    /// expired sessions and stale log-in failures dropped. Failures are logged.
+    /// expired sessions and stale log-in failures dropped. Failures are logged. Called from
+    /// one thread at a time (the server's housekeeping thread).
     void maintain();
 
 private:
@@ -35,6 +37,7 @@ private:
     std::unique_ptr<Store> store_;
     RecordService records_;
     AccountService accounts_;
+    std::chrono::steady_clock::time_point lastAccountSweep_{};
 };
 
 } // namespace backend

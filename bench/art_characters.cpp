@@ -1,11 +1,12 @@
 // What the characters' art costs: building one character's skeleton (drawing its parts,
-// tessellating them, adding its animations), building all the pictures of the game's characters
-// at once, and, side by side, advancing and drawing one built figure for a frame, so the one-off
-// build reads against the per-frame cost it saves.
+// tessellating them, adding its animations), building all eighteen at once, and, side by side,
+// advancing and drawing one built figure for a frame, so the one-off build reads against the
+// cost of one frame of a running figure.
 #include "content/art/characters/CharacterArt.h"
 #include "content/art/characters/CharacterLook.h"
 #include "content/art/characters/CharacterRig.h"
 #include "content/art/characters/FigureParts.h"
+#include "engine/anim/SkeletonData.h"
 #include "engine/anim/SkeletonPlayer.h"
 #include "engine/core/Log.h"
 
@@ -16,10 +17,20 @@ namespace {
 
 namespace art = content::art;
 
+/// Builds a character's skeleton and tessellates every picture it can show (sprites build their
+/// triangles on first use; this is the whole one-off cost of a character).
+std::shared_ptr<eng::SkeletonData> buildAndTessellate(const art::CharacterLook& look) {
+    auto data = art::buildCharacterSkeleton(look, art::drawFigure(look));
+    for (size_t slot = 0; slot < data->slots().size(); ++slot)
+        for (const eng::AttachmentData& a : data->attachments(int(slot)))
+            benchmark::DoNotOptimize(a.sprite->mesh().indices.data());
+    return data;
+}
+
 void BM_BuildOneCharacter(benchmark::State& state) {
     const art::CharacterLook& look = art::characterLook(int(state.range(0)));
     for (auto _ : state) {
-        auto data = art::buildCharacterSkeleton(look, art::drawFigure(look));
+        auto data = buildAndTessellate(look);
         benchmark::DoNotOptimize(data.get());
     }
     state.SetLabel(look.name);
@@ -29,8 +40,7 @@ BENCHMARK(BM_BuildOneCharacter)->Arg(0)->Arg(5)->Arg(17)->Unit(benchmark::kMicro
 void BM_BuildAllEighteen(benchmark::State& state) {
     for (auto _ : state) {
         for (int n = 0; n < art::kCharacterCount; ++n) {
-            const art::CharacterLook& look = art::characterLook(n);
-            auto data = art::buildCharacterSkeleton(look, art::drawFigure(look));
+            auto data = buildAndTessellate(art::characterLook(n));
             benchmark::DoNotOptimize(data.get());
         }
     }

@@ -4,7 +4,8 @@
 // rank count and neighbour window done the plain SQL way (COUNT(*) ... > x, OFFSET), which the
 // in-memory rank index replaces.
 //
-// Data sets are bulk-loaded once (one transaction, one prepared statement) into
+// The server is measured warm (the SQLite file read through once first). Data sets are
+// bulk-loaded once (one transaction, one prepared statement) into
 // $PARTYLINE_BENCH_DIR (default: the system temp folder) and reused by later runs.
 // PARTYLINE_BENCH_SIZES overrides the sizes (comma-separated record counts). With
 // PARTYLINE_BENCH_PG set to a libpq conninfo (key=value form), the same run uses PostgreSQL
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
@@ -160,6 +162,14 @@ std::unique_ptr<Board> openBoard(size_t n) {
                      double(n) / b->loadSeconds);
         store.reset();
         b->service = std::make_unique<backend::Service>(openStore(database), settings());
+    }
+    if (!postgres()) {
+        // Measure a warm server: the file in the page cache, as it stays on a machine with the
+        // memory for it (the first random reads of a cold 1.4 GB file go to the disk).
+        std::ifstream in(database, std::ios::binary);
+        std::vector<char> chunk(1 << 20);
+        while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0) {
+        }
     }
     backend::ApiServerSettings api;
     api.port = 0;
@@ -327,7 +337,7 @@ int main(int argc, char** argv) {
     eng::Log::setEchoLevel(eng::LogLevel::Warning);
     for (size_t n : sizes()) {
         const auto arg = int64_t(n);
-        const int64_t sqlIterations = n >= 1000000 ? 30 : 2000;
+        const int64_t sqlIterations = n >= 1000000 ? 10 : 2000; // seconds each at 10M
         benchmark::RegisterBenchmark("OwnRecordById", BM_OwnRecordById)
             ->Arg(arg)
             ->Iterations(20000);

@@ -12,7 +12,7 @@ done
 
 # A free loopback port.
 free_port() {
-    python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()'
+    "$loadgen_bin" free-port
 }
 
 # start_server PORT DB LOGFILE [extra flags...]: starts partyline-server in the background,
@@ -24,7 +24,7 @@ start_server() {
         --rate-limit 0 --threads 160 "$@" >>"$log" 2>&1 &
     server_pid=$!
     for _ in $(seq 1 500); do
-        if curl -fs "http://127.0.0.1:$port/health" >/dev/null 2>&1; then return 0; fi
+        if "$loadgen_bin" health --url "http://127.0.0.1:$port"; then return 0; fi
         if ! kill -0 "$server_pid" 2>/dev/null; then
             echo "partyline-server did not start; see $log" >&2
             exit 1

@@ -14,6 +14,10 @@
 //   verify --url U --key K --acked FILE...
 //          checks that each record holds its last acknowledged score (or the one overwrite in
 //          flight after it). Exits 1 when an acknowledged send is missing.
+//   health --url U
+//          exits 0 when /health answers 200.
+//   free-port
+//          prints a free loopback port.
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -288,7 +292,24 @@ int verify(const Options& o) {
 
 } // namespace
 
+int freePort() {
+    httplib::Server probe;
+    const int port = probe.bind_to_any_port("127.0.0.1");
+    std::printf("%d\n", port);
+    return port > 0 ? 0 : 1;
+}
+
+int health(int argc, char** argv) {
+    if (argc != 4 || std::string(argv[2]) != "--url") return 2;
+    httplib::Client c(argv[3]);
+    c.set_connection_timeout(0, 300000);
+    auto r = c.Get("/health");
+    return r && r->status == 200 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "free-port") return freePort();
+    if (argc >= 2 && std::string(argv[1]) == "health") return health(argc, argv);
     auto o = parse(argc, argv);
     if (!o) {
         std::fprintf(stderr,

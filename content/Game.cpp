@@ -27,6 +27,7 @@ namespace content {
 void defineSettings() {
     eng::RenderSystem::defineSettings();
     defineMainGameSettings();
+    autoplay::defineSettings();
     defineHomeSettings();
     online::defineSettings();
 }

@@ -46,17 +46,20 @@ constexpr float kAttackAreaHeight = 2.4f;
 constexpr float kAttackAreaAhead = 1.3f; // centre, ahead of the character's origin
 constexpr float kAttackAreaUp = 1.1f;    // centre, above the feet
 
-/// The stomp area: wider than the body and reaching 0.2 below the feet, so that a character
-/// coming down on an enemy touches it with the stomp area one step before its body does (a
-/// stomp never costs the party its leader).
-constexpr float kStompAreaWidth = 1.3f;
-constexpr float kStompAreaHeight = 0.6f;
-constexpr float kStompAreaUp = 0.1f; // centre, above the feet
+/// The stomp area: the soles and a little below. It reaches 0.45 below the feet, further than
+/// a fall moves in one physics step even after a double jump (0.38 units at 19 units/s), so a
+/// character coming down on an enemy always touches it with the stomp area at least one step
+/// before its body (a stomp never costs the party its leader). It is narrower than the body, so
+/// running into an enemy's side in mid-air is a hit, not a stomp.
+constexpr float kStompAreaWidth = 0.8f;
+constexpr float kStompAreaHeight = 0.7f;
+constexpr float kStompAreaUp = -0.1f; // centre, above the feet
 
 // ---- Party: the line on screen ---------------------------------------------------------------
 
-/// Height of a character's name plate above its feet.
-constexpr float kNamePlateHeight = 2.45f;
+/// Height of the centre of a character's name plate above its feet: clear of the tallest hat
+/// (2.35) by a little more than half the plate's height.
+constexpr float kNamePlateHeight = 2.75f;
 /// Em size of the name plate text, units: readable on a phone, smaller than a head.
 constexpr float kNamePlateTextSize = 0.36f;
 
@@ -80,29 +83,27 @@ constexpr float kGalvessaGravityScale = 1.0f;
 constexpr float kWistaraMass = 1.0f;
 constexpr float kWistaraGravityScale = 0.5f;
 
-/// Dravina's spent cartridge: impulse (-0.5, 15) makes it hop 2 units up and fall back onto
-/// the floor, where it bounces (and clinks) once or twice within its one-second life.
-constexpr float kCartridgeMass = 1.5f;
+/// Dravina's spent cartridge: impulse (-0.5, 15). Heavy for its size, so that it only hops
+/// 0.2 units out of the pistol (3 units/s) and drops almost straight onto the floor behind the
+/// running party, half a second later; at this bounciness it clinks there three times within
+/// its one-second life, each bounce lower.
+constexpr float kCartridgeMass = 5.0f;
 constexpr float kCartridgeBounciness = 0.45f;
-/// The spin torque (-50..-199 for one step) would turn such a small body faster than the eye
+/// The spin torque (-50..-199 for one step) turns such a small body faster than the eye
 /// follows; damping brings it down to a readable tumble within a quarter of a second.
 constexpr float kCartridgeAngularDamping = 6.0f;
 
-/// Zephrine's laser: a beam that shoots ahead at 4 times the running speed for 18 units, then
-/// fades; it passes through everything on its way like the other gliding attacks.
-constexpr float kLaserSpeedFactor = 4.0f;
-constexpr float kLaserDistance = 18.0f;
-
 // ---- Run scene: the camera ---------------------------------------------------------------------
 
-/// Half the visible height, units. 16 units of height show a character (about 2 tall) big enough
-/// on a phone, two height steps up and down, and at 16:9 some 28 units of width: more than two
-/// seconds of running at the top speed.
-constexpr float kCameraHalfHeight = 8.0f;
-/// The camera sits ahead of and above the leader: the leader runs at a quarter of the width from
-/// the left edge, so most of the view is what comes, and its feet stay in the lower half.
-constexpr float kCameraOffsetX = 7.5f;
-constexpr float kCameraOffsetY = 3.0f;
+/// Half the visible height, units. 17 units of height show a character (about 2 tall) big enough
+/// on a phone and two height steps up and down; at 16:9 the view is 30 units wide.
+constexpr float kCameraHalfHeight = 8.5f;
+/// The camera sits ahead of and above the leader. 5 ahead puts the leader a third of the way in
+/// from the left edge: a party of four (the last member 9 behind) stays in view, and 20 units of
+/// what comes are seen (1.7 s at the first speed, 0.8 s at the top speed 25). 2.5 above keeps
+/// the feet in the lower third.
+constexpr float kCameraOffsetX = 5.0f;
+constexpr float kCameraOffsetY = 2.5f;
 /// The camera's depth (z). It enters the three-dimensional reach of the magical knock-out: at 10
 /// units in front of the map, an enemy 20 units to the side is 22.4 away (inside the 25 radius),
 /// one 30 units to the side 31.6 (outside).
@@ -111,15 +112,118 @@ constexpr float kCameraDepth = -10.0f;
 /// screen at every speed), soft in height so jumps do not bob the view.
 constexpr float kCameraDampingX = 0.05f;
 constexpr float kCameraDampingY = 0.6f;
-/// The leader may rise this far above or sink this far below its framed height before the
-/// camera follows: a jump does not move the view at all.
-constexpr float kCameraDeadZoneY = 2.0f;
+/// The leader may rise or sink this far from its framed height before the camera follows: small
+/// hops leave the view still, and after a jump the feet settle at most this far from their
+/// place (between 66% and 72% of the way down the screen).
+constexpr float kCameraDeadZoneY = 1.0f;
 /// Knock-out shakes at the enemy's own strength, never more than a third of a unit.
 constexpr float kCameraImpulseGain = 1.0f;
 constexpr float kCameraMaxShake = 0.35f;
 
-/// Where the first member of a run appears: just above the first floor's top at the origin, so
-/// it lands at once.
-constexpr float kPartySpawnHeight = 1.0f;
+/// Where the first member of a run appears: a hair above the first floor's top (1.5 above the
+/// segment's centre, which lies at height 0), so it stands from the first frame.
+constexpr float kPartySpawnHeight = 1.55f;
+
+// ==== World: floors, enemies, pickups, backgrounds ==========================================
+// The world engineer's numbers (content/world/); see docs/World.md for the pictures they fit.
+
+namespace world {
+
+// ---- Floor segments ---------------------------------------------------------------------------
+
+/// Half-widths of the LONG, MIDDLE, SHORT and GOAL segments' contact boxes. A long segment takes
+/// 3.3 s to cross at the starting speed 12 (room for up to four enemies 10 units apart), a short
+/// one 1 s (one jump lands on it, the next leaves it); about nine segments and cliffs make the
+/// first map's 300 units.
+constexpr float kFloorHalfWidth[4] = {20.0f, 12.0f, 6.0f, 15.0f};
+/// Half the height of every segment's contact box: contents stand 1.5 above the segment's
+/// centre. The box is thin so that the lowest floor height of a run (its centre) lies just below
+/// the lowest landing surface; the fall check and the camera guard count from it.
+constexpr float kFloorHalfHeight = 1.5f;
+/// The top corners of a segment's box are cut by this much, so a character landing on the very
+/// edge slides onto the top instead of catching on a corner.
+constexpr float kFloorCornerBevel = 0.15f;
+/// The goal gate's trigger: as wide as a stride and taller than a jump's apex above the floor
+/// (3.7), so the leader cannot hop over it; it fits inside the gate picture's opening.
+constexpr float kGoalGateWidth = 2.0f;
+constexpr float kGoalGateHeight = 5.0f;
+
+// ---- Enemies and obstacles --------------------------------------------------------------------
+
+/// Masses of small and big figures. The knock-out impulses are the rules' (25 up for an attack,
+/// 7-13 for a stomp): a small enemy is knocked 6 units into the air, a big one 2, and both fall
+/// out of the world spinning.
+constexpr float kSmallEnemyMass = 1.5f;
+constexpr float kBigEnemyMass = 2.5f;
+/// Obstacles stand their ground: heavy, so a stomp barely moves them before they drop away.
+constexpr float kObstacleMass = 3.0f;
+/// Screen shake of an attack knock-out (impulse velocity (1, 1)): a small enemy nudges the view
+/// by 0.15 units for a third of a second, a big one by 0.3.
+constexpr float kSmallShakeAmplitude = 0.15f;
+constexpr float kBigShakeAmplitude = 0.3f;
+constexpr float kShakeDuration = 0.35f;
+
+/// Walking speeds by ENEMY_NAME (index 0, the obstacles, see kObstacleSpeed). The party runs at
+/// 12-25, so an enemy's speed decides how it meets the party rather than whether: slow heavies
+/// stand almost still to be jumped, quick small ones close the gap and must be timed.
+constexpr float kEnemySpeed[18] = {
+    0.0f, // Obstacle
+    1.5f, // Slime: hops along
+    2.5f, // Goblin
+    1.8f, // Orge
+    3.0f, // RedCrab: scuttles
+    1.5f, // Hippo (the blue dragon)
+    1.0f, // StoneGolem
+    2.5f, // RedFlog
+    3.2f, // Minotaur: charges
+    2.2f, // SkeletonFighter
+    1.5f, // SnowJr
+    1.0f, // SnowMan
+    3.0f, // FireBall: darts
+    1.2f, // FireGiant
+    2.0f, // Mandragora
+    0.6f, // OldBigTree: barely moves
+    2.0f, // ArmorGhost
+    1.4f, // KingdomKnight
+};
+/// Obstacles by map, in the order of the map's obstacle pictures: what would roll (a log, a snow
+/// boulder, a lava rock, a barrel) rolls slowly towards the party and never turns back; the rest
+/// stands still. The meadow, the first map, keeps its obstacles still.
+constexpr float kObstacleSpeed[8][3] = {
+    {0.0f, 0.0f, 0.0f}, // Meadow: boulder, stump
+    {1.2f, 0.0f, 0.0f}, // Swamp: rolling log, toadstool
+    {0.0f, 0.0f, 0.0f}, // Cave: stalagmite, crystal rock
+    {0.0f, 0.0f, 0.0f}, // Desert: barrel cactus, clay pot
+    {0.0f, 2.0f, 0.0f}, // Snow: ice block, rolling snow boulder
+    {1.5f, 0.0f, 0.0f}, // Volcano: rolling lava rock, obsidian spire
+    {0.0f, 0.0f, 0.0f}, // Forest: stump, mushrooms
+    {0.0f, 1.0f, 0.0f}, // Catsle: crate, rolling barrel, urn
+};
+
+// ---- Pickups ----------------------------------------------------------------------------------
+
+/// The star's body. Its launch impulse is the rules' 25-34 up: at this mass it pops 2-4 units out
+/// of the enemy (in reach of a running party) instead of leaving the screen.
+constexpr float kStarMass = 2.5f;
+/// Radius of the star's trigger (what the party touches) and of its solid core that bounces on
+/// floors.
+constexpr float kStarRadius = 0.45f;
+constexpr float kStarCoreRadius = 0.3f;
+constexpr float kStarBounciness = 0.45f;
+
+// ---- Backgrounds ------------------------------------------------------------------------------
+
+/// Depth (z) of the four layers, far to near: within the background's sorting layer the far
+/// layers draw first. Their parallax and heights are the art's (the sheets were painted for
+/// them); see docs/World.md for why those parallaxes keep every layer covered.
+constexpr float kBackgroundLayerZ[4] = {40.0f, 30.0f, 20.0f, 10.0f};
+/// How far each layer's pictures are drawn to the right of their sheets' positions. The rules
+/// recycle a sheet 100 units behind the leader, which leaves the nearest layer (three sheets of
+/// 51.2) only 28 units of picture ahead of a leader whom the camera frames 7.5 units ahead: not
+/// enough for a 20:9 screen at that layer's parallax. Moving its pictures 6.5 units forward
+/// keeps at least 4.7 units to spare on both sides up to 21:9 (the far layers have plenty).
+constexpr float kBackgroundPictureShift[4] = {0.0f, 0.0f, 0.0f, 6.5f};
+
+} // namespace world
 
 } // namespace content::tuning

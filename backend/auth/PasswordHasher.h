@@ -2,6 +2,8 @@
 // salt and limits, so hashes made with other limits still verify.
 #pragma once
 
+#include <memory>
+#include <semaphore>
 #include <string>
 
 namespace backend {
@@ -18,7 +20,7 @@ class PasswordHasher {
 public:
     explicit PasswordHasher(PasswordHashing limits = PasswordHashing::Interactive);
 
-    /// Throws std::runtime_error when the hash cannot be made (out of memory).
+    /// Throws std::runtime_error when the hash cannot be made (out of memory). Thread-safe.
     std::string hash(const std::string& password) const;
     bool verify(const std::string& storedHash, const std::string& password) const;
     /// A hash of a random password, for spending the same time on unknown user names.
@@ -28,6 +30,9 @@ private:
     unsigned long long opsLimit_;
     size_t memLimit_;
     std::string decoy_;
+    // Each hash takes 64 MiB for its ~75 ms: with every HTTP worker hashing at once the
+    // process could need gigabytes. At most one hash per core runs; the others wait their turn.
+    std::unique_ptr<std::counting_semaphore<>> slots_;
 };
 
 } // namespace backend

@@ -5,6 +5,7 @@
 #include "backend/storage/PgConnection.h"
 #include "backend/storage/StoreSupport.h"
 
+#include <algorithm>
 #include <set>
 
 namespace backend {
@@ -16,9 +17,11 @@ using storage::table;
 
 namespace {
 
-// Advisory lock keys: one for schema changes, one that orders every write's change log entry.
-constexpr const char* kDdlLock = "SELECT pg_advisory_xact_lock(7061727479001)";
-constexpr const char* kWriteLock = "SELECT pg_advisory_xact_lock(7061727479002)";
+// Advisory locks, one for schema changes and one that orders every write's change log entry.
+// Advisory locks are per database, so the key includes the schema the tables live in: two
+// services in two schemas of one database do not wait for each other.
+constexpr const char* kDdlLock = "SELECT pg_advisory_xact_lock(hashtext(current_schema()), 1)";
+constexpr const char* kWriteLock = "SELECT pg_advisory_xact_lock(hashtext(current_schema()), 2)";
 
 const char* kSystemTables = R"sql(
 CREATE TABLE IF NOT EXISTS partyline_changes (
@@ -45,11 +48,13 @@ CREATE TABLE IF NOT EXISTS partyline_sessions (
   created_at BIGINT NOT NULL,
   expires_at BIGINT NOT NULL);
 CREATE INDEX IF NOT EXISTS partyline_sessions_user ON partyline_sessions (user_id);
+CREATE INDEX IF NOT EXISTS partyline_sessions_expiry ON partyline_sessions (expires_at);
 CREATE TABLE IF NOT EXISTS partyline_login_throttle (
   name_key TEXT PRIMARY KEY,
   failures INTEGER NOT NULL,
   locked_until BIGINT NOT NULL,
   last_failure BIGINT NOT NULL);
+CREATE INDEX IF NOT EXISTS partyline_login_throttle_age ON partyline_login_throttle (last_failure);
 )sql";
 
 const char* sqlType(FieldType t) {
@@ -333,10 +338,18 @@ RankSnapshot PostgresStore::loadRanks(const Schema& schema) {
 ChangeBatch PostgresStore::changesSince(int64_t afterId, size_t max) {
     auto c = acquire();
     ChangeBatch batch;
-    auto r = c->run("SELECT change_id, kind, class_name, old_seq, old_values, new_values FROM "
-                    "partyline_changes WHERE change_id > $1 ORDER BY change_id LIMIT $2",
+    // One statement, so one snapshot: a prune either shows in the watermark or has not removed
+    // the entries yet. And one round trip, which every rank query pays.
+    auto r = c->run("(SELECT change_id, kind, class_name, old_seq, old_values, new_values, "
+                    "NULL::bigint FROM partyline_changes WHERE change_id > $1 ORDER BY change_id "
+                    "LIMIT $2) UNION ALL (SELECT NULL, NULL, NULL, NULL, NULL, NULL, value FROM "
+                    "partyline_meta WHERE key = 'pruned_through')",
                     {n(afterId), n(int64_t(max))});
     for (int k = 0; k < r.rows(); ++k) {
+        if (!r.isNull(k, 6)) {
+            batch.prunedThrough = r.integer(k, 6);
+            continue;
+        }
         RankChange ch;
         ch.changeId = r.integer(k, 0);
         ch.kind = r.integer(k, 1) == 1 ? RankChange::Kind::Reload : RankChange::Kind::Save;
@@ -346,9 +359,8 @@ ChangeBatch PostgresStore::changesSince(int64_t afterId, size_t max) {
         ch.newValues = storage::decodeValues(r.text(k, 5));
         batch.changes.push_back(std::move(ch));
     }
-    // The watermark after the entries: a prune that removed some of them before the query ran
-    // shows here, and the caller reloads.
-    batch.prunedThrough = prunedThrough(*c);
+    std::sort(batch.changes.begin(), batch.changes.end(),
+              [](const RankChange& x, const RankChange& y) { return x.changeId < y.changeId; });
     return batch;
 }
 

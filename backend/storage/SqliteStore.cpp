@@ -40,11 +40,14 @@ CREATE TABLE IF NOT EXISTS partyline_sessions (
   created_at INTEGER NOT NULL,
   expires_at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS partyline_sessions_user ON partyline_sessions(user_id);
+CREATE INDEX IF NOT EXISTS partyline_sessions_expiry ON partyline_sessions(expires_at);
 CREATE TABLE IF NOT EXISTS partyline_login_throttle (
   name_key TEXT PRIMARY KEY NOT NULL,
   failures INTEGER NOT NULL,
   locked_until INTEGER NOT NULL,
   last_failure INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS partyline_login_throttle_age ON partyline_login_throttle(last_failure);
+CREATE INDEX IF NOT EXISTS partyline_changes_created ON partyline_changes(created_at);
 )sql";
 
 const char* sqlType(FieldType t) {

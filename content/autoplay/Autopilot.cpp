@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Settings.h"
 #include "engine/ui/UiSystem.h"
 #include "game/party/PartyController.h"
 #include "game/party/PlayerControllerParent.h"
@@ -93,6 +94,7 @@ public:
     const char* typeName() const override { return "Autopilot"; }
 
     void awake() override {
+        trace_ = eng::Settings::getBool(kTraceSetting);
         if (eng::GameObject* o = eng::GameObject::find("PartyController"))
             party_ = o->getComponent<PartyController>();
         if (eng::GameObject* o = eng::GameObject::find("MainGameController"))
@@ -103,7 +105,9 @@ public:
 
     void lateUpdate() override {
         eng::App* app = eng::App::current();
-        if (!app) return;
+        // With an input script (a recorded demo played back) the script plays: the pilot only
+        // set the run up as it does for its own runs.
+        if (!app || app->config().script) return;
         if (GC::nowgamemode == GC::MODE_GAME_GAMEOVER) {
             if (state().gameOverTime < 0) state().gameOverTime = eng::Time::time();
             return;
@@ -129,9 +133,17 @@ public:
         useMagic(*app);
         PilotView view;
         if (!look(*leader, view)) return;
+        double now = eng::Time::time();
+        view.sinceJump = float(now - lastJump_);
+        // The press lands next frame and the take-off acts in the physics step after it.
+        view.jumpPending = view.sinceJump < view.latency + 0.01f;
         PilotDecision d = PilotPlanner::decide(view);
+        if (trace_) traceDecision(view, d);
         if (d.attack) app->queueKey(eng::Key::M);
-        if (d.jump) app->queueKey(eng::Key::N);
+        if (d.jump) {
+            app->queueKey(eng::Key::N);
+            lastJump_ = now;
+        }
     }
 
 private:
@@ -166,6 +178,44 @@ private:
         }
     }
 
+    /// One line per frame of what the pilot saw and did, then the floors and threats it knew.
+    static void traceDecision(const PilotView& v, const PilotDecision& d) {
+        PilotPlanner::Result stay = PilotPlanner::simulate(v, -1);
+        char line[320];
+        std::snprintf(line, sizeof line,
+                      "autopilot frame %lld: feet %.2f,%.2f v %.2f,%.2f grounded %d jumps %d%s "
+                      "attacking %d; running on: %s at %.2f s; jump %d attack %d",
+                      static_cast<long long>(eng::Time::frameCount()), v.feet.x, v.feet.y,
+                      v.velocity.x, v.velocity.y, v.grounded, v.jumpCount,
+                      v.jumpPending ? " (pending)" : "", v.attacking, outcomeName(stay.outcome),
+                      stay.time, d.jump, d.attack);
+        eng::Log::info(line);
+        for (const FloorEdge& f : v.floors) {
+            std::snprintf(line, sizeof line, "autopilot   floor %.2f,%.2f .. %.2f,%.2f", f.left.x,
+                          f.left.y, f.right.x, f.right.y);
+            eng::Log::info(line);
+        }
+        for (const Threat& t : v.threats) {
+            std::snprintf(line, sizeof line, "autopilot   threat %.2f,%.2f .. %.2f,%.2f vx %.2f",
+                          t.box.min.x, t.box.min.y, t.box.max.x, t.box.max.y, t.vx);
+            eng::Log::info(line);
+        }
+    }
+
+    static const char* outcomeName(PilotPlanner::Outcome o) {
+        switch (o) {
+        case PilotPlanner::Outcome::Safe:
+            return "safe";
+        case PilotPlanner::Outcome::Falls:
+            return "falls";
+        case PilotPlanner::Outcome::HitsWall:
+            return "hits a wall";
+        case PilotPlanner::Outcome::HitsEnemy:
+            return "hits an enemy";
+        }
+        return "?";
+    }
+
     void useMagic(eng::App& app) {
         if (GC::magicalmode || magicCooldown_ > 0) {
             magicCooldown_ = std::max(0, magicCooldown_ - 1);
@@ -194,6 +244,8 @@ private:
         v.jumpCount = leader.jumpcnt;
         v.grounded = leader.rb->isTouching(leader.filter2d);
         v.attacking = leader.attackflg;
+        eng::GameObject* area = leader.attackcollider.get();
+        v.attackCoversReach = v.attacking && area && area->activeInHierarchy();
         v.harmless = GC::magicalmode;
 
         MainGameController* game = game_.get();
@@ -234,10 +286,17 @@ private:
     int startStep_ = 0;
     int waited_ = 0;
     int magicCooldown_ = 0;
+    double lastJump_ = -1e9;
+    bool trace_ = false;
     bool resumeQueued_ = false;
 };
 
 } // namespace
+
+void defineSettings() {
+    eng::Settings::define(kTraceSetting, false,
+                          "Autopilot: log what it sees and decides each frame (with --log)");
+}
 
 void enable(bool on) {
     state().enabled = on;

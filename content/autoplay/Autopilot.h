@@ -1,8 +1,9 @@
 // The demo autopilot (--autoplay): a player that plays through the player's own inputs. Each frame
 // it looks at the run scene (the leader, the floors in the map's "Floor" container, the enemies
 // in "Enemy" and "Obstacle") and presses the keys N and M or taps the magical button when offered;
-// the presses arrive in the next frame like a player's and are recorded like a player's, so a
-// recorded demo replays without the autopilot.
+// the presses arrive in the next frame like a player's and are recorded like a player's. A
+// recorded demo replays with --autoplay --input FILE: the run is set up as for the autopilot, and
+// the recorded inputs play it while the autopilot keeps its hands off.
 #pragma once
 
 #include <string>
@@ -12,6 +13,11 @@ class Scene;
 }
 
 namespace content::autoplay {
+
+/// Setting: log what the autopilot sees and decides, frame by frame.
+constexpr const char* kTraceSetting = "autoplay.trace";
+/// Defines the autopilot's settings (before a settings file is read).
+void defineSettings();
 
 /// Turns the autopilot on for the run scenes built from now on.
 void enable(bool on);

@@ -65,7 +65,9 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& v, float firstJumpA
 
     // The floor the feet stand on, if any.
     int support = -1;
-    if (v.grounded) {
+    if (v.jumpPending) {
+        vy = v.takeoffSpeed;
+    } else if (v.grounded) {
         for (size_t i = 0; i < v.floors.size(); ++i) {
             const FloorEdge& f = v.floors[i];
             if (x + v.bodyHalfWidth < f.left.x || x - v.bodyHalfWidth > f.right.x) continue;
@@ -145,7 +147,7 @@ PilotDecision PilotPlanner::decide(const PilotView& v) {
 
     // What the attack is about to take care of does not need jumping over.
     PilotView view = v;
-    if (d.attack || v.attacking) {
+    if (v.attacking && v.attackCoversReach) {
         std::erase_if(view.threats, [&](const Threat& th) {
             float gap = th.box.min.x - (v.feet.x + v.bodyHalfWidth);
             return gap < v.attackReach + 1.0f && th.box.max.x > v.feet.x - v.bodyHalfWidth;
@@ -153,33 +155,50 @@ PilotDecision PilotPlanner::decide(const PilotView& v) {
     }
 
     int left = 2 - view.jumpCount;
-    if (left <= 0) return d;
+    if (left <= 0 || view.jumpPending || view.sinceJump < kMinJumpGap) return d;
     Result stay = simulate(view, -1);
     if (stay.outcome == Outcome::Safe) return d;
 
-    // The double jump's moments tried after a first jump (seconds after it).
-    static constexpr float kSecond[] = {0.22f, 0.32f, 0.42f, 0.52f, 0.62f, 0.75f, 0.9f, 1.05f};
-    auto best = [&](float at) {
-        Result r = simulate(view, at);
-        if (r.outcome == Outcome::Safe || left < 2) return r;
-        for (float s : kSecond) {
-            Result r2 = simulate(view, at, at + s);
+    const float now = view.latency, later = view.latency + kJumpSlack;
+    // The last safe moment of a plan lands furthest (a jump over a cliff) and keeps what the
+    // jump is needed for in view; a single jump is kept for as long as one does, so that the
+    // double jump stays in hand.
+    auto jumpAtLastMoment = [&](const Result& atNow, const Result& atLater) {
+        if (atNow.outcome == Outcome::Safe) return atLater.outcome != Outcome::Safe;
+        return false;
+    };
+    Result single = simulate(view, now);
+    Result singleLater = simulate(view, later);
+    if (single.outcome == Outcome::Safe || singleLater.outcome == Outcome::Safe) {
+        d.jump = jumpAtLastMoment(single, singleLater);
+        return d;
+    }
+    if (left < 2) {
+        // Airborne with the double jump left and no plan that saves it.
+        if (stay.time < kLastResort) d.jump = single.time > stay.time;
+        return d;
+    }
+    // A first jump and a double jump; the double jump's moments tried (seconds after the first).
+    static constexpr float kSecond[] = {0.25f, 0.35f, 0.45f, 0.55f, 0.65f, 0.75f, 0.85f, 0.95f};
+    auto withDouble = [&](float at) {
+        Result r;
+        r.time = -1;
+        for (float s2 : kSecond) {
+            Result r2 = simulate(view, at, at + s2);
             if (r2.outcome == Outcome::Safe) return r2;
             if (r2.time > r.time) r = r2;
         }
         return r;
     };
-    Result now = best(view.latency);
-    if (now.outcome == Outcome::Safe) {
-        Result later = best(view.latency + kJumpSlack);
-        d.jump = later.outcome != Outcome::Safe;
+    Result both = withDouble(now);
+    Result bothLater = withDouble(later);
+    if (both.outcome == Outcome::Safe || bothLater.outcome == Outcome::Safe) {
+        d.jump = jumpAtLastMoment(both, bothLater);
         return d;
     }
-    // No safe plan: jumping now still beats waiting when it lasts longer, unless waiting a little
-    // opens one.
-    Result later = best(view.latency + kJumpSlack);
-    if (later.outcome == Outcome::Safe) return d;
-    d.jump = now.time > stay.time;
+    // No safe plan at all. While the end is far, waiting may still open one (the cliff's edge
+    // comes closer); once it is near, jumping beats waiting when it lasts longer.
+    if (stay.time < kLastResort) d.jump = std::max(single.time, both.time) > stay.time;
     return d;
 }
 

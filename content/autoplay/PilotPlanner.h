@@ -37,12 +37,20 @@ struct PilotView {
     float gravity = 24;
     float bodyHalfWidth = 0.45f;
     float bodyHeight = 1.8f;
-    /// Jumps made since the last landing (0, 1, 2).
+    /// Jumps made since the last landing (0, 1, 2), the pending one included.
     int jumpCount = 0;
+    /// A jump was pressed so recently that its take-off has not acted yet: the body still shows
+    /// the old motion (or none, the jump stops it first), the next physics step launches it.
+    bool jumpPending = false;
+    /// Seconds since the pilot's last jump press.
+    float sinceJump = 1e9f;
     /// Standing on a floor.
     bool grounded = true;
     /// An attack is running (another press would be dropped).
     bool attacking = false;
+    /// The running attack is close-range (its attack area is out): what is in reach falls to it.
+    /// Ranged attacks fly further ahead and may miss what is close.
+    bool attackCoversReach = false;
     /// Enemies cannot hurt the leader (magical mode).
     bool harmless = false;
     /// Seconds from a decision to the jump taking effect: the input lands next frame and the
@@ -68,6 +76,12 @@ public:
     /// A jump waits while it would still be safe this much later: the last safe moment lands
     /// furthest, and the margin covers what the model does not know.
     static constexpr float kJumpSlack = 0.08f;
+    /// No jump is pressed sooner than this after the last one: a double jump right on top of the
+    /// first wastes it.
+    static constexpr float kMinJumpGap = 0.15f;
+    /// Without a safe plan the pilot jumps anyway once the end is this close (seconds), if a
+    /// jump lasts longer than running on.
+    static constexpr float kLastResort = 0.2f;
 
     /// This frame's decision.
     static PilotDecision decide(const PilotView& view);

@@ -38,23 +38,23 @@ struct Throw {
     float gravityScale;
 };
 
-/// Gives `root` the picture and the trigger area of an attack object. The area is the picture's
-/// box shrunk a little (a hit should look like one), or `fallback` when there is no picture.
+/// Gives `root` the picture and the trigger area of an attack object. The area covers nine
+/// tenths of the picture's box (a hit should look like one), or `fallback` without a picture.
 void attackArea(eng::GameObject& root, AttackPicture pic, eng::Vec2 fallback) {
     root.setTag(tag::AttackCollider);
     root.setLayer(layer::PlayerAttack);
     eng::Vec2 size = fallback;
-    eng::Vec2 centre{0, 0};
     if (eng::SpriteRef sprite = picture(pic)) {
         auto* r = root.addComponent<eng::SpriteRenderer>(sprite);
         r->setSortingLayerName(sorting::Effect);
-        eng::Bounds b = sprite->bounds();
-        if (b.max.x > b.min.x && b.max.y > b.min.y) {
-            size = b.size() * 0.85f;
-            centre = b.center();
-        }
+        eng::Vec2 seen = pictureSize(pic);
+        if (seen.x > 0 && seen.y > 0) size = seen * 0.9f;
     }
-    root.addComponent<eng::BoxCollider2D>(size, centre)->setTrigger(true);
+    auto* area = root.addComponent<eng::BoxCollider2D>(size);
+    area->setTrigger(true);
+    // The object decides about itself (stick, end) on the target as it met it, before the
+    // target's own handler knocks it out.
+    area->setContactPriority(1);
 }
 
 void glidingBody(eng::GameObject& root) {
@@ -89,11 +89,11 @@ void waveParticles(eng::GameObject& root) {
         s.spread = 30;
         s.speed = {0.2f, 0.8f};
         s.lifetime = {0.25f, 0.4f};
-        s.size = {0.35f, 0.6f};
-        s.startColor = eng::Color::hex(0x7fe7ff);
-        s.startColorAlt = eng::Color::hex(0xd2f7ff);
-        s.colorOverLifetime = eng::ColorGradient({{0, {1, 1, 1, 0}}, {0.2f, {1, 1, 1, 0.95f}},
-                                                  {1, {1, 1, 1, 0}}});
+        s.size = {0.18f, 0.32f};
+        s.startColor = eng::Color::hex(0xe8fbff);
+        s.startColorAlt = eng::Color::hex(0xffffff);
+        s.colorOverLifetime =
+            eng::ColorGradient({{0, {1, 1, 1, 0}}, {0.2f, {1, 1, 1, 0.95f}}, {1, {1, 1, 1, 0}}});
         s.art = particlePicture(AttackPicture::VesperinWave);
         return s;
     };
@@ -105,8 +105,9 @@ void waveParticles(eng::GameObject& root) {
     trail.space = eng::SimulationSpace::World;
     trail.rateOverTime = 40;
     trail.speed = {0.0f, 0.3f};
-    trail.size = {0.2f, 0.4f};
-    trail.startColor = eng::Color::hex(0x5fc8ff, 0.8f);
+    trail.size = {0.16f, 0.3f};
+    trail.startColor = eng::Color::hex(0xd8f4ff, 0.85f);
+    trail.art = effectPicture(EffectPicture::Bubble);
     eng::GameObject* world = root.scene()->createObject("VesperinAttack_World", &root);
     world->transform().setLocalRotation(90);
     auto* trailSystem = world->addComponent<eng::ParticleSystem>(trail);
@@ -139,11 +140,12 @@ const std::array<Entry, 12>& entries() {
          {"Party_DravinaCartridge",
           [](eng::GameObject& root) {
               root.setLayer(layer::PickUpFoot);
-              eng::Vec2 size{0.26f, 0.14f};
+              eng::Vec2 size{0.26f, 0.12f};
               if (eng::SpriteRef sprite = picture(AttackPicture::DravinaCartridge)) {
                   auto* r = root.addComponent<eng::SpriteRenderer>(sprite);
                   r->setSortingLayerName(sorting::Effect);
-                  size = sprite->bounds().size();
+                  eng::Vec2 seen = pictureSize(AttackPicture::DravinaCartridge);
+                  if (seen.x > 0 && seen.y > 0) size = seen;
               }
               eng::Rigidbody2DDef d;
               d.mass = tune::kCartridgeMass;

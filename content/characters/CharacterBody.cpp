@@ -3,11 +3,14 @@
 #include "content/Registry.h"
 #include "content/Tuning.h"
 #include "content/characters/CharacterEffects.h"
+#include "content/characters/PartyArt.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
 #include "engine/render/TextMesh.h"
 #include "game/party/NamePlateController.h"
 #include "game/party/PlayerControllerParent.h"
@@ -32,10 +35,42 @@ eng::GameObject& triggerArea(eng::GameObject& root, const char* nameAndTag, eng:
     return *area;
 }
 
+/// The name over the head: the text in the characters' drawing layer (NamePlateController puts
+/// it there) on a pill in the character's colour just behind it.
+void addNamePlate(eng::GameObject& root, int charanum, const std::string& name) {
+    eng::GameObject* plate = root.scene()->createObject("NamePlate", &root);
+    plate->transform().setLocalPosition({0, tune::kNamePlateHeight, 0});
+    // Undo the character's flip, so the name reads left to right.
+    plate->transform().setLocalScale({-1, 1, 1});
+
+    eng::TextStyle style;
+    style.size = tune::kNamePlateTextSize;
+    style.bold = true;
+    // Measured at a typical zoom; the pill's margin absorbs the rest.
+    float width = eng::Text::measure(name, style, 100).x;
+    if (width <= 0) width = tune::kNamePlateTextSize * 0.55f * float(name.size());
+    NamePlate look = namePlate(charanum, width);
+    if (look.plate) {
+        eng::GameObject* pill = root.scene()->createObject("Plate", plate);
+        pill->transform().setLocalPosition({0, 0, 0.01f}); // just behind the text
+        auto* r = pill->addComponent<eng::SpriteRenderer>(look.plate);
+        r->setSortingLayerName(sorting::Player);
+        r->setSortingOrder(1);
+    }
+    auto* text = plate->addComponent<eng::TextMesh>(name);
+    text->characterSize = tune::kNamePlateTextSize;
+    if (look.plate) {
+        text->color = look.text;
+        text->outlineColor = look.textOutline;
+    }
+    text->setSortingOrder(2);
+    plate->addComponent<NamePlateController>();
+}
+
 } // namespace
 
-void buildCharacterBody(eng::GameObject& root, std::shared_ptr<const eng::SkeletonData> figure,
-                        const std::string& name) {
+void buildCharacterBody(eng::GameObject& root, int charanum,
+                        std::shared_ptr<const eng::SkeletonData> figure, const std::string& name) {
     root.setTag(tag::Player);
     root.setLayer(layer::Player);
 
@@ -59,13 +94,7 @@ void buildCharacterBody(eng::GameObject& root, std::shared_ptr<const eng::Skelet
     eng::GameObject* dust = root.scene()->createObject("RunEffect", &root);
     addRunDust(*dust);
 
-    eng::GameObject* plate = root.scene()->createObject("NamePlate", &root);
-    plate->transform().setLocalPosition({0, tune::kNamePlateHeight, 0});
-    // Undo the character's flip, so the name reads left to right.
-    plate->transform().setLocalScale({-1, 1, 1});
-    auto* text = plate->addComponent<eng::TextMesh>(name);
-    text->characterSize = tune::kNamePlateTextSize;
-    plate->addComponent<NamePlateController>();
+    addNamePlate(root, charanum, name);
 }
 
 void setUpCharacterBehaviour(PlayerControllerParent& behaviour) {

@@ -17,10 +17,11 @@ class PlayerControllerParent;
 
 namespace content::characters {
 
-/// Builds the body of a character on `root` with `figure` as its skeleton (art facing left at
-/// positive scale) and `name` on its name plate. The behaviour is added by the caller, after.
-void buildCharacterBody(eng::GameObject& root, std::shared_ptr<const eng::SkeletonData> figure,
-                        const std::string& name);
+/// Builds the body of character `charanum` on `root` with `figure` as its skeleton (art facing
+/// left at positive scale) and `name` on its name plate. The behaviour is added by the caller,
+/// after.
+void buildCharacterBody(eng::GameObject& root, int charanum,
+                        std::shared_ptr<const eng::SkeletonData> figure, const std::string& name);
 
 /// The template data of a character behaviour: the ground filter and the jump effects.
 void setUpCharacterBehaviour(PlayerControllerParent& behaviour);

@@ -1,6 +1,7 @@
 #include "content/characters/CharacterEffects.h"
 
 #include "content/Registry.h"
+#include "content/characters/PartyArt.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/fx/OneShotEffect.h"
@@ -22,15 +23,17 @@ eng::ParticleSettings puffs() {
     s.space = eng::SimulationSpace::World;
     s.startColor = kDust;
     s.startColorAlt = kDustShade;
-    s.colorOverLifetime = eng::ColorGradient({{0, {1, 1, 1, 1}}, {0.6f, {1, 1, 1, 0.7f}},
-                                              {1, {1, 1, 1, 0}}});
+    s.colorOverLifetime =
+        eng::ColorGradient({{0, {1, 1, 1, 1}}, {0.6f, {1, 1, 1, 0.7f}}, {1, {1, 1, 1, 0}}});
     s.sizeOverLifetime = eng::ValueCurve::between(0.7f, 1.5f);
     s.drag = 4;
+    s.art = effectPicture(EffectPicture::Dust);
     return s;
 }
 
 void build(eng::GameObject& root, eng::ParticleSettings settings) {
-    root.addComponent<eng::ParticleSystem>(std::move(settings))->setSortingLayerName(sorting::Effect);
+    root.addComponent<eng::ParticleSystem>(std::move(settings))
+        ->setSortingLayerName(sorting::Effect);
     // The particles end by themselves; the bound only guards against a stalled clock.
     root.addComponent<eng::OneShotEffect>(2.0f);
 }
@@ -85,6 +88,7 @@ void addRunDust(eng::GameObject& obj) {
     s.colorOverLifetime = eng::ColorGradient::between({1, 1, 1, 0.8f}, {1, 1, 1, 0});
     s.drag = 2;
     s.gravity = {0, 1.5f}; // drifts up a little as it thins out
+    s.art = effectPicture(EffectPicture::Dust);
     obj.transform().setLocalPosition({0.25f, 0.05f, 0});
     auto* ps = obj.addComponent<eng::ParticleSystem>(s);
     ps->setSortingLayerName(sorting::Player);

@@ -37,7 +37,7 @@ namespace content::characters {
 namespace {
 
 constexpr std::array<const char*, kCharacterCount> kNames = {
-    "Tessaly", "Quillon",  "Dravina", "Bellamor", "Ostrelle", "Vesperin",
+    "Tessaly",  "Quillon",  "Dravina", "Bellamor", "Ostrelle", "Vesperin",
     "Tamsoria", "Gwenolde", "Ixarra",  "Corvaine", "Hestrel",  "Lumenor",
     "Galvessa", "Zephrine", "Wistara", "Drumorah", "Selvarin", "Nimbrett"};
 
@@ -63,10 +63,11 @@ eng::ParticleSystem* addFire(eng::GameObject& root) {
     s.lifetime = {0.2f, 0.32f};
     s.size = {0.35f, 0.6f};
     s.sizeOverLifetime = eng::ValueCurve({{0, 0.6f}, {0.4f, 1.2f}, {1, 0.4f}});
-    s.startColor = eng::Color::hex(0xffe27a);
-    s.startColorAlt = eng::Color::hex(0xff9a3c);
+    // The flame pictures carry their own colours; the gradient only cools and fades them.
+    s.startColor = eng::Color::hex(0xffffff);
+    s.startColorAlt = eng::Color::hex(0xffe8c0);
     s.colorOverLifetime = eng::ColorGradient(
-        {{0, {1, 1, 1, 1}}, {0.5f, {1, 0.55f, 0.3f, 0.9f}}, {1, {0.6f, 0.15f, 0.1f, 0}}});
+        {{0, {1, 1, 1, 1}}, {0.6f, {1, 0.8f, 0.7f, 0.9f}}, {1, {0.8f, 0.5f, 0.4f, 0}}});
     s.drag = 1.5f;
     s.gravity = {0, 3};
     s.stopFadeTime = 0.15f;
@@ -94,10 +95,11 @@ void addNotes(eng::GameObject& root) {
     s.lifetime = {0.45f, 0.7f};
     s.size = {0.35f, 0.55f};
     s.rotation = {-20, 20};
-    s.startColor = eng::Color::hex(0xff7ad9);
-    s.startColorAlt = eng::Color::hex(0x8fd3ff);
-    s.colorOverLifetime = eng::ColorGradient({{0, {1, 1, 1, 0}}, {0.15f, {1, 1, 1, 1}},
-                                              {0.7f, {1, 1, 1, 0.9f}}, {1, {1, 1, 1, 0}}});
+    // The notes carry their own colours; a light tint of pink or blue varies them.
+    s.startColor = eng::Color::hex(0xffe0f4);
+    s.startColorAlt = eng::Color::hex(0xe0f2ff);
+    s.colorOverLifetime = eng::ColorGradient(
+        {{0, {1, 1, 1, 0}}, {0.15f, {1, 1, 1, 1}}, {0.7f, {1, 1, 1, 0.9f}}, {1, {1, 1, 1, 0}}});
     s.drag = 1;
     s.art = particlePicture(AttackPicture::SelvarinNote);
     notes->addComponent<eng::ParticleSystem>(s)->setSortingLayerName(sorting::Effect);
@@ -203,7 +205,7 @@ const char* characterName(int charanum) {
 
 void buildCharacter(eng::GameObject& root, int charanum,
                     std::shared_ptr<const eng::SkeletonData> figure) {
-    buildCharacterBody(root, std::move(figure), characterName(charanum));
+    buildCharacterBody(root, charanum, std::move(figure), characterName(charanum));
     setUpCharacterBehaviour(*addBehaviour(root, charanum));
 }
 

@@ -1,82 +1,94 @@
 #include "content/characters/PartyArt.h"
 
-#include "engine/anim/SkeletonData.h"
-#include "game/state/GlobalController.h"
-
-#include <array>
-#include <string>
+#include "content/art/characters/CharacterArt.h"
 
 namespace content::characters {
 
 namespace {
 
-// The rig every figure shares, with the timing the party relies on: a looping run, two short
-// jump poses, a fall, the attack with the character's own events, and an idle loop.
-std::shared_ptr<const eng::SkeletonData> makeFigure(int charanum) {
-    auto d = std::make_shared<eng::SkeletonData>("Character" + std::to_string(charanum));
-    int root = d->addBone({.name = "root"});
-    int hip = d->addBone({.name = "hip", .parent = root, .position = {0, 0.9f}});
-    d->addBone({.name = "arm", .parent = hip, .position = {0, 0.5f}, .length = 0.5f});
+using Art = content::art::AttackObject;
 
-    eng::Animation run("Run", 0.5f);
-    run.translate("hip").key(0, {0, 0}).key(0.25f, {0, 0.08f}).key(0.5f, {0, 0});
-    d->addAnimation(std::move(run));
-    for (const char* name : {"JumpUp1", "JumpUp2"}) {
-        eng::Animation up(name, 0.3f);
-        up.rotate("arm").key(0, 0).key(0.3f, 40);
-        d->addAnimation(std::move(up));
+const content::art::AttackPicture* attackArt(AttackPicture which) {
+    switch (which) {
+    case AttackPicture::QuillonStar:
+        return &art::attackPicture(Art::QuillonStar);
+    case AttackPicture::DravinaBullet:
+        return &art::attackPicture(Art::DravinaBullet);
+    case AttackPicture::DravinaCartridge:
+        return &art::attackPicture(Art::DravinaCartridge);
+    case AttackPicture::BellamorBlade:
+        return &art::attackPicture(Art::BellamorBlade);
+    case AttackPicture::VesperinWave:
+        return &art::attackPicture(Art::VesperinWave);
+    case AttackPicture::TamsoriaSyuriken:
+        return &art::attackPicture(Art::TamsoriaShuriken);
+    case AttackPicture::IxarraBlast:
+        return &art::attackPicture(Art::IxarraBlast);
+    case AttackPicture::DrumorahBlast:
+        return &art::attackPicture(Art::DrumorahBlast);
+    case AttackPicture::HestrelSickle:
+        return &art::attackPicture(Art::HestrelSickle);
+    case AttackPicture::GalvessaThrow:
+        return &art::attackPicture(Art::GalvessaBomb);
+    case AttackPicture::ZephrineLaser:
+        return &art::attackPicture(Art::ZephrineLaser);
+    case AttackPicture::WistaraThrow:
+        return &art::attackPicture(Art::WistaraFlower);
+    case AttackPicture::CorvaineFire:
+    case AttackPicture::SelvarinNote:
+        return nullptr; // particles only
     }
-    eng::Animation down("JumpDown", 0.4f);
-    down.rotate("arm").key(0, 40).key(0.4f, 10);
-    d->addAnimation(std::move(down));
-    eng::Animation idle("Idle", 1.2f);
-    idle.translate("hip").key(0, {0, 0}).key(0.6f, {0, 0.03f}).key(1.2f, {0, 0});
-    d->addAnimation(std::move(idle));
-
-    float length = charanum == GlobalController::Nimbrett ? 0.6f : 0.45f;
-    eng::Animation attack("Attack", length);
-    attack.rotate("arm").key(0, 0).key(length * 0.4f, -100).key(length, 0);
-    switch (charanum) {
-    case GlobalController::Dravina:
-        d->addEvent({.name = "FireGunShot1"});
-        d->addEvent({.name = "FireGunShot2"});
-        attack.event(0.12f, "FireGunShot1").event(0.3f, "FireGunShot2");
-        break;
-    case GlobalController::Galvessa:
-        d->addEvent({.name = "originalAttack"});
-        attack.event(0.18f, "originalAttack");
-        break;
-    case GlobalController::Hestrel:
-        d->addEvent({.name = "originalThrowAttack"});
-        attack.event(0.25f, "originalThrowAttack");
-        break;
-    case GlobalController::Nimbrett:
-        d->addEvent({.name = "endOfAttack"});
-        attack.event(0.55f, "endOfAttack");
-        break;
-    default:
-        break;
-    }
-    d->addAnimation(std::move(attack));
-    return d;
+    return nullptr;
 }
 
 } // namespace
 
 std::shared_ptr<const eng::SkeletonData> figure(int charanum) {
-    static std::array<std::shared_ptr<const eng::SkeletonData>, 18> figures;
-    if (charanum < 0 || charanum >= int(figures.size())) return nullptr;
-    auto& f = figures[size_t(charanum)];
-    if (!f) f = makeFigure(charanum);
-    return f;
+    return art::characterSkeleton(charanum);
 }
 
-eng::SpriteRef picture(AttackPicture) {
+eng::SpriteRef picture(AttackPicture which) {
+    const art::AttackPicture* a = attackArt(which);
+    return a ? a->sprite : nullptr;
+}
+
+eng::Vec2 pictureSize(AttackPicture which) {
+    const art::AttackPicture* a = attackArt(which);
+    return a ? a->size : eng::Vec2{0, 0};
+}
+
+eng::SpriteRef particlePicture(AttackPicture which) {
+    switch (which) {
+    case AttackPicture::CorvaineFire:
+        return art::particleArt(art::ParticleArt::CorvaineFlame);
+    case AttackPicture::SelvarinNote:
+        return art::particleArt(art::ParticleArt::SelvarinNote);
+    case AttackPicture::VesperinWave:
+        return art::particleArt(art::ParticleArt::VesperinSpray);
+    default:
+        return nullptr;
+    }
+}
+
+eng::SpriteRef effectPicture(EffectPicture which) {
+    switch (which) {
+    case EffectPicture::Dust:
+        return art::particleArt(art::ParticleArt::DustPuff);
+    case EffectPicture::Sparkle:
+        return art::particleArt(art::ParticleArt::Sparkle);
+    case EffectPicture::Ember:
+        return art::particleArt(art::ParticleArt::CorvaineEmber);
+    case EffectPicture::Notes:
+        return art::particleArt(art::ParticleArt::SelvarinNotes);
+    case EffectPicture::Bubble:
+        return art::particleArt(art::ParticleArt::VesperinBubble);
+    }
     return nullptr;
 }
 
-eng::SpriteRef particlePicture(AttackPicture) {
-    return nullptr;
+NamePlate namePlate(int charanum, float textWidth) {
+    art::NamePlateLook look = art::namePlateLook(charanum, textWidth);
+    return {look.plate, look.size, look.text, look.textOutline};
 }
 
 } // namespace content::characters

@@ -37,8 +37,25 @@ std::shared_ptr<const eng::SkeletonData> figure(int charanum);
 
 /// The picture of an attack object, facing right, pivot at its centre; null when there is none.
 eng::SpriteRef picture(AttackPicture which);
+/// The box of that picture, game units (what a trigger area must cover); 0 without a picture.
+eng::Vec2 pictureSize(AttackPicture which);
 
-/// The same picture as a particle's shape (one unit across); null for a soft circle.
+/// The particle shape (one unit across) of an effect that belongs to an attack; null for a soft
+/// circle.
 eng::SpriteRef particlePicture(AttackPicture which);
+
+/// Particle shapes of the party's other effects.
+enum class EffectPicture { Dust, Sparkle, Ember, Notes, Bubble };
+eng::SpriteRef effectPicture(EffectPicture which);
+
+/// A name plate: the pill behind the text (`size` across, centred) and the text's colours.
+struct NamePlate {
+    eng::SpriteRef plate;
+    eng::Vec2 size;
+    eng::Color text;
+    eng::Color textOutline;
+};
+/// The plate of character `charanum` for a name `textWidth` units wide.
+NamePlate namePlate(int charanum, float textWidth);
 
 } // namespace content::characters

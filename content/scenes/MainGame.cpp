@@ -80,43 +80,63 @@ eng::GameObject* buildCamera(eng::Scene& s, eng::VirtualCamera*& rig, eng::Camer
     return camObj;
 }
 
-/// Sparkles of magical mode: born across the whole view and left behind in the world, so at the
-/// mode's speed they stream past like wind.
-void buildMagicalParticles(eng::Scene& s, eng::Camera* camera) {
-    eng::GameObject* o = s.createObject("MagicalPowerParticle");
-    eng::ParticleSettings ps;
-    ps.looping = true;
-    ps.playOnAwake = false;
-    ps.space = eng::SimulationSpace::World;
-    ps.rateOverTime = 90;
-    ps.maxParticles = 220;
-    ps.shape = eng::EmitShape::Box;
-    ps.boxSize = {content::tuning::kCameraHalfHeight * 4.2f,
-                  content::tuning::kCameraHalfHeight * 2.0f};
-    ps.lifetime = {0.5f, 1.1f};
-    ps.speed = {0.5f, 2.5f};
-    ps.direction = 90;
-    ps.spread = 60;
-    ps.size = {0.18f, 0.42f};
-    ps.rotation = {0, 360};
-    ps.angularVelocity = {-180, 180};
-    ps.startColor = eng::Color::hex(0xFFF1A0);
-    ps.startColorAlt = eng::Color::hex(0xF3A8FF);
-    ps.colorOverLifetime =
-        eng::ColorGradient::between(eng::Color{1, 1, 1, 1}, eng::Color{1, 1, 1, 0});
-    ps.stopFadeTime = 0.3f;
+/// The picture of one sparkle: a four-pointed glint, one unit across.
+eng::SpriteRef sparkleArt() {
     eng::VectorArt star;
     star.name = "MagicalSparkle";
     eng::VectorShape sh;
     for (int i = 0; i < 8; ++i) {
         float a = eng::kPi * 0.5f + eng::kPi * float(i) / 4.0f;
-        float r = i % 2 ? 0.16f : 0.5f;
+        float r = i % 2 ? 0.13f : 0.5f;
         sh.points.push_back({std::cos(a) * r, std::sin(a) * r});
     }
     star.add(sh);
-    ps.art = eng::Sprite::create(std::move(star));
-    auto* system = o->addComponent<eng::ParticleSystem>(ps);
-    system->setSortingLayerName(content::sorting::Effect);
+    return eng::Sprite::create(std::move(star));
+}
+
+/// Magical mode's particles: golden and pink glints born across the whole view, with soft glows
+/// behind them. They stay where they are born in the world, so at the mode's speed they stream
+/// past like wind.
+void buildMagicalParticles(eng::Scene& s, eng::Camera* camera) {
+    const float h = content::tuning::kCameraHalfHeight;
+    eng::ParticleSettings glints;
+    glints.looping = true;
+    glints.playOnAwake = false;
+    glints.space = eng::SimulationSpace::World;
+    glints.rateOverTime = 80;
+    glints.maxParticles = 240;
+    glints.shape = eng::EmitShape::Box;
+    glints.boxSize = {h * 4.2f, h * 2.0f};
+    glints.lifetime = {0.6f, 1.2f};
+    glints.speed = {0.5f, 2.0f};
+    glints.direction = 90;
+    glints.spread = 80;
+    glints.size = {0.35f, 0.95f};
+    glints.rotation = {0, 90};
+    glints.angularVelocity = {-120, 120};
+    glints.startColor = eng::Color::hex(0xFFF1A0);
+    glints.startColorAlt = eng::Color::hex(0xFF9BE6);
+    glints.colorOverLifetime =
+        eng::ColorGradient::between(eng::Color{1, 1, 1, 1}, eng::Color{1, 1, 1, 0});
+    glints.stopFadeTime = 0.3f;
+    glints.art = sparkleArt();
+
+    eng::ParticleSettings glow = glints;
+    glow.rateOverTime = 22;
+    glow.maxParticles = 60;
+    glow.size = {1.6f, 3.2f};
+    glow.speed = {0.2f, 0.8f};
+    glow.startColor = eng::Color{1.0f, 0.92f, 0.6f, 0.35f};
+    glow.startColorAlt = eng::Color{0.85f, 0.6f, 1.0f, 0.3f};
+    glow.art = nullptr; // soft round spots
+
+    eng::GameObject* o = s.createObject("MagicalPowerParticle");
+    o->addComponent<eng::ParticleSystem>(glints)->setSortingLayerName(content::sorting::Effect);
+    // Played and stopped with the glints: the system acts on its children's systems too.
+    eng::GameObject* back = s.createObject("MagicalPowerGlow", o);
+    auto* backSystem = back->addComponent<eng::ParticleSystem>(glow);
+    backSystem->setSortingLayerName(content::sorting::Effect);
+    backSystem->setSortingOrder(-1);
     auto* c = o->addComponent<MagicalPowerParticleController>();
     c->maincamera = camera;
 }
@@ -124,7 +144,7 @@ void buildMagicalParticles(eng::Scene& s, eng::Camera* camera) {
 /// The hint of the first map: how play starts. Only a new run shows it.
 void buildStartHint(eng::Scene& s) {
     eng::GameObject* o = s.createObject("StartHint");
-    o->transform().setLocalPosition({7.0f, 5.2f, 0});
+    o->transform().setLocalPosition({9.0f, 4.0f, 0});
     auto* text = o->addComponent<eng::TextMesh>("２だんジャンプ ＋ アタックで\nスタート！");
     text->characterSize = 0.72f;
     auto* layer = o->addComponent<TextLayerController>();

@@ -93,13 +93,13 @@ eng::UiTween* tween(eng::GameObject& o, std::vector<eng::TweenKey> keys) {
 
 void buildMileage(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
     eng::GameObject* panel =
-        &glassPanel(s, root, "MileagePanel", {0, 0}, {28, 24}, {620, 168}, 34)->gameObject();
+        &glassPanel(s, root, "MileagePanel", {0, 0}, {28, 24}, {548, 168}, 34)->gameObject();
     icon(s, panel, "GoalFlagIcon", goalFlagIcon(), {0, 0}, {20, 12}, {72, 72});
     hudLabel(s, panel, "GoalCaption", "ゴールまで", {0, 0}, {102, 18}, {260, 60}, TextSize::Body,
              TextAlign::Left);
-    hud.goalmileagetext = hudLabel(s, panel, "goalmileagetext", "300", {1, 0}, {-26, 10}, {280, 70},
+    hud.goalmileagetext = hudLabel(s, panel, "goalmileagetext", "300", {1, 0}, {-24, 10}, {200, 70},
                                    TextSize::Large + 8, TextAlign::Right);
-    hud.remainmileagebar = UiKit::bar(s, panel, "remainmileagebar", {0, 0}, {22, 94}, {576, 52},
+    hud.remainmileagebar = UiKit::bar(s, panel, "remainmileagebar", {0, 0}, {22, 94}, {504, 52},
                                       kMileFill, kMileFillShade);
     hud.remainmileagebar->setMaxValue(300);
 
@@ -117,11 +117,11 @@ void buildMileage(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
 }
 
 void buildQuestBox(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
-    eng::Image* box = UiKit::panel(s, root, "QuestBox", {0.5f, 0}, {0, 22}, {860, 156}, 34);
+    eng::Image* box = UiKit::panel(s, root, "QuestBox", {0.5f, 0}, {86, 22}, {840, 156}, 34);
     box->raycastTarget = false;
     eng::GameObject* q = &box->gameObject();
     icon(s, q, "QuestIcon", questScrollIcon(), {0, 0.5f}, {26, 0}, {92, 92});
-    hud.questtext = UiKit::label(s, q, "questtext", "＜クエスト＞", {0, 0}, {134, 14}, {700, 64},
+    hud.questtext = UiKit::label(s, q, "questtext", "＜クエスト＞", {0, 0}, {134, 14}, {680, 64},
                                  TextSize::Body, true);
     hud.questtext->align = TextAlign::Left;
     hud.questtext->shrinkToFit = true;
@@ -196,7 +196,7 @@ void buildCombo(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
 }
 
 void buildBanner(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
-    auto* rt = UiKit::element(s, root, "MapNameText", {0.5f, 0.36f}, {0, 0}, {980, 150});
+    auto* rt = UiKit::element(s, root, "MapNameText", {0.5f, 0.33f}, {0, 0}, {980, 150});
     eng::GameObject& banner = rt->gameObject();
     auto* ribbon = banner.addComponent<eng::Image>();
     ribbon->color = kBannerTop;
@@ -353,8 +353,12 @@ PausePanel buildPausePanel(eng::Scene& scene) {
     p.homeButton = UiKit::button(scene, b, "onReturnToHomeButtonPressed", "ホーム", {0.5f, 1},
                                  {230, -58}, {420, 140}, eng::ButtonStyle::Secondary);
     icon(scene, &p.homeButton->gameObject(), "HomeIcon", homeIcon(), {0, 0.5f}, {18, 0}, {80, 80});
-    hudLabel(scene, root, "PauseResumeHint", "▶ でさいかい", {1, 0}, {-190, 56}, {340, 60},
-             TextSize::Body, TextAlign::Right);
+    // The pause button, now showing the play look, resumes: say so at the board's corner that
+    // points to it.
+    auto* hint = UiKit::label(scene, b, "PauseResumeHint", "▶ でさいかい", {1, 0}, {-40, 26},
+                              {300, 56}, TextSize::Body, true);
+    hint->align = TextAlign::Right;
+    hint->color = eng::palette::InkSoft;
     return p;
 }
 

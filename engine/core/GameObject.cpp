@@ -35,18 +35,31 @@ Affine Transform::localMatrix() const {
     return Affine::trs(localPosition_.xy(), localRotation_, {localScale_.x, localScale_.y});
 }
 
+void Transform::refreshWorld() const {
+    // The version changes with every change to this object or an ancestor, so a cached world
+    // transform is good while it matches.
+    if (cacheVersion_ == owner_.transformVersion_) return;
+    if (owner_.parent_) {
+        const Transform& pt = owner_.parent_->transform_;
+        pt.refreshWorld();
+        world_ = pt.world_ * localMatrix();
+        worldZ_ = pt.worldZ_ + localPosition_.z;
+    } else {
+        world_ = localMatrix();
+        worldZ_ = localPosition_.z;
+    }
+    cacheVersion_ = owner_.transformVersion_;
+}
+
 Affine Transform::worldMatrix() const {
-    Affine m = localMatrix();
-    for (GameObject* p = owner_.parent_; p; p = p->parent_)
-        m = p->transform_.localMatrix() * m;
-    return m;
+    refreshWorld();
+    return world_;
 }
 
 Vec3 Transform::position() const {
     if (!owner_.parent_) return localPosition_;
-    Affine pm = owner_.parent_->transform_.worldMatrix();
-    Vec2 w = pm.apply(localPosition_.xy());
-    return {w.x, w.y, owner_.parent_->transform_.position().z + localPosition_.z};
+    refreshWorld();
+    return {world_.tx, world_.ty, worldZ_};
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -261,6 +274,7 @@ void GameObject::attachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->bind(this);
     components_.push_back(std::move(c));
+    lookupCache_.clear();
     if (scene_) scene_->registerComponent(raw);
     Runtime::componentAdded(raw);
 }
@@ -306,16 +320,33 @@ void GameObject::adoptChild(std::unique_ptr<GameObject> child, size_t index) {
 
 namespace {
 uint64_t g_transformEpoch = 0;
-}
+int g_physicsWrites = 0;
+} // namespace
+
 uint64_t transformEpoch() {
     return g_transformEpoch;
 }
 
+PhysicsWriteScope::PhysicsWriteScope() {
+    ++g_physicsWrites;
+}
+PhysicsWriteScope::~PhysicsWriteScope() {
+    --g_physicsWrites;
+}
+bool PhysicsWriteScope::active() {
+    return g_physicsWrites > 0;
+}
+
 void GameObject::transformChanged() {
     ++g_transformEpoch;
+    if (!g_physicsWrites) ++shapeVersion_;
+    transformChangedBelow();
+}
+
+void GameObject::transformChangedBelow() {
     ++transformVersion_;
     for (auto& ch : children_)
-        ch->transformChanged();
+        ch->transformChangedBelow();
 }
 
 GameObject* GameObject::find(std::string_view name) {

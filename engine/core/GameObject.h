@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace eng {
@@ -68,7 +69,11 @@ public:
 private:
     friend class GameObject;
     void changed();
+    void refreshWorld() const;
     GameObject& owner_;
+    mutable uint64_t cacheVersion_ = ~0ull;
+    mutable Affine world_;
+    mutable float worldZ_ = 0;
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
@@ -110,10 +115,17 @@ public:
         attachComponent(std::move(c));
         return raw;
     }
+    /// The first component of type T (or derived from it), or nullptr. Answers are remembered
+    /// per type until a component is added, so lookups in per-frame code cost a short scan.
     template <class T> T* getComponent() const {
+        const void* key = &typeid(T);
+        for (const auto& e : lookupCache_)
+            if (e.type == key) return static_cast<T*>(e.found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookupCache_.push_back({key, found});
+        return found;
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
@@ -153,7 +165,11 @@ public:
     std::unique_ptr<GameObject> detachChild(GameObject* child);
     void adoptChild(std::unique_ptr<GameObject> child, size_t index = SIZE_MAX);
     void transformChanged();
+    void transformChangedBelow();
     uint64_t transformVersion() const { return transformVersion_; }
+    /// Bumped when this object's own transform changes by anything but a physics step's
+    /// write-back (and when it changes parent): colliders re-measure only then.
+    uint64_t shapeVersion() const { return shapeVersion_; }
 
 private:
     friend class Transform;
@@ -168,8 +184,22 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct LookupEntry {
+        const void* type;
+        void* found;
+    };
+    mutable std::vector<LookupEntry> lookupCache_;
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
     uint64_t transformVersion_ = 0;
+    uint64_t shapeVersion_ = 0;
+};
+
+/// While alive, transform writes count as a physics step's write-back (see shapeVersion).
+class PhysicsWriteScope {
+public:
+    PhysicsWriteScope();
+    ~PhysicsWriteScope();
+    static bool active();
 };
 
 /// Bumped on every transform change anywhere; physics and layout resync lazily when it moved.

@@ -20,6 +20,7 @@ AsyncBackendClient::AsyncBackendClient(std::unique_ptr<BackendTransport> transpo
     : transport_(std::move(transport)), sessionStore_(inFolder(files.dataDir, files.sessionFile)),
       writeKeys_(inFolder(files.dataDir, files.writeKeyFile)), session_(sessionStore_.load()),
       timeout_(timeout), queue_(workers) {
+    transport_->setTimeout(timeout);
     if (session_) checkSavedSession();
 }
 

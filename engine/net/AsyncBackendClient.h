@@ -43,7 +43,10 @@ public:
     void poll() override;
     bool cancel(CallId id) override;
     size_t pendingCalls() const override;
-    void setTimeout(std::chrono::milliseconds timeout) override { timeout_ = timeout; }
+    void setTimeout(std::chrono::milliseconds timeout) override {
+        timeout_ = timeout;
+        transport_->setTimeout(timeout);
+    }
 
 private:
     Error timeoutError() const;

@@ -6,6 +6,7 @@
 #include "engine/net/BackendClient.h"
 #include "engine/net/SessionStore.h"
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ public:
 
     /// Makes calls that are running return soon; called once, when the client is destroyed.
     virtual void interrupt() {}
+    /// The time the client gives each call from now on (a transport's own network timeouts
+    /// should be a little longer, so that the client's deadline is what callers see).
+    virtual void setTimeout(std::chrono::milliseconds) {}
 };
 
 } // namespace eng::net

@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cctype>
 #include <memory>
 #include <mutex>
@@ -44,20 +45,17 @@ public:
                        "\" is not an http:// or https:// address; online calls will fail.");
             return;
         }
-        const auto ms = std::max<long long>(1, s.timeout.count());
-        const time_t sec = time_t(ms / 1000);
-        const time_t usec = time_t((ms % 1000) * 1000);
+        setTimeout(s.timeout);
         for (size_t i = 0; i < workers; ++i) {
             auto c = std::make_unique<httplib::Client>(address_);
             c->set_tcp_nodelay(true);
             c->set_keep_alive(true);
-            c->set_connection_timeout(sec, usec);
-            c->set_read_timeout(sec, usec);
-            c->set_write_timeout(sec, usec);
             c->set_default_headers({{wire::kAppKeyHeader, s.appKey}});
             clients_.push_back(std::move(c));
         }
     }
+
+    void setTimeout(std::chrono::milliseconds t) override { timeoutMs_ = t.count(); }
 
     void interrupt() override {
         std::lock_guard lock(mutex_);
@@ -183,6 +181,13 @@ private:
             return Error{0, "unavailable",
                          "The online service address \"" + address_ + "\" is not usable."};
         httplib::Client& c = *clients_[w % clients_.size()];
+        // A little past the call's deadline: the deadline is what the caller sees; these only
+        // free the worker of a call already reported as timed out.
+        const long long ms = std::max<long long>(1, timeoutMs_.load()) + 250;
+        const time_t sec = time_t(ms / 1000), usec = time_t((ms % 1000) * 1000);
+        c.set_connection_timeout(sec, usec);
+        c.set_read_timeout(sec, usec);
+        c.set_write_timeout(sec, usec);
         const std::string payload = body ? body->dump() : std::string();
         httplib::Result res{nullptr, httplib::Error::Unknown};
         const std::string m = method;
@@ -222,6 +227,7 @@ private:
 
     std::string address_;
     bool addressValid_;
+    std::atomic<long long> timeoutMs_{10000};
     std::mutex mutex_;
     bool interrupted_ = false;
     std::vector<std::unique_ptr<httplib::Client>> clients_;

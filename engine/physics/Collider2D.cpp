@@ -56,6 +56,17 @@ std::vector<Vec2> hull(std::vector<Vec2> pts) {
     if (area * 0.5f < 1e-5f) return {};
     return h;
 }
+// Identifies the chain of objects from a collider up to the root and every local change made to
+// them other than physics write-backs: while it stays the same, the shape relative to its body
+// does too.
+uint64_t chainKey(const GameObject& o) {
+    uint64_t k = 1469598103934665603ull;
+    for (const GameObject* p = &o; p; p = p->parent()) {
+        k = (k ^ reinterpret_cast<uintptr_t>(p)) * 1099511628211ull;
+        k = (k ^ p->shapeVersion()) * 1099511628211ull;
+    }
+    return k;
+}
 } // namespace
 
 Collider2D::Collider2D() : id_(g_nextColliderId++) {}
@@ -172,9 +183,10 @@ void Collider2D::sync() {
             world_->native()->DestroyBody(ownStatic_);
             ownStatic_ = nullptr;
         }
-    } else {
+    } else if (!ownStatic_ || staticPlacedVersion_ != gameObject().transformVersion()) {
         Vec3 p = transform().position();
         float ang = transform().rotation() * kDegToRad;
+        staticPlacedVersion_ = gameObject().transformVersion();
         if (!ownStatic_) {
             b2BodyDef bd;
             bd.type = b2_staticBody;
@@ -189,15 +201,20 @@ void Collider2D::sync() {
         }
         ownStatic_->SetEnabled(true);
         target = ownStatic_;
+    } else {
+        if (!ownStatic_->IsEnabled()) ownStatic_->SetEnabled(true);
+        target = ownStatic_;
     }
     if (!target) return;
 
-    Affine rel = relativeMatrix(target);
     int layer = gameObject().layer();
-    if (!fixtures_.empty() && fixtureBody_ == target && layer == builtLayer_ &&
-        trigger_ == builtTrigger_ && shapeVersion_ == builtShapeVersion_ &&
-        nearlyEqual(rel, builtRelative_))
-        return;
+    uint64_t key = chainKey(gameObject());
+    bool sameSetup = !fixtures_.empty() && fixtureBody_ == target && layer == builtLayer_ &&
+                     trigger_ == builtTrigger_ && shapeVersion_ == builtShapeVersion_;
+    if (sameSetup && key == builtChainKey_) return;
+    Affine rel = relativeMatrix(target);
+    builtChainKey_ = key;
+    if (sameSetup && nearlyEqual(rel, builtRelative_)) return;
 
     destroyFixtures();
     b2FixtureDef fd;

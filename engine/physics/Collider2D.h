@@ -1,6 +1,12 @@
 // Colliders: a box, convex polygons or a circle in the object's local space. A collider belongs to
 // the nearest Rigidbody2D on its object or its ancestors; without one it is static. Triggers are
 // sensors: they report contacts (onTriggerEnter/Stay) and push nothing.
+//
+// Both objects of a contact hear of it, one after the other. The one whose collider has the
+// higher contact priority hears first; on a tie, the collider made first. This matters when the
+// first handler changes what the second one tests: a projectile (priority 1) that ends at the
+// first enemy it meets must see that enemy as it was when they met, before the enemy's own
+// handler has knocked it out and retagged it.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -33,6 +39,9 @@ public:
     void setBounciness(float r);
     Vec2 offset() const { return offset_; }
     void setOffset(Vec2 o);
+    /// Which side of a contact hears of it first (see above); 0 by default.
+    int contactPriority() const { return contactPriority_; }
+    void setContactPriority(int priority) { contactPriority_ = priority; }
 
     /// World-space bounding box of the shape, from the object's current transform.
     Bounds bounds() const;
@@ -59,6 +68,7 @@ private:
     float friction_ = 0.0f;
     float restitution_ = 0.0f;
     Vec2 offset_{};
+    int contactPriority_ = 0;
     uint64_t id_;
     std::vector<b2Fixture*> fixtures_;
     b2Body* ownStatic_ = nullptr; // when no Rigidbody2D owns the collider
@@ -67,6 +77,8 @@ private:
     int builtLayer_ = -1;
     bool builtTrigger_ = false;
     uint64_t shapeVersion_ = 0, builtShapeVersion_ = ~0ull;
+    uint64_t builtChainKey_ = 0;
+    uint64_t staticPlacedVersion_ = ~0ull;
     PhysicsWorld* world_ = nullptr;
 };
 

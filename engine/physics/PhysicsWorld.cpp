@@ -163,10 +163,22 @@ void PhysicsWorld::dispatch() {
 
     for (auto& r : current) {
         bool isNew = !before.count({r.key.a, r.key.b});
-        GameObject& a = r.ca->gameObject();
-        GameObject& b = r.cb->gameObject();
+        // The side with the higher contact priority hears first; on a tie the older collider.
+        Collider2D* ca = r.ca;
+        Collider2D* cb = r.cb;
+        Vec2 normal = r.normal;
+        if (cb->contactPriority() > ca->contactPriority()) {
+            std::swap(ca, cb);
+            normal = -normal;
+        }
+        GameObject& a = ca->gameObject();
+        GameObject& b = cb->gameObject();
+        // An object destroyed while an earlier contact was told is gone for this one: a
+        // projectile that ended at its first target does not also reach a second one it was
+        // touching. (Destroyed while this very contact is told, its other side still hears.)
+        if (a.isDestroyed() || b.isDestroyed()) continue;
         if (r.trigger) {
-            // A receiver destroyed by an earlier handler hears nothing more; the other side of the
+            // A receiver destroyed by the first handler hears nothing more; the other side of the
             // same contact still does, so a projectile that ends itself still reaches its target.
             if (isNew) {
                 sendTrigger(a, b);
@@ -176,8 +188,8 @@ void PhysicsWorld::dispatch() {
                 sendStay(b, a);
             }
         } else if (isNew) {
-            sendCollision(a, {&b, r.cb, r.ca, -r.normal, r.point});
-            sendCollision(b, {&a, r.ca, r.cb, r.normal, r.point});
+            sendCollision(a, {&b, cb, ca, -normal, r.point});
+            sendCollision(b, {&a, ca, cb, normal, r.point});
         }
     }
 }
@@ -201,12 +213,50 @@ public:
         return fraction; // clip to the closest so far
     }
 };
+
+// Finds the colliders whose shapes contain a point, keeping the one created first so the answer
+// does not depend on the broad phase's order.
+class ContainsPointCallback : public b2QueryCallback {
+public:
+    b2Vec2 point;
+    uint32_t mask;
+    bool triggers;
+    Collider2D* found = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+        if (f->IsSensor() && !triggers) return true;
+        if (!(f->GetFilterData().categoryBits & mask)) return true;
+        auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+        if (!c || !c->lifeToken()->alive || !f->TestPoint(point)) return true;
+        if (!found || c->id() < found->id()) found = c;
+        return true;
+    }
+};
 } // namespace
 
-RaycastHit2D PhysicsWorld::linecast(Vec2 a, Vec2 b, uint32_t layerMask, bool hitTriggers) {
+RaycastHit2D PhysicsWorld::linecast(Vec2 a, Vec2 b, uint32_t layerMask, bool hitTriggers,
+                                    bool startInColliders) {
     syncIfMoved();
     Vec2 d = b - a;
     if (d.x * d.x + d.y * d.y < 1e-12f) return {}; // Box2D rejects zero-length rays
+    if (startInColliders) {
+        ContainsPointCallback inside;
+        inside.point = {a.x, a.y};
+        inside.mask = layerMask;
+        inside.triggers = hitTriggers;
+        b2AABB box;
+        box.lowerBound = {a.x - 1e-4f, a.y - 1e-4f};
+        box.upperBound = {a.x + 1e-4f, a.y + 1e-4f};
+        world_->QueryAABB(&inside, box);
+        if (inside.found) {
+            RaycastHit2D hit;
+            hit.collider = inside.found;
+            hit.object = &inside.found->gameObject();
+            hit.point = a;
+            hit.normal = d * (-1.0f / d.length());
+            hit.fraction = 0;
+            return hit;
+        }
+    }
     LinecastCallback cb;
     cb.mask = layerMask;
     cb.triggers = hitTriggers;

@@ -34,7 +34,12 @@ public:
     void sync();
 
     /// Closest non-trigger collider on a layer in `layerMask` crossed by the segment a -> b.
-    RaycastHit2D linecast(Vec2 a, Vec2 b, uint32_t layerMask, bool hitTriggers = false);
+    /// With `startInColliders`, a collider that already contains `a` is hit at once (fraction 0,
+    /// at `a`, the normal against the segment), as a probe that starts just inside a slope must
+    /// still find the ground; without it such a collider is only hit where the segment leaves
+    /// and re-enters nothing (Box2D's own ray cast ignores shapes around its start).
+    RaycastHit2D linecast(Vec2 a, Vec2 b, uint32_t layerMask, bool hitTriggers = false,
+                          bool startInColliders = true);
 
     size_t bodyCount() const;
     size_t contactCount() const;

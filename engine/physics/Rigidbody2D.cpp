@@ -191,6 +191,7 @@ void Rigidbody2D::pushTransform() {
     }
     const b2Vec2& p = body_->GetPosition();
     Transform& t = transform();
+    PhysicsWriteScope physicsWrite; // a write-back moves the object, it does not reshape it
     Vec3 cur = t.position();
     t.setPosition({p.x, p.y, cur.z});
     if (!def_.freezeRotation || body_->GetAngularVelocity() != 0)

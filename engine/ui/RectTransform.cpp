@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/ui/UiSystem.h"
+
 namespace eng {
 
 RectTransform& RectTransform::place(Vec2 anchor, Vec2 position, Vec2 size) {
@@ -18,7 +20,28 @@ RectTransform& RectTransform::stretch(float left, float top, float right, float 
     return *this;
 }
 
+Rect RectTransform::rect() const {
+    UiSystem::ensureLayout();
+    return rect_;
+}
+
+const Affine& RectTransform::toCanvas() const {
+    UiSystem::ensureLayout();
+    return toCanvas_;
+}
+
+Vec2 RectTransform::canvasCenter() const {
+    UiSystem::ensureLayout();
+    return toCanvas_.apply(rect_.center());
+}
+
+Vec2 RectTransform::laidOutPosition() const {
+    UiSystem::ensureLayout();
+    return laidOut_;
+}
+
 Rect RectTransform::canvasBounds() const {
+    UiSystem::ensureLayout();
     Vec2 c[4] = {toCanvas_.apply({rect_.x, rect_.y}), toCanvas_.apply({rect_.x + rect_.w, rect_.y}),
                  toCanvas_.apply({rect_.x + rect_.w, rect_.y + rect_.h}),
                  toCanvas_.apply({rect_.x, rect_.y + rect_.h})};
@@ -31,6 +54,7 @@ Rect RectTransform::canvasBounds() const {
 }
 
 bool RectTransform::containsCanvasPoint(Vec2 p) const {
+    UiSystem::ensureLayout();
     if (std::fabs(toCanvas_.determinant()) < 1e-12f) return false;
     return rect_.contains(toCanvas_.inverse().apply(p));
 }

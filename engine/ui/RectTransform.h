@@ -30,18 +30,21 @@ public:
     /// Fills the parent, inset by the margins.
     RectTransform& stretch(float left = 0, float top = 0, float right = 0, float bottom = 0);
 
-    /// The element's rectangle in its own space (origin at the pivot), as last laid out.
-    Rect rect() const { return rect_; }
-    /// The element's own space to canvas pixels, as last laid out.
-    const Affine& toCanvas() const { return toCanvas_; }
+    // Reading the layout measures the UI first when it is out of date, so these always answer
+    // for the current frame's state.
+
+    /// The element's rectangle in its own space (origin at the pivot).
+    Rect rect() const;
+    /// The element's own space to canvas pixels.
+    const Affine& toCanvas() const;
     /// The box around the element on the canvas.
     Rect canvasBounds() const;
-    Vec2 canvasCenter() const { return toCanvas_.apply(rect_.center()); }
+    Vec2 canvasCenter() const;
     /// Whether a canvas point lies on the element (its rotation and scale counted).
     bool containsCanvasPoint(Vec2 p) const;
 
     /// The anchored position the last layout used (rect() and toCanvas() belong to it).
-    Vec2 laidOutPosition() const { return laidOut_; }
+    Vec2 laidOutPosition() const;
 
     // Layout internals.
     void setLayout(Rect r, const Affine& m) {

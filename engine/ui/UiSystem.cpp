@@ -200,6 +200,8 @@ void findCanvases(GameObject& o, std::vector<CanvasRoot>& out) {
 
 void build() {
     auto& s = ui();
+    // Cleared first: rectangles read while measuring must not measure again.
+    s.dirty = false;
     s.nodes.clear();
     std::vector<CanvasRoot> canvases;
     for (auto& scene : SceneManager::openScenes())
@@ -457,7 +459,13 @@ void UiSystem::processInput() {
 }
 
 void UiSystem::layout() {
-    build();
+    // Measured when something asks (input, drawing, a dump, a rectangle's bounds): a headless
+    // frame that nobody looks at costs nothing here.
+    ui().dirty = true;
+}
+
+void UiSystem::ensureLayout() {
+    ensureBuilt();
 }
 
 void UiSystem::draw(DrawList& list) {

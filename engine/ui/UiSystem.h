@@ -38,8 +38,11 @@ public:
 
     /// Routes this frame's pointer events and typed text to the UI (handlers run here).
     static void processInput();
-    /// Lays the canvases out (rectangles and canvas positions of every UI element).
+    /// Marks the layout out of date for this frame: rectangles and canvas positions of every UI
+    /// element are measured again when next needed (input, drawing, dumps, RectTransform reads).
     static void layout();
+    /// Measures the canvases now if they may have changed since the last measure.
+    static void ensureLayout();
     /// Adds every canvas's elements to `list` (reference-canvas pixels), in drawing order.
     static void draw(DrawList& list);
     /// One entry per active UI object that shows text or can be pressed, in scene order.

@@ -14,7 +14,9 @@ void HestrelController::start() {
     if (!skeletonanimation) return;
     eventData = skeletonanimation->findEvent("originalThrowAttack");
     skeletonanimation->state().addEventListener(
-        [this](eng::TrackEntry& entry, const eng::Event& e) { HandleAnimationStateEvent(entry, e); },
+        [this](eng::TrackEntry& entry, const eng::Event& e) {
+            HandleAnimationStateEvent(entry, e);
+        },
         this);
 }
 
@@ -25,8 +27,7 @@ void HestrelController::originalAttack() {
 
 void HestrelController::originalAttackComplete() {}
 
-void HestrelController::HandleAnimationStateEvent(eng::TrackEntry& /*entry*/,
-                                                  const eng::Event& e) {
+void HestrelController::HandleAnimationStateEvent(eng::TrackEntry& /*entry*/, const eng::Event& e) {
     eng::Log::info("event:" + e.name());
     if (eventData && e.data == eventData) originalAttack();
 }

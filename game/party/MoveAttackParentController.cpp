@@ -21,8 +21,7 @@ void MoveAttackParentController::setMove() {
 }
 
 void MoveAttackParentController::checkDistance() {
-    if (transform().position().x - defposx > movedistance)
-        eng::GameObject::destroy(&gameObject());
+    if (transform().position().x - defposx > movedistance) eng::GameObject::destroy(&gameObject());
 }
 
 void MoveAttackParentController::stickInto(eng::GameObject& target) {

@@ -182,8 +182,9 @@ void PartyController::setVitrualCamera() {
 }
 
 eng::Vec3 PartyController::getPlayerPosition() {
-    if (nowplayercnt >= 1 && size_t(nowplayercnt) <= partymember.size())
-        if (eng::GameObject* leader = partymember[size_t(nowplayercnt - 1)].get())
+    int slot = nowplayercnt - 1;
+    if (slot >= 0 && size_t(slot) < partymember.size())
+        if (eng::GameObject* leader = partymember[size_t(slot)].get())
             return leader->transform().position();
     return transform().position();
 }

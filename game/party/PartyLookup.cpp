@@ -8,8 +8,8 @@
 namespace party {
 
 void reportMissing(const eng::Component& self, std::string_view what) {
-    eng::Log::warning(std::string(self.typeName()) + " on '" + self.gameObject().name() +
-                      "': no " + std::string(what));
+    eng::Log::warning(std::string(self.typeName()) + " on '" + self.gameObject().name() + "': no " +
+                      std::string(what));
 }
 
 eng::GameObject* findSceneObject(const eng::Component& self, std::string_view name) {

@@ -289,8 +289,8 @@ void PlayerControllerParent::onTriggerEnter(eng::GameObject& other) {
     if (other.compareTag("Enemy") || other.compareTag("Obstacle")) {
         if (invincibleremain > 0) return;
         if (auto* enemy = other.getComponent<EnemyController>()) {
-            eng::Vec3 mid = eng::Vec3::lerp(transform().position(), other.transform().position(),
-                                            0.5f);
+            eng::Vec3 mid =
+                eng::Vec3::lerp(transform().position(), other.transform().position(), 0.5f);
             enemy->damage(EnemyController::DAMAGE_ATTACK, mid);
         } else {
             party::reportMissing(*this, "EnemyController on '" + other.name() + "'");

@@ -65,18 +65,35 @@ public:
     eng::Ref<SEAudioManagerScript> seaudio;
     MOVE_DIRECTION direction = LEFT;
 
+    /// Finds the party, the body, box, shake source, skeleton or sprite and the effect player;
+    /// starts walking left.
     void awake() override;
+    /// Turns at an edge, fades once knocked out, and goes once far behind the party.
     void update() override;
+    /// setMoving().
     void fixedUpdate() override;
+    /// A stomp area knocks out by trampling, an attack area or object by attack; a knocked-out
+    /// object ignores everything.
     void onTriggerEnter(eng::GameObject& other) override;
 
+    /// Whether there is ground on blockLayer within two scale units below the point half a scale
+    /// unit ahead (a line cast that also counts the floor around its start).
     bool isGround();
+    /// Turns round; obstacles and knocked-out objects never do.
     void changeDirection();
+    /// Faces the walking direction and walks at movespeed, keeping the vertical velocity.
     void setMoving();
+    /// Fades a knocked-out figure by 0.4 alpha per second (skeleton or sprite).
     void setTransparent();
-    /// The single knock-out operation for enemies and obstacles.
+    /// The single knock-out operation for enemies and obstacles: counts, stars, the push, the
+    /// effect, the sound in play, the quest counters, and the removal 3 seconds later. It does
+    /// not test the tag, so an object knocked out before counts again (without stars).
     void damage(int pattern, eng::Vec3 effectpos);
+    /// Drops min(combo / 10 + 1, 6) + 0..1 point stars into the map's star container (enemies
+    /// only).
     void setPointStar();
+    /// Raises the quest counters of a knock-out: all, stomps, size class, kind.
     void checkQuestEnemyCount(int pattern);
+    /// Destroys the object.
     void destroyObject();
 };

@@ -35,7 +35,8 @@ TEST(ConnectionPool, WaitersAreServedInTheOrderTheyCame) {
                 order.push_back(i);
             });
             // Each waiter is queued before the next one starts.
-            while (pool.waiting() != size_t(i) + 1) std::this_thread::yield();
+            while (pool.waiting() != size_t(i) + 1)
+                std::this_thread::yield();
         }
     }
     for (auto& t : waiters)

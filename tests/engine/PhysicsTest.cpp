@@ -182,6 +182,35 @@ TEST_F(Physics, LinecastHonoursTheLayerMask) {
     EXPECT_TRUE(s.physics().linecast({10, 5}, {10, -5}, Layers::mask({"Floor"})));
 }
 
+TEST_F(Physics, LinecastStartingInsideAColliderHitsItAtOnceUnlessAskedNotTo) {
+    Layers::define(8, "Floor");
+    Scene& s = openScene("S");
+    GameObject* slope = s.createObject("Slope");
+    slope->setLayer("Floor");
+    slope->transform().setRotation(10); // a tilted floor: its surface rises to the right
+    slope->addComponent<BoxCollider2D>(Vec2{20, 2});
+    GameObject* below = s.createObject("Below");
+    below->setLayer("Floor");
+    below->transform().setPosition({2, -6, 0});
+    below->addComponent<BoxCollider2D>(Vec2{4, 1});
+    frames(1);
+
+    // From just under the surface: the slope itself, at the start point.
+    Vec2 a{5, 0.9f};
+    auto hit = s.physics().linecast(a, {5, -8}, Layers::mask({"Floor"}));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.object, slope);
+    EXPECT_EQ(hit.fraction, 0.0f);
+    EXPECT_EQ(hit.point, a);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
+    // Without it, the ray leaves the slope unseen and finds what lies below.
+    auto through = s.physics().linecast({2, 0.5f}, {2, -8}, Layers::mask({"Floor"}), false, false);
+    ASSERT_TRUE(through);
+    EXPECT_EQ(through.object, below);
+    // The mask still decides.
+    EXPECT_FALSE(s.physics().linecast(a, {5, -1}, Layers::mask({"Default"})));
+}
+
 TEST_F(Physics, LayerChangeStopsContactsAndDisabledCollidersLeave) {
     Layers::define(10, "UnTouchObject");
     Layers::setCollision(10, 0, false);

@@ -61,7 +61,7 @@ std::shared_ptr<const eng::SkeletonData> testSkeleton() {
     return data;
 }
 
-struct EnemySpec {
+struct EnemyTraits {
     const char* tag = content::tag::Enemy;
     E::ENEMY_NAME name = E::Slime;
     E::SIZE size = E::SMALL;
@@ -72,10 +72,10 @@ struct EnemySpec {
 // An enemy as the game builds one: a body with rotation locked, the trigger box on the enemy
 // layer, solid feet on a child, a sprite or a skeleton, a shake source.
 eng::GameObject* makeEnemy(eng::Scene& scene, eng::GameObject* parent, eng::Vec3 at,
-                           EnemySpec spec) {
+                           EnemyTraits traits) {
     eng::GameObject* o = scene.createObject("TestEnemy", parent);
     o->transform().setPosition(at);
-    o->setTag(spec.tag);
+    o->setTag(traits.tag);
     o->setLayer(content::layer::Enemy);
     eng::Rigidbody2DDef d;
     d.mass = 1;
@@ -87,16 +87,16 @@ eng::GameObject* makeEnemy(eng::Scene& scene, eng::GameObject* parent, eng::Vec3
     feet->setLayer(content::layer::EnemyFoot);
     feet->transform().setLocalPosition({0, 0, 0});
     feet->addComponent<eng::BoxCollider2D>(eng::Vec2{0.6f, 0.2f}, eng::Vec2{0, 0.1f});
-    if (spec.skeleton)
+    if (traits.skeleton)
         o->addComponent<eng::SkeletonAnimation>(testSkeleton());
     else
         o->addComponent<eng::SpriteRenderer>();
     o->addComponent<eng::CameraImpulseSource>();
     auto* ec = o->addComponent<E>();
     ec->blockLayer = eng::Layers::mask({content::layer::Floor});
-    ec->movespeed = spec.speed;
-    ec->enemyname = spec.name;
-    ec->enemysize = spec.size;
+    ec->movespeed = traits.speed;
+    ec->enemyname = traits.name;
+    ec->enemysize = traits.size;
     return o;
 }
 
@@ -112,8 +112,8 @@ protected:
         frames(1);
     }
     eng::GameObject& enemies() { return test::WorldTestMap::container(*soc, "Enemy"); }
-    E& spawn(eng::Vec3 at, EnemySpec spec = {}) {
-        return *makeEnemy(*scene, &enemies(), at, spec)->getComponent<E>();
+    E& spawn(eng::Vec3 at, EnemyTraits traits = {}) {
+        return *makeEnemy(*scene, &enemies(), at, traits)->getComponent<E>();
     }
     eng::GameObject* touch(const char* tag, eng::Vec3 at) {
         eng::GameObject* o = scene->createObject(std::string("Toucher_") + tag);

@@ -306,16 +306,17 @@ TEST_F(FloorGeneration, SegmentsGoOnceTheLeaderIsMoreThan100UnitsPastThem) {
     openWorld();
     createMap();
     Laid first = lastLaid();
+    eng::Ref<eng::GameObject> segment = &first.foc->gameObject();
     // Lay a run-up far enough ahead that the test can stand the leader anywhere.
     for (int i = 0; i < 3; ++i)
         layNext();
-    ASSERT_FALSE(first.foc->gameObject().isDestroyed());
+    ASSERT_TRUE(segment);
     party->moveLeaderTo({first.position.x + 100, 0, 0});
     frames(2);
-    EXPECT_FALSE(first.foc->gameObject().isDestroyed());
+    EXPECT_TRUE(segment);
     party->moveLeaderTo({first.position.x + 100.5f, 0, 0});
     frames(1);
-    EXPECT_TRUE(first.foc->gameObject().isDestroyed());
+    EXPECT_FALSE(segment);
 }
 
 } // namespace

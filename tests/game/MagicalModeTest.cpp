@@ -3,6 +3,7 @@
 // carried into the next map.
 #include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
@@ -22,6 +23,9 @@ protected:
     void SetUp() override {
         RunFixture::SetUp();
         eng::Audio::clearPlayed();
+        // The drop needs the star template; the world's own when its content is there.
+        static eng::Template star{"PointStar", [](eng::GameObject&) {}};
+        if (!eng::Resources::has("PointStar")) eng::Resources::add(&star);
     }
     bool gaugeShown() const { return run.display.hud.magicalgauge->gameObject().activeSelf(); }
     bool buttonShown() const { return run.display.hud.magicalbutton->gameObject().activeSelf(); }
@@ -30,7 +34,8 @@ protected:
 
     /// An enemy (or obstacle) standing in the map's container at world x, the camera's depth
     /// away from it in z.
-    eng::GameObject* enemyAt(const char* container, float x, const char* tag) {
+    eng::GameObject* enemyAt(const char* container, float x, const char* tag,
+                             EnemyController::ENEMY_NAME kind) {
         eng::GameObject* c = run.container(container);
         eng::GameObject* o = run.scene->createObject(std::string(tag) + std::to_string(int(x)), c);
         o->setTag(tag);
@@ -39,7 +44,7 @@ protected:
         def.gravityScale = 0;
         o->addComponent<eng::Rigidbody2D>(def);
         o->addComponent<eng::BoxCollider2D>(eng::Vec2{1, 1})->setTrigger(true);
-        o->addComponent<EnemyController>();
+        o->addComponent<EnemyController>()->enemyname = kind;
         return o;
     }
     void fillGauge() {
@@ -118,10 +123,11 @@ TEST_F(MagicalMode, TheEndKnocksOutEverythingWithinTwentyFiveUnitsOfTheCameraInT
     openRun();
     GC::nowgamemode = GC::MODE_GAME_PLAYING;
     // The camera stands at x 0, ten units in front of the map.
-    eng::GameObject* near = enemyAt("Enemy", 20, "Enemy"); // 22.4 away
-    eng::GameObject* far = enemyAt("Enemy", 30, "Enemy");  // 31.6 away
-    eng::GameObject* rock = enemyAt("Obstacle", -15, "Obstacle");
-    eng::GameObject* gone = enemyAt("Enemy", 5, "UnTouchObject"); // knocked out before
+    using E = EnemyController;
+    eng::GameObject* near = enemyAt("Enemy", 20, "Enemy", E::Goblin); // 22.4 away
+    eng::GameObject* far = enemyAt("Enemy", 30, "Enemy", E::Goblin);  // 31.6 away
+    eng::GameObject* rock = enemyAt("Obstacle", -15, "Obstacle", E::Obstacle);
+    enemyAt("Enemy", 5, "UnTouchObject", E::Goblin); // knocked out before
     frames(1);
     GC::magicalmode = true;
     eng::GameObject* stars = run.container("PointStar");
@@ -136,7 +142,7 @@ TEST_F(MagicalMode, TheEndKnocksOutEverythingWithinTwentyFiveUnitsOfTheCameraInT
     EXPECT_EQ(GC::nowcombo, 3);
     EXPECT_EQ(GC::questprogress[GC::ENEMY_ALL], 3);
     EXPECT_EQ(GC::questprogress[GC::ENEMY_OBSTACLE], 1);
-    (void)gone;
+    EXPECT_EQ(GC::questprogress[GC::ENEMY_GOBLIN], 2);
     // Stars only from the enemy that was still standing (the obstacle drops none, the knocked-out
     // one no longer says "Enemy").
     size_t dropped = stars->children().size() - starsBefore;

@@ -179,11 +179,13 @@ TEST_F(PartyAttack, AFollowersStompKnocksOut) {
     frames(30);
     PlayerControllerParent& leader = member(1);
     PlayerControllerParent& follower = member(0);
-    // The leader jumps over; the follower replays the jump and comes down on the enemy.
+    // A small enemy turns up where the leader's jump came down, once the leader has run on: the
+    // follower, replaying that jump, comes down on it.
     float at = x(leader);
     pressJump();
-    EnemyController& e = addEnemy({at + 11.5f, 0, 0}, "Enemy");
-    ASSERT_TRUE(runUntil([&] { return knockedOut(e); }, 180));
+    ASSERT_TRUE(runUntil([&] { return leader.jumpcnt == 0 && x(leader) > at + 13.4f; }, 120));
+    EnemyController& e = addEnemy({at + 12.3f, 0, 0}, "Enemy", true, 1.2f);
+    ASSERT_TRUE(runUntil([&] { return knockedOut(e); }, 60));
     EXPECT_EQ(GC::questprogress[GC::ENEMY_TRAMPLING], 1) << "a stomp";
     EXPECT_EQ(party().nowplayercnt, 2);
     EXPECT_FALSE(follower.isdamage);

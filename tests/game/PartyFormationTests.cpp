@@ -5,6 +5,8 @@
 #include "engine/core/Scene.h"
 #include "engine/fx/VirtualCamera.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Input.h"
+#include "game/party/DebugAddChara.h"
 #include "game/party/PartyController.h"
 #include "game/party/PlayerControllerParent.h"
 #include "game/state/GlobalController.h"
@@ -51,8 +53,11 @@ TEST_F(PartyFormation, FollowersJumpWhereTheLeaderJumped) {
         }
     };
     for (int jump = 0; jump < 2; ++jump) {
-        leaderTakeOffs.push_back(pos(2).x);
         pressJump();
+        ASSERT_EQ(member(2).jumpcnt, jump + 1);
+        // The leader's x at its take-off, as it handed it on.
+        ASSERT_FALSE(member(0).jumpposqueue.empty());
+        leaderTakeOffs.push_back(member(0).jumpposqueue.back());
         watchFollowers();
         for (int i = 0; i < 12; ++i) {
             frames(1);
@@ -203,6 +208,21 @@ TEST_F(PartyFormation, TheButtonsActOnTheLeaderOnlyAndNotOnAnEmptyParty) {
     party().pushJumpButton();
     party().pushAttackButton(); // nothing to act on, nothing breaks
     SUCCEED();
+}
+
+TEST_F(PartyFormation, TheSpaceBarAddsARandomMemberThroughTheDebugAid) {
+    openWithMembers({0});
+    eng::GameObject* dbg = scene().createObject("DebugAddChara");
+    dbg->addComponent<DebugAddChara>()->partycontroller = &party();
+    frames(2);
+    EXPECT_EQ(party().nowplayercnt, 1) << "only on the space bar";
+    app().queueKey(eng::Key::Space);
+    frames(1);
+    EXPECT_EQ(party().nowplayercnt, 2);
+    GC::nowgamemode = GC::MODE_GAME_GAMEOVER;
+    app().queueKey(eng::Key::Space);
+    frames(1);
+    EXPECT_EQ(party().nowplayercnt, 3) << "in every game mode";
 }
 
 } // namespace

@@ -166,9 +166,8 @@ TEST_F(PauseAndSettings, PlayButtonsHintOnTheFirstMapAndFadeATenthWithEveryPress
     ASSERT_TRUE(eng::UiSystem::tap("pushJumpButton"));
     EXPECT_NEAR(jump->color.a, 0.3f, 1e-5f);
     EXPECT_NEAR(jumpIcon->color.a, 0.3f, 1e-5f);
-    eng::Input::pressKey(eng::Key::N);
+    app().queueKey(eng::Key::N);
     frames(1);
-    eng::Input::releaseKey(eng::Key::N);
     EXPECT_NEAR(jump->color.a, 0.2f, 1e-5f);
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(eng::UiSystem::tap("pushJumpButton"));

@@ -107,15 +107,15 @@ TEST_F(Pickups, StarCollectedByABodyOrAStompAreaOnly) {
         G::getstarcnt = 7;
         G::totalstarcnt = 500;
         const float x = 0;
-        eng::GameObject* star = eng::instantiate(starTemplate(), {x, 0, 0});
+        eng::Ref<eng::GameObject> star = eng::instantiate(starTemplate(), {x, 0, 0});
         star->getComponent<eng::Rigidbody2D>()->setVelocity({0, 0});
         eng::GameObject* t = toucher(c.tag, {x, 0, 0});
         frames(3);
-        EXPECT_EQ(star->isDestroyed(), c.collected);
+        EXPECT_EQ(!star, c.collected);
         EXPECT_EQ(G::getstarcnt, c.collected ? 8 : 7);
         EXPECT_EQ(G::totalstarcnt, 500);
         eng::GameObject::destroy(t);
-        eng::GameObject::destroy(star);
+        eng::GameObject::destroy(star.get());
         frames(1);
     }
 }
@@ -152,7 +152,7 @@ TEST_F(Pickups, CrystalOpensOnlyForABody) {
          {content::tag::TramplingCollider, content::tag::AttackCollider, content::tag::Player}) {
         SCOPED_TRACE(tag);
         g_built = 0;
-        eng::GameObject* crystal = scene->createObject("Crystal");
+        eng::Ref<eng::GameObject> crystal = scene->createObject("Crystal");
         crystal->setTag(content::tag::MagicalStone);
         crystal->setLayer(content::layer::PickUp);
         eng::Rigidbody2DDef d;
@@ -163,14 +163,14 @@ TEST_F(Pickups, CrystalOpensOnlyForABody) {
         eng::GameObject* t = toucher(tag, {0.3f, 0, 0});
         frames(3);
         bool body = std::string(tag) == content::tag::Player;
-        EXPECT_EQ(crystal->isDestroyed(), body);
+        EXPECT_EQ(!crystal, body);
         EXPECT_EQ(g_built, body ? 1 : 0);
         if (body) {
             eng::GameObject* flash = scene->find("TestFlash");
             ASSERT_NE(flash, nullptr);
             EXPECT_EQ(flash->transform().position(), t->transform().position());
         }
-        eng::GameObject::destroy(crystal);
+        eng::GameObject::destroy(crystal.get());
         eng::GameObject::destroy(t);
         frames(1);
     }
@@ -205,20 +205,20 @@ TEST_F(Pickups, GoalGateLogsTheTagAndLayerOfWhatTouchesIt) {
 }
 
 TEST_F(Pickups, MagicalStoneGoesOnceFarBehindTheParty) {
-    eng::GameObject* stone = scene->createObject("Stone");
+    eng::Ref<eng::GameObject> stone = scene->createObject("Stone");
     stone->transform().setPosition({0, 0, 0});
     stone->addComponent<MagicalStoneController>();
     party->moveLeaderTo({100, 0, 0});
     frames(2);
-    EXPECT_FALSE(stone->isDestroyed());
+    EXPECT_TRUE(stone);
     party->empty();
     party->leader().transform().setPosition({300, 0, 0});
     frames(2);
-    EXPECT_FALSE(stone->isDestroyed());
+    EXPECT_TRUE(stone);
     party->controller().partymember[0] = &party->leader();
     party->controller().nowplayercnt = 1;
     frames(1);
-    EXPECT_TRUE(stone->isDestroyed());
+    EXPECT_FALSE(stone);
 }
 
 } // namespace

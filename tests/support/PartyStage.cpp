@@ -12,6 +12,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/party/PartyController.h"
@@ -104,7 +105,8 @@ eng::GameObject& PartyFixture::temporaryObject() const {
 }
 
 eng::GameObject& PartyFixture::addFloor(float left, float right, float top, float thickness) {
-    eng::GameObject* floor = scene().createObject("Floor", scene().find("Stage")->findChild("Floor"));
+    eng::GameObject* floor =
+        scene().createObject("Floor", scene().find("Stage")->findChild("Floor"));
     floor->setTag(content::tag::Floor);
     floor->setLayer(content::layer::Floor);
     floor->transform().setPosition({(left + right) * 0.5f, top - thickness * 0.5f, 0});
@@ -112,7 +114,8 @@ eng::GameObject& PartyFixture::addFloor(float left, float right, float top, floa
     return *floor;
 }
 
-EnemyController& PartyFixture::addEnemy(eng::Vec3 feet, const char* tag, bool gravity) {
+EnemyController& PartyFixture::addEnemy(eng::Vec3 feet, const char* tag, bool gravity,
+                                        float height) {
     eng::GameObject* container =
         scene().find("Stage")->findChild(std::string(tag) == "Obstacle" ? "Obstacle" : "Enemy");
     eng::GameObject* e = scene().createObject(tag, container);
@@ -124,7 +127,8 @@ EnemyController& PartyFixture::addEnemy(eng::Vec3 feet, const char* tag, bool gr
     d.freezeRotation = true;
     d.gravityScale = gravity ? 1.0f : 0.0f;
     e->addComponent<eng::Rigidbody2D>(d);
-    e->addComponent<eng::BoxCollider2D>(eng::Vec2{1.2f, 1.6f}, eng::Vec2{0, 0.8f})->setTrigger(true);
+    e->addComponent<eng::BoxCollider2D>(eng::Vec2{1.2f, height}, eng::Vec2{0, height * 0.5f})
+        ->setTrigger(true);
     e->addComponent<eng::SpriteRenderer>();
     eng::GameObject* foot = scene().createObject("Foot", e);
     foot->setLayer(content::layer::EnemyFoot);
@@ -142,12 +146,12 @@ eng::GameObject& PartyFixture::addMarker(eng::Vec3 centre, const char* tag, eng:
 }
 
 void PartyFixture::pressJump() {
-    party().pushJumpButton();
+    app().queueKey(eng::Key::N);
     frames(1);
 }
 
 void PartyFixture::pressAttack() {
-    party().pushAttackButton();
+    app().queueKey(eng::Key::M);
     frames(1);
 }
 

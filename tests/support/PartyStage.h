@@ -62,12 +62,14 @@ protected:
     /// enough that nothing passes under it.
     eng::GameObject& addFloor(float left, float right, float top, float thickness = 40);
     /// An enemy (tag "Enemy") or obstacle standing with its feet at `feet`: a trigger box 1.2 wide
-    /// and 1.6 tall, solid feet on the floor, the game's EnemyController, not walking.
-    EnemyController& addEnemy(eng::Vec3 feet, const char* tag = "Enemy", bool gravity = true);
+    /// and `height` tall (by default a big one: thrown attacks meet it on their way down), solid
+    /// feet on the floor, the game's EnemyController, not walking.
+    EnemyController& addEnemy(eng::Vec3 feet, const char* tag = "Enemy", bool gravity = true,
+                              float height = 2.4f);
     /// An object tagged `tag` with a trigger box on the pick-up layer (goal gate, crystal).
     eng::GameObject& addMarker(eng::Vec3 centre, const char* tag, eng::Vec2 size = {1, 3});
 
-    /// Presses the jump / attack button (as a player would, between two frames) and runs a frame.
+    /// Presses the key N / M as a player would (down in the next frame) and runs that frame.
     void pressJump();
     void pressAttack();
     /// Runs frames until `done` holds or `maxFrames` ran; returns whether it held.

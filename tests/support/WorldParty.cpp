@@ -4,9 +4,25 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "game/party/PartyController.h"
+#include "game/party/PlayerControllerParent.h"
 #include "game/state/GlobalController.h"
 
 namespace test {
+namespace {
+
+// A party member that the test moves by hand: the party sees a character in its slot (it asks
+// the slot's character behaviour for the leader's place), but nothing runs, jumps or reacts.
+class HandMovedMember : public PlayerControllerParent {
+public:
+    const char* typeName() const override { return "HandMovedMember"; }
+    void awake() override {}
+    void update() override {}
+    void fixedUpdate() override {}
+    void onCollisionEnter(const eng::Collision2D&) override {}
+    void onTriggerEnter(eng::GameObject&) override {}
+};
+
+} // namespace
 
 WorldParty::WorldParty(eng::Scene& scene, eng::Vec3 leaderAt) {
     eng::GameObject* party = scene.createObject("PartyController");
@@ -16,6 +32,7 @@ WorldParty::WorldParty(eng::Scene& scene, eng::Vec3 leaderAt) {
     leader->setLayer(content::layer::Player);
     leader->transform().setPosition(leaderAt);
     leader->addComponent<eng::BoxCollider2D>(eng::Vec2{0.8f, 1.4f}, eng::Vec2{0, 0.7f});
+    leader->addComponent<HandMovedMember>();
     pc->partymember.assign(GlobalController::MAXPARTYMEMBER, {});
     pc->partymember[0] = leader;
     pc->nowplayercnt = 1;

@@ -1,7 +1,8 @@
 // A party for world tests: the object "PartyController" with one leader, "Player1" (tag and
-// layer "Player", a small solid box), that tests move by hand. It fills the party's slots the
-// way the party does, so floor generation, distance removal and the background see a leader at
-// the place the test chose; empty() leaves the party with nobody in it.
+// layer "Player", a small solid box, a character behaviour that does nothing), that tests move by
+// hand. It fills the party's slots the way the party does, so floor generation, distance removal
+// and the background see a leader at the place the test chose; empty() leaves the party with
+// nobody in it. The party's own set-up finds no character templates here and adds nobody.
 #pragma once
 
 #include "engine/core/GameObject.h"

@@ -75,14 +75,14 @@ eng::VectorArt buildCard(int charanum) {
     panel.gradient =
         eng::VectorGradient{{0, 1.5f}, {0, -1.5f}, tint(theme, 0.6f), tint(theme, 0.15f)};
     a.add(panel);
-    // Soft rays behind the figure and a floor ellipse for it to stand on.
-    for (int i = 0; i < 6; ++i) {
-        float a0 = -80.0f + 30.0f * float(i);
-        float r0 = a0 * eng::kDegToRad, r1 = (a0 + 14.0f) * eng::kDegToRad;
-        Vec2 c{0, -0.4f};
+    // Soft rays behind the figure, kept inside the card, and a floor ellipse to stand on.
+    for (int i = 0; i < 10; ++i) {
+        float r0 = (36.0f * float(i)) * eng::kDegToRad,
+              r1 = (36.0f * float(i) + 16.0f) * eng::kDegToRad;
+        Vec2 c{0, 0.15f};
         a.add(flat({c,
-                    {c.x + std::sin(r0) * 1.6f, c.y + std::cos(r0) * 1.6f},
-                    {c.x + std::sin(r1) * 1.6f, c.y + std::cos(r1) * 1.6f}},
+                    {c.x + std::sin(r0) * 0.92f, c.y + std::cos(r0) * 0.92f},
+                    {c.x + std::sin(r1) * 0.92f, c.y + std::cos(r1) * 0.92f}},
                    kPaper.withAlpha(0.13f)));
     }
     a.add(flat(ellipse({0, -0.95f}, 0.7f, 0.14f, 28), shade(theme, 0.45f).withAlpha(0.35f)));

@@ -8,8 +8,8 @@
 //  - every head's top is at kFigureHeadTop (2.0); hats, hair and ears reach at most kFigureTop;
 //  - the body, without weapons, lies within x = +-kFigureHalfWidth;
 //  - the figure faces LEFT (-x) at positive scale: the game mirrors it with a negative x scale;
-//  - launched attack objects look best from (2, 1.5) ahead of the origin, the weapon hand's
-//    height while attacking, which is where the characters' attacks create them.
+//  - the characters' attacks create their objects at (2, 1.5) from the origin, ahead of the
+//    weapon hand (about 1.2 high while attacking); the attack poses aim towards that point.
 // Animations (all characters): "Run" (loop, 0.6 s a cycle at speed 1), "JumpUp1" (take-off
 // tuck, holds its last pose), "JumpUp2" (a forward somersault, then holds), "JumpDown" (falling,
 // holds), "Idle" (loop, breathing and blinking) and "Attack" (the character's own, see
@@ -22,8 +22,8 @@
 // No other animation carries events.
 //
 // Pictures are built once, on first use, and shared: every function returns the same object on
-// every call. Call them on the main thread. Building all eighteen skeletons takes a few
-// milliseconds (bench/art_characters.cpp measures it).
+// every call. Call them on the main thread. bench/art_characters.cpp measures the cost of
+// building them.
 #pragma once
 
 #include "engine/anim/SkeletonData.h"
@@ -44,7 +44,7 @@ inline constexpr float kFigureTop = 2.35f;
 /// Half the width of the body (weapons, capes and wings not included).
 inline constexpr float kFigureHalfWidth = 0.6f;
 /// Where attack objects come out, relative to the feet, when the figure faces the +x way (as in
-/// the run): the weapon hand at the height it attacks from.
+/// the run): the characters' own offset, ahead of the weapon hand.
 inline constexpr eng::Vec2 kLaunchPoint{2.0f, 1.5f};
 
 /// Animation names every character skeleton has.

@@ -279,13 +279,18 @@ void drawHeadgear(const CharacterLook& look, FigureParts& parts) {
         break;
     }
     case Headgear::ReaperHood: {
-        // Deep and pointed, the point bent back.
+        // Deep, its long point swept back and down like a tail: the reaper's outline.
         Points hood = hoodCap(0.06f, -0.28f);
-        hood.insert(hood.begin() + 12, {0.62f, 0.3f});
+        Points point = Path({0.5f, 0.05f})
+                           .quad({0.75f, 0.12f}, {0.95f, -0.05f})
+                           .quad({0.92f, 0.2f}, {0.3f, 0.2f})
+                           .done();
+        hood.insert(hood.begin() + 11, point.begin(), point.end());
         a.add(paint(hood, hat, kLine, 0.25f));
         a.add(stroke(
             {{-0.47f, -0.27f}, {-0.1f, -0.23f}, {0.22f, -0.32f}, {0.34f, -0.5f}, {0.3f, -0.8f}},
-            0.05f, shade(hat, 0.45f)));
+            0.06f, p.accent));
+        a.add(stroke(arc(kC, 0.5f, 0.44f, 35, 120, 10), 0.04f, tint(hat, 0.3f)));
         a.add(paint(circle({0.28f, -0.84f}, 0.05f, 12), p.accent2, kThin, 0.1f));
         break;
     }

@@ -1,0 +1,182 @@
+// The shipped run scene in-process: its inputs through the play buttons and the pause panel, and
+// screenshots of the heads-up display, a party of four on two maps, fights on three maps and
+// magical mode. Set PARTYLINE_SCREENSHOT_DIR to keep the PNGs for a look.
+#include "content/Module.h"
+#include "content/Registry.h"
+#include "content/autoplay/Autopilot.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
+#include "game/party/PartyController.h"
+#include "game/party/PlayerControllerParent.h"
+#include "game/run/MainGameController.h"
+#include "game/state/GlobalController.h"
+#include "support/EngineFixture.h"
+#include "support/TempDataDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using GC = GlobalController;
+
+std::string shotPath(const std::string& name) {
+    const char* dir = std::getenv("PARTYLINE_SCREENSHOT_DIR");
+    std::filesystem::path base = dir && *dir ? dir : ::testing::TempDir();
+    return (base / name).string();
+}
+
+class RunScene : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        content::registerLayers();
+        content::registerAllModules();
+        // A player who has the whole roster, starting a run from the home screen.
+        GC::Initialize();
+        for (auto& level : GC::characterlevel)
+            level = 1;
+    }
+    void TearDown() override {
+        content::autoplay::enable(false);
+        eng::Time::setTimeScale(1);
+        EngineFixture::TearDown();
+    }
+
+    void loadRun() {
+        eng::SceneManager::loadNow("MainGame");
+        frames(1);
+    }
+    /// A later map of a run: the party of `members` carried over, the quest sending the run to
+    /// `stage`, `goals` maps cleared so far.
+    void loadLaterMap(GC::STAGE stage, std::vector<int> members, int goals) {
+        GC::nowgamemode = GC::MODE_GAME_STAGECLEAR;
+        GC::questnum = int(stage); // a place quest: the run goes to that map
+        GC::questparam = 2;
+        GC::questreward = 100;
+        GC::nowgoalcnt = goals;
+        GC::nowmovespeed = std::min(GC::DEFAULT_MOVESPEEED + float(goals), GC::MAX_MOVESPEED);
+        for (size_t i = 0; i < members.size(); ++i)
+            GC::partymemberid[i] = members[i];
+        GC::nowplayercnt = int(members.size());
+        loadRun();
+        ASSERT_EQ(GC::nowstage, stage);
+    }
+    PartyController* party() const {
+        eng::GameObject* o = eng::GameObject::find("PartyController");
+        return o ? o->getComponent<PartyController>() : nullptr;
+    }
+    PlayerControllerParent* leader() const {
+        PartyController* p = party();
+        return p ? p->member(p->nowplayercnt - 1) : nullptr;
+    }
+    /// Runs frames until `done` or `limit` frames passed; whether it came true.
+    bool runUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            frames(1);
+        }
+        return done();
+    }
+    void shoot(const std::string& name) {
+        eng::Bitmap shot = eng::RenderSystem::capture(1920, 1080);
+        ASSERT_EQ(shot.width, 1920);
+        ASSERT_TRUE(shot.savePng(shotPath(name)));
+    }
+};
+
+TEST_F(RunScene, RetryFromThePausePanelOnTheThirdMapStartsANewRunThatWaitsForPlayToStart) {
+    testsupport::TempDataDir dir;
+    loadLaterMap(GC::Cave, {0, 4}, 2);
+    GC::getstarcnt = 57;
+    frames(30);
+    ASSERT_EQ(GC::nowgamemode, GC::MODE_GAME_PLAYING);
+    ASSERT_TRUE(eng::UiSystem::tap("onPauseButtonPressed"));
+    frames(2);
+    ASSERT_TRUE(eng::UiSystem::tap("onRetryButtonPressed"));
+    frames(2);
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+    EXPECT_EQ(GC::nowgamemode, GC::MODE_GAME_PREPARE);
+    EXPECT_EQ(GC::nowgoalcnt, 0);
+    EXPECT_EQ(GC::getstarcnt, 0) << "the stars won so far are lost";
+    EXPECT_EQ(GC::nextstagemileage, 300);
+    EXPECT_EQ(GC::nowplayercnt, 0);
+    ASSERT_NE(party(), nullptr);
+    EXPECT_EQ(party()->nowplayercnt, 1) << "the chosen character alone";
+    eng::GameObject* mark = eng::GameObject::find("questnewtext");
+    EXPECT_NE(mark, nullptr) << "a new quest";
+}
+
+TEST_F(RunScene, OnALaterMapThePlayButtonsAreInvisibleButATapStillJumps) {
+    loadLaterMap(GC::Meadow, {2}, 1);
+    frames(10);
+    eng::GameObject* jump = eng::GameObject::find("pushJumpButton");
+    ASSERT_NE(jump, nullptr);
+    EXPECT_FLOAT_EQ(jump->getComponent<eng::Image>()->color.a, 0.0f);
+    ASSERT_NE(leader(), nullptr);
+    ASSERT_EQ(leader()->jumpcnt, 0);
+    ASSERT_TRUE(eng::UiSystem::tap("pushJumpButton"));
+    EXPECT_EQ(leader()->jumpcnt, 1);
+    frames(1);
+    EXPECT_GT(leader()->transform().position().y, 1.5f) << "it takes off";
+}
+
+TEST_F(RunScene, ScreenshotOfTheHeadsUpDisplayOnTheFirstFrames) {
+    loadRun();
+    frames(12);
+    EXPECT_EQ(GC::nowgamemode, GC::MODE_GAME_PREPARE);
+    shoot("run_hud_first_frames.png");
+}
+
+TEST_F(RunScene, ScreenshotsOfAPartyOfFourOnTwoMaps) {
+    struct Map {
+        GC::STAGE stage;
+        const char* file;
+    } maps[] = {{GC::Snow, "run_party_of_four_snow.png"},
+                {GC::Volcano, "run_party_of_four_volcano.png"}};
+    // The autopilot keeps the party going until the map's banner has gone.
+    content::autoplay::enable(true);
+    for (const Map& m : maps) {
+        loadLaterMap(m.stage, {3, 7, 12, 5}, 3);
+        frames(200);
+        ASSERT_NE(party(), nullptr);
+        EXPECT_EQ(party()->nowplayercnt, 4);
+        shoot(m.file);
+    }
+}
+
+TEST_F(RunScene, ScreenshotsOfAFightOnThreeMapsAndOfMagicalMode) {
+    content::autoplay::enable(true);
+    struct Map {
+        GC::STAGE stage;
+        std::vector<int> party;
+        const char* file;
+    } maps[] = {{GC::Meadow, {0, 9}, "run_fight_meadow.png"},
+                {GC::Desert, {1, 6, 16}, "run_fight_desert.png"},
+                {GC::Catsle, {11, 13, 8, 10}, "run_fight_castle.png"}};
+    for (const Map& m : maps) {
+        loadLaterMap(m.stage, m.party, 4);
+        GC::nowknockout = 0;
+        // The autopilot fights; the picture is taken just after its first knock-out.
+        frames(180);
+        ASSERT_TRUE(runUntil([] { return GC::nowknockout > 0; }, 60 * 20)) << m.file;
+        frames(4);
+        shoot(m.file);
+    }
+
+    loadLaterMap(GC::Forest, {14, 15, 17}, 5);
+    frames(180);
+    GC::magicalpower = GC::maxmagicalpower;
+    ASSERT_TRUE(runUntil([] { return GC::magicalmode; }, 120)) << "the pilot takes the offer";
+    frames(40);
+    EXPECT_TRUE(GC::magicalmode);
+    EXPECT_GT(GC::addmovespeed, 0.0f);
+    shoot("run_magical_mode.png");
+}
+
+} // namespace
