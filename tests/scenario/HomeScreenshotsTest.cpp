@@ -31,11 +31,10 @@ class HomeScreenshotsTest : public test::HomeFixture {
 protected:
     void SetUp() override {
         HomeFixture::SetUp();
-        // The game's own services: its house ads (with their art and words) beside the
-        // embedded board in this test's folder.
+        // The game's own house ads (with their art and words) beside the test's board.
         eng::Settings::set(content::online::kHouseLoadDelay, 0.2);
         eng::Settings::set(content::online::kHouseVideoSeconds, 4.0);
-        content::online::startServices();
+        content::online::startAds();
         eng::Log::setEchoEnabled(true);
         eng::Log::setEchoLevel(eng::LogLevel::Info);
     }
