@@ -1,7 +1,8 @@
 // The run scene's frame, headless: the autopilot's run (simulated frames per second of wall
 // time), the cost of one frame (game + engine, no render) of that same run replayed from its
 // recording against the cost of Box2D's own step of the very same world in the same frames, and
-// start-up to the first frame (content generation included, then again with everything cached).
+// start-up to the first frame, drawn or not (the process's first start-up generates the content:
+// first_ms; the later iterations find it made).
 //
 //   bench_run_frame                         all of it
 //   bench_run_frame --benchmark_filter=Frame
@@ -19,6 +20,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/App.h"
 #include "engine/platform/InputScript.h"
+#include "engine/render/RenderSystem.h"
 #include "game/state/GlobalController.h"
 
 #include <benchmark/benchmark.h>
@@ -33,7 +35,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint64_t kSeed = 3;
+// A run that clears several maps (five with the shipped content at the time of writing).
+constexpr uint64_t kSeed = 2;
 constexpr int64_t kFrameCap = 60 * 60 * 10;
 
 std::string tempDir() {
@@ -67,6 +70,7 @@ void bootOnce() {
 /// A fresh process's state for the next run: no scenes, the record at its start values, the run
 /// set up as the autopilot does.
 void freshRun() {
+    bootOnce();
     eng::Runtime::reset();
     eng::Time::reset();
     eng::Time::setTimeScale(1);
@@ -99,25 +103,40 @@ int64_t playAutopilotRun(double* wallSeconds) {
     return app.frameIndex();
 }
 
-void BM_StartupToFirstFrame(benchmark::State& state) {
-    // The first iteration builds every picture, skeleton and sound the run scene needs; later
-    // ones find them made.
+/// Boot (first time only), the run scene's creation and its first frame; with `draw`, that
+/// frame also drawn offscreen (the art's meshes and the text are made at the first draw).
+void startupToFirstFrame(benchmark::State& state, bool draw) {
+    bool first = true;
     for (auto _ : state) {
-        bootOnce();
-        freshRun();
+        auto t0 = Clock::now();
+        freshRun(); // boots the game the first time: settings, layers, every content module
         eng::AppConfig cfg;
         cfg.headless = cfg.deterministic = true;
         cfg.firstScene = "MainGame";
         cfg.seed = kSeed;
-        auto t0 = Clock::now();
         eng::App app(cfg);
         std::string error;
         if (!app.start(&error)) std::abort();
         app.frame();
+        if (draw) benchmark::DoNotOptimize(eng::RenderSystem::capture(1280, 720, 1));
         double s = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(s);
-        if (state.iterations() == 0) state.counters["first_ms"] = s * 1000;
+        if (first) state.counters["first_ms"] = s * 1000;
+        first = false;
     }
+}
+
+// Run first: their first iterations are the process's first start-up.
+void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
+    startupToFirstFrame(state, true);
+}
+BENCHMARK(BM_StartupToFirstDrawnFrame)
+    ->UseManualTime()
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    startupToFirstFrame(state, false);
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 

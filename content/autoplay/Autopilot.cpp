@@ -1,6 +1,9 @@
 #include "content/autoplay/Autopilot.h"
 
 #include "content/autoplay/PilotPlanner.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationState.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -246,7 +249,21 @@ private:
         v.attacking = leader.attackflg;
         eng::GameObject* area = leader.attackcollider.get();
         v.attackCoversReach = v.attacking && area && area->activeInHierarchy();
+        if (eng::SkeletonAnimation* sa = leader.skeletonanimation.get())
+            if (eng::TrackEntry* e = sa->state().current(1); e && e->timeScale() > 0)
+                v.attackRemaining =
+                    std::max(0.0f, (e->animation().duration() - e->trackTime()) / e->timeScale());
         v.harmless = GC::magicalmode;
+        // What the floor generator may lay next: during magical mode segments come end to end;
+        // otherwise the widest cliff of the run's speed and a step up (the meadow is flat).
+        if (GC::magicalmode) {
+            v.nextCliff = 0;
+            v.nextStep = -0.01f;
+        } else {
+            int upper = GC::nowmovespeed < 20 ? 10 : int(GC::nowmovespeed - 20 + 10);
+            v.nextCliff = float(std::max(10, upper - 1));
+            v.nextStep = GC::nowstage == GC::Meadow ? 0.0f : 1.0f;
+        }
 
         MainGameController* game = game_.get();
         eng::GameObject* map = game ? game->stageobj.get() : nullptr;
@@ -275,6 +292,7 @@ private:
                 th.box = col->bounds();
                 if (th.box.max.x < x - kLookBehind || th.box.min.x > x + kLookAhead) continue;
                 if (auto* rb = o.getComponent<eng::Rigidbody2D>()) th.vx = rb->velocity().x;
+                th.turnsAtEdges = o.compareTag("Enemy");
                 v.threats.push_back(th);
             }
         }

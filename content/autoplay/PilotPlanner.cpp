@@ -18,6 +18,8 @@ constexpr float kLandingSlop = 0.06f;
 constexpr float kWallDepth = 0.15f;
 // Below the lowest floor by this much the leader is gone.
 constexpr float kFallDepth = 4.0f;
+// Seconds a plan must stay clear after its landing.
+constexpr float kSettle = 0.15f;
 // Seconds a threat must be from the body for the run plan to ignore it on the ground: the
 // attack takes care of what comes closer later, only what is already on top of the leader
 // counts.
@@ -31,6 +33,46 @@ eng::Bounds moved(const eng::Bounds& b, float dx) {
     return {{b.min.x + dx, b.min.y}, {b.max.x + dx, b.max.y}};
 }
 
+/// Where a threat walks: enemies pace their floor, turning at its edges; the rest keep their
+/// speed.
+struct ThreatPath {
+    const Threat* threat;
+    float lo = 0, hi = 0; // the box's centre stays within, when it paces
+    bool paces = false;
+
+    eng::Bounds at(float t) const {
+        const eng::Bounds& b = threat->box;
+        float dx = threat->vx * t;
+        if (!paces) return moved(b, dx);
+        float c0 = b.center().x, span = hi - lo, period = 2 * span;
+        float u = std::fmod(c0 + dx - lo, period);
+        if (u < 0) u += period;
+        float c = lo + (u <= span ? u : period - u);
+        return moved(b, c - c0);
+    }
+};
+
+std::vector<ThreatPath> paths(const PilotView& v) {
+    std::vector<ThreatPath> out;
+    out.reserve(v.threats.size());
+    for (const Threat& th : v.threats) {
+        ThreatPath p{&th};
+        float c = th.box.center().x, half = th.box.extents().x;
+        if (th.turnsAtEdges && th.vx != 0) {
+            for (const FloorEdge& f : v.floors) {
+                if (c < f.left.x || c > f.right.x) continue;
+                if (std::fabs(th.box.min.y - f.heightAt(c)) > 0.6f) continue;
+                p.lo = f.left.x + half;
+                p.hi = f.right.x - half;
+                p.paces = p.hi > p.lo;
+                break;
+            }
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
 } // namespace
 
 float FloorEdge::heightAt(float x) const {
@@ -40,28 +82,49 @@ float FloorEdge::heightAt(float x) const {
     return left.y + (right.y - left.y) * t;
 }
 
-bool PilotPlanner::threatInReach(const PilotView& v) {
-    for (float t : {v.latency, v.latency + 0.08f, v.latency + 0.16f}) {
-        float x = v.feet.x + v.runSpeed * t;
-        eng::Bounds zone{{x + v.bodyHalfWidth - 0.3f, v.feet.y - 0.5f},
-                         {x + v.bodyHalfWidth + v.attackReach, v.feet.y + v.bodyHeight + 0.6f}};
-        for (const Threat& th : v.threats)
-            if (overlaps(zone, moved(th.box, th.vx * t))) return true;
-    }
+namespace {
+
+/// The leader's close-range attack area `t` seconds from now (the feet's height as now).
+eng::Bounds attackZone(const PilotView& v, float t) {
+    float x = v.feet.x + v.runSpeed * t;
+    return {{x + v.bodyHalfWidth - 0.3f, v.feet.y - 0.5f},
+            {x + v.bodyHalfWidth + v.attackReach, v.feet.y + v.bodyHeight + 0.6f}};
+}
+
+/// Whether the attack area meets the threat at some moment from `from` to `to` seconds.
+bool meets(const PilotView& v, const ThreatPath& w, float from, float to) {
+    for (float t = from; t <= to + 1e-4f; t += 0.04f)
+        if (overlaps(attackZone(v, t), w.at(t))) return true;
     return false;
 }
 
-PilotPlanner::Result PilotPlanner::simulate(const PilotView& v, float firstJumpAt,
+} // namespace
+
+bool PilotPlanner::threatInReach(const PilotView& v) {
+    for (const ThreatPath& w : paths(v))
+        if (meets(v, w, v.latency, v.latency + 0.16f)) return true;
+    return false;
+}
+
+PilotPlanner::Result PilotPlanner::simulate(const PilotView& given, float firstJumpAt,
                                             float secondJumpAt) {
-    if (v.floors.empty()) return {};
+    if (given.floors.empty()) return {};
+    // The floor that is not laid yet, as the worst that can come.
+    PilotView v = given;
+    {
+        const FloorEdge* last = &v.floors.front();
+        for (const FloorEdge& f : v.floors)
+            if (f.right.x > last->right.x) last = &f;
+        float x0 = last->right.x + v.nextCliff;
+        float y0 = last->right.y + v.nextStep;
+        v.floors.push_back({{x0, y0}, {x0 + kHorizon * v.runSpeed * 2, y0}});
+    }
     float x = v.feet.x, y = v.feet.y;
     float vy = v.grounded ? 0.0f : v.velocity.y;
     int used = v.jumpCount;
-    float lastRight = -1e30f, lowest = 1e30f;
-    for (const FloorEdge& f : v.floors) {
-        lastRight = std::max(lastRight, f.right.x);
+    float lowest = 1e30f;
+    for (const FloorEdge& f : v.floors)
         lowest = std::min({lowest, f.left.y, f.right.y});
-    }
 
     // The floor the feet stand on, if any.
     int support = -1;
@@ -78,10 +141,13 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& v, float firstJumpA
         }
     }
 
+    const std::vector<ThreatPath> walkers = paths(v);
     std::array<float, 2> jumps{firstJumpAt, secondJumpAt};
     size_t nextJump = 0;
     const float dt = kStep;
+    float settleUntil = -1;
     for (float t = 0; t < kHorizon; t += dt) {
+        if (settleUntil >= 0 && t >= settleUntil) return {Outcome::Safe, t};
         while (nextJump < jumps.size() && jumps[nextJump] >= 0 && t >= jumps[nextJump]) {
             // A leader that ran off an edge and already falls cannot take its first jump.
             bool refused = used >= 2 || (used == 0 && support < 0 && vy < -1);
@@ -116,6 +182,11 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& v, float firstJumpA
                     vy = 0;
                     used = 0;
                     support = int(i);
+                    // Once the plan's jumps are behind it, a landing is where the next plan
+                    // takes over (with both jumps in hand): the plan holds if the leader stays
+                    // clear for a moment after it.
+                    bool jumpsLeft = nextJump < jumps.size() && jumps[nextJump] >= 0;
+                    if (!jumpsLeft) settleUntil = t + kSettle;
                     break;
                 }
                 bool enteredFromLeft = prevX + v.bodyHalfWidth <= f.left.x + 1e-4f;
@@ -127,16 +198,14 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& v, float firstJumpA
 
         if (!v.harmless) {
             eng::Bounds body{{x - v.bodyHalfWidth, y}, {x + v.bodyHalfWidth, y + v.bodyHeight}};
-            for (const Threat& th : v.threats) {
-                eng::Bounds b = moved(th.box, th.vx * t);
+            for (const ThreatPath& w : walkers) {
+                eng::Bounds b = w.at(t);
                 if (!overlaps(body, b)) continue;
                 if (support < 0 && y >= b.max.y - kStompTolerance) continue;
                 if (support >= 0 && t > kGroundThreatWindow) continue;
                 return {Outcome::HitsEnemy, t};
             }
         }
-        // Beyond the last floor laid nothing is known yet; the next one is laid in time.
-        if (x - v.bodyHalfWidth > lastRight) return {};
     }
     return {};
 }
@@ -145,19 +214,21 @@ PilotDecision PilotPlanner::decide(const PilotView& v) {
     PilotDecision d;
     d.attack = !v.attacking && threatInReach(v);
 
-    // What the attack is about to take care of does not need jumping over.
+    // What the running close-range attack meets before it ends needs no jumping over.
     PilotView view = v;
     if (v.attacking && v.attackCoversReach) {
-        std::erase_if(view.threats, [&](const Threat& th) {
-            float gap = th.box.min.x - (v.feet.x + v.bodyHalfWidth);
-            return gap < v.attackReach + 1.0f && th.box.max.x > v.feet.x - v.bodyHalfWidth;
-        });
+        std::vector<ThreatPath> walkers = paths(v);
+        std::vector<Threat> left;
+        for (const ThreatPath& w : walkers)
+            if (!meets(v, w, 0, v.attackRemaining)) left.push_back(*w.threat);
+        view.threats = std::move(left);
     }
 
     int left = 2 - view.jumpCount;
     if (left <= 0 || view.jumpPending || view.sinceJump < kMinJumpGap) return d;
     Result stay = simulate(view, -1);
-    if (stay.outcome == Outcome::Safe) return d;
+    // Far trouble waits: a jump taken for it now would only land nearer to what comes after.
+    if (stay.outcome == Outcome::Safe || stay.time > kConsiderWithin) return d;
 
     const float now = view.latency, later = view.latency + kJumpSlack;
     // The last safe moment of a plan lands furthest (a jump over a cliff) and keeps what the

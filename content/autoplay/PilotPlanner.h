@@ -23,6 +23,8 @@ struct Threat {
     eng::Bounds box;
     /// Walking speed along x (units per second).
     float vx = 0;
+    /// It turns around at its floor's edges (enemies do; obstacles keep going).
+    bool turnsAtEdges = false;
 };
 
 /// What the leader knows this frame. Positions are world units; y is the feet.
@@ -51,6 +53,8 @@ struct PilotView {
     /// The running attack is close-range (its attack area is out): what is in reach falls to it.
     /// Ranged attacks fly further ahead and may miss what is close.
     bool attackCoversReach = false;
+    /// Seconds until the running attack ends.
+    float attackRemaining = 0;
     /// Enemies cannot hurt the leader (magical mode).
     bool harmless = false;
     /// Seconds from a decision to the jump taking effect: the input lands next frame and the
@@ -58,6 +62,11 @@ struct PilotView {
     float latency = 1.0f / 60.0f + 0.02f;
     /// How far ahead of the body's front an attack reaches.
     float attackReach = 2.4f;
+    /// Floors are laid one ahead as the leader goes. Beyond the last one laid the plan assumes
+    /// the worst that can come: a cliff this wide (0: end to end) and then a floor this much
+    /// higher than the last one's right end.
+    float nextCliff = 10;
+    float nextStep = 1;
     std::vector<FloorEdge> floors;
     std::vector<Threat> threats;
 };
@@ -82,6 +91,9 @@ public:
     /// Without a safe plan the pilot jumps anyway once the end is this close (seconds), if a
     /// jump lasts longer than running on.
     static constexpr float kLastResort = 0.2f;
+    /// Trouble further ahead than this (seconds) is left for later: every jump and its landing
+    /// fit in it, and a cliff's fall is counted when the leader is well below its edge.
+    static constexpr float kConsiderWithin = 1.4f;
 
     /// This frame's decision.
     static PilotDecision decide(const PilotView& view);

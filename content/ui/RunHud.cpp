@@ -260,7 +260,7 @@ void buildFlash(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
     img->color = Color::hex(0xFFF3D6);
     img->raycastTarget = false;
     // Bright and short: the party stays in view.
-    tween(flash, {{0.0f, {1, 1}, 0.78f}, {0.5f, {1, 1}, 0.0f, {}, eng::Ease::OutQuad}});
+    tween(flash, {{0.0f, {1, 1}, 0.55f}, {0.4f, {1, 1}, 0.0f, {}, eng::Ease::OutQuad}});
     hud.MagicalPowerFlash = &flash;
 }
 

@@ -51,10 +51,13 @@ public:
 
     virtual void awake() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void animationUpdate() {}
-    virtual void lateUpdate() {}
+    // The per-frame hooks' own bodies note that the component does not use them, so the frame
+    // loop stops calling them after the first time. An override must therefore never call these
+    // base versions.
+    virtual void update() { unusedHooks |= kUpdateHook; }
+    virtual void fixedUpdate() { unusedHooks |= kFixedUpdateHook; }
+    virtual void animationUpdate() { unusedHooks |= kAnimationHook; }
+    virtual void lateUpdate() { unusedHooks |= kLateUpdateHook; }
     virtual void onTriggerEnter(GameObject& /*other*/) {}
     virtual void onTriggerStay(GameObject& /*other*/) {}
     virtual void onCollisionEnter(const Collision2D& /*collision*/) {}
@@ -93,6 +96,13 @@ public:
     bool awoken = false;
     bool started = false;
     bool destroyNotified = false;
+    enum : uint8_t {
+        kUpdateHook = 1,
+        kFixedUpdateHook = 2,
+        kAnimationHook = 4,
+        kLateUpdateHook = 8
+    };
+    uint8_t unusedHooks = 0;
     void markDestroyed() { token_->alive = false; }
 
 private:

@@ -275,6 +275,7 @@ void GameObject::attachComponent(std::unique_ptr<Component> c) {
     raw->bind(this);
     components_.push_back(std::move(c));
     lookupCache_.clear();
+    ++shapeVersion_; // a new body or collider changes what this object's colliders belong to
     if (scene_) scene_->registerComponent(raw);
     Runtime::componentAdded(raw);
 }

@@ -53,14 +53,16 @@ void flushAwake() {
     }
 }
 
-template <class Fn> void forEachLiveComponent(Fn&& fn) {
+template <class Fn> void forEachLiveComponent(uint8_t hook, Fn&& fn) {
     // Index loops: components added during the pass are appended and skipped by the start gate.
     for (auto& scene : SceneManager::openScenes()) {
         auto& reg = scene->registry();
         size_t n = reg.size();
         for (size_t i = 0; i < n && i < reg.size(); ++i) {
             Component* c = reg[i];
-            if (!c || !c->lifeToken()->alive || !c->started || !c->isActiveAndEnabled()) continue;
+            if (!c || (c->unusedHooks & hook) || !c->lifeToken()->alive || !c->started ||
+                !c->isActiveAndEnabled())
+                continue;
             fn(c);
         }
     }
@@ -111,19 +113,19 @@ void Runtime::runStarts() {
 }
 
 void Runtime::runFixedUpdates() {
-    forEachLiveComponent([](Component* c) { c->fixedUpdate(); });
+    forEachLiveComponent(Component::kFixedUpdateHook, [](Component* c) { c->fixedUpdate(); });
 }
 
 void Runtime::runUpdates() {
-    forEachLiveComponent([](Component* c) { c->update(); });
+    forEachLiveComponent(Component::kUpdateHook, [](Component* c) { c->update(); });
 }
 
 void Runtime::runAnimationUpdates() {
-    forEachLiveComponent([](Component* c) { c->animationUpdate(); });
+    forEachLiveComponent(Component::kAnimationHook, [](Component* c) { c->animationUpdate(); });
 }
 
 void Runtime::runLateUpdates() {
-    forEachLiveComponent([](Component* c) { c->lateUpdate(); });
+    forEachLiveComponent(Component::kLateUpdateHook, [](Component* c) { c->lateUpdate(); });
 }
 
 void Runtime::broadcastApplicationPause(bool paused) {

@@ -175,6 +175,14 @@ void Collider2D::sync() {
         if (ownStatic_) ownStatic_->SetEnabled(false);
         return;
     }
+    // Nothing about the collider or the chain of objects above it changed since its fixtures were
+    // made (physics write-backs do not count): they still fit, without measuring anything.
+    int layer = gameObject().layer();
+    uint64_t key = chainKey(gameObject());
+    if (!fixtures_.empty() && key == builtChainKey_ && layer == builtLayer_ &&
+        trigger_ == builtTrigger_ && shapeVersion_ == builtShapeVersion_)
+        return;
+
     b2Body* target = nullptr;
     if (Rigidbody2D* rb = attachedRigidbody()) {
         target = rb->ensureBody();
@@ -207,11 +215,8 @@ void Collider2D::sync() {
     }
     if (!target) return;
 
-    int layer = gameObject().layer();
-    uint64_t key = chainKey(gameObject());
     bool sameSetup = !fixtures_.empty() && fixtureBody_ == target && layer == builtLayer_ &&
                      trigger_ == builtTrigger_ && shapeVersion_ == builtShapeVersion_;
-    if (sameSetup && key == builtChainKey_) return;
     Affine rel = relativeMatrix(target);
     builtChainKey_ = key;
     if (sameSetup && nearlyEqual(rel, builtRelative_)) return;

@@ -37,7 +37,9 @@ struct Node {
     Rect rect; // own space
     Color tint{1, 1, 1, 1};
     Rect clip{}; // canvas pixels; w = 0: none
-    bool raycast = false;
+    // Whether presses may stop here; whether the element takes them is asked only when a press
+    // is hit-tested (most frames have none).
+    bool blocks = false;
     bool hideGraphics = false; // a mask that does not show its own image
     int canvas = 0;
 };
@@ -87,21 +89,28 @@ bool clipEmpty(const Rect& c) {
     return c.x <= -1e8f;
 }
 
+// The layout runs over every UI element each time it is measured: the first component of a kind
+// comes from the object's remembered lookups; only a disabled first one costs a scan.
 template <class T> T* enabledComponent(const GameObject& o) {
+    T* first = o.getComponent<T>();
+    if (!first || first->enabled()) return first;
     for (auto* c : o.getComponents<T>())
         if (c->enabled()) return c;
     return nullptr;
 }
 
 bool takesPresses(const GameObject& o) {
-    for (auto& c : o.components()) {
-        if (!c->enabled()) continue;
-        if (auto* g = dynamic_cast<UiGraphic*>(c.get()); g && g->raycastTarget) return true;
-        if (dynamic_cast<Button*>(c.get()) || dynamic_cast<InputField*>(c.get()) ||
-            dynamic_cast<ScrollView*>(c.get()))
-            return true;
-        if (auto* s = dynamic_cast<Slider*>(c.get()); s && s->interactable) return true;
-    }
+    if (enabledComponent<Button>(o) || enabledComponent<InputField>(o) ||
+        enabledComponent<ScrollView>(o))
+        return true;
+    if (auto* s = enabledComponent<Slider>(o); s && s->interactable) return true;
+    UiGraphic* first = o.getComponent<UiGraphic>();
+    if (!first) return false;
+    if (first->enabled() && first->raycastTarget) return true;
+    for (auto& c : o.components())
+        if (c.get() != first)
+            if (auto* g = dynamic_cast<UiGraphic*>(c.get()); g && g->enabled() && g->raycastTarget)
+                return true;
     return false;
 }
 
@@ -110,12 +119,19 @@ struct Builder {
     int canvasIndex = 0;
     // Buttons whose look applies to a graphic elsewhere in the subtree.
     std::vector<std::pair<const GameObject*, Color>> shades;
+    // The objects that carry a canvas (a handful).
+    std::vector<const GameObject*> canvasObjects;
+
+    bool isCanvasObject(const GameObject& o) const {
+        return std::find(canvasObjects.begin(), canvasObjects.end(), &o) != canvasObjects.end();
+    }
 
     void visit(GameObject& o, const Affine& parentM, const Affine& parentMv, Rect parentRect,
                Color tint, Rect clip, bool blocks, bool active, bool isRoot) {
         if (o.isDestroyed()) return;
         active = active && o.activeInHierarchy();
         auto* rt = o.getComponent<RectTransform>();
+        Mask* mask = active ? enabledComponent<Mask>(o) : nullptr;
         Rect rect;
         Affine local;
         if (isRoot) {
@@ -146,11 +162,12 @@ struct Builder {
         if (rt) rt->setLayout(rect, m);
 
         if (active) {
-            for (auto* g : o.getComponents<CanvasGroup>())
-                if (g->enabled()) {
-                    tint.a *= clamp01(g->alpha);
-                    if (!g->blocksRaycasts) blocks = false;
-                }
+            if (o.getComponent<CanvasGroup>())
+                for (auto* g : o.getComponents<CanvasGroup>())
+                    if (g->enabled()) {
+                        tint.a *= clamp01(g->alpha);
+                        if (!g->blocksRaycasts) blocks = false;
+                    }
         }
         Button* button = active ? enabledComponent<Button>(o) : nullptr;
         if (button) {
@@ -173,29 +190,58 @@ struct Builder {
             for (auto& [obj, c] : shades)
                 if (obj == &o) n.tint = n.tint * c;
             n.clip = clip;
-            n.raycast = blocks && takesPresses(o);
+            n.blocks = blocks;
             n.canvas = canvasIndex;
-            auto* mask = enabledComponent<Mask>(o);
             n.hideGraphics = mask && !mask->showMaskGraphic;
             out.push_back(n);
         }
 
         Rect childClip = clip;
-        if (active && rt && enabledComponent<Mask>(o))
-            childClip = intersect(clip, rt->canvasBounds());
+        if (active && rt && mask) childClip = intersect(clip, rt->canvasBounds());
         for (size_t i = 0; i < o.children().size(); ++i) {
             GameObject& ch = *o.children()[i];
-            if (ch.getComponent<Canvas>()) continue; // drawn as a canvas of its own
+            if (isCanvasObject(ch)) continue; // drawn as a canvas of its own
             visit(ch, m, mv, rect, tint, childClip, blocks, active, false);
         }
     }
 };
 
-void findCanvases(GameObject& o, std::vector<CanvasRoot>& out) {
-    if (o.isDestroyed()) return;
-    if (auto* c = o.getComponent<Canvas>()) out.push_back({&o, c->sortOrder, out.size()});
-    for (auto& ch : o.children())
-        findCanvases(*ch, out);
+/// The canvases of the open scenes, in drawing order: by sort order, then by scene load order and
+/// place in the scene's tree (depth first, children in order).
+std::vector<CanvasRoot> openCanvases(std::vector<const GameObject*>& owners) {
+    const auto& scenes = SceneManager::openScenes();
+    struct Keyed {
+        CanvasRoot root;
+        std::vector<size_t> path; // scene index, then sibling indices from the root down
+    };
+    std::vector<Keyed> found;
+    for (Canvas* c : Canvas::all()) {
+        if (!c->lifeToken()->alive) continue;
+        GameObject& o = c->gameObject();
+        if (o.isDestroyed() || !o.scene()) continue;
+        size_t sceneIndex = scenes.size();
+        for (size_t i = 0; i < scenes.size(); ++i)
+            if (scenes[i].get() == o.scene()) sceneIndex = i;
+        if (sceneIndex == scenes.size()) continue;
+        Keyed k{{&o, c->sortOrder, 0}, {}};
+        for (const GameObject* p = &o; p; p = p->parent())
+            k.path.push_back(p->transform().siblingIndex());
+        k.path.push_back(sceneIndex);
+        std::reverse(k.path.begin(), k.path.end());
+        found.push_back(std::move(k));
+    }
+    std::sort(found.begin(), found.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.root.sortOrder != b.root.sortOrder) return a.root.sortOrder < b.root.sortOrder;
+        return a.path < b.path;
+    });
+    std::vector<CanvasRoot> out;
+    owners.clear();
+    for (size_t i = 0; i < found.size(); ++i) {
+        out.push_back(found[i].root);
+        out.back().seq = i;
+        owners.push_back(found[i].root.obj);
+    }
+    return out;
 }
 
 void build() {
@@ -203,14 +249,8 @@ void build() {
     // Cleared first: rectangles read while measuring must not measure again.
     s.dirty = false;
     s.nodes.clear();
-    std::vector<CanvasRoot> canvases;
-    for (auto& scene : SceneManager::openScenes())
-        for (auto& root : scene->roots())
-            findCanvases(*root, canvases);
-    std::stable_sort(
-        canvases.begin(), canvases.end(),
-        [](const CanvasRoot& a, const CanvasRoot& b) { return a.sortOrder < b.sortOrder; });
-    Builder b{s.nodes, 0, {}};
+    Builder b{s.nodes, 0, {}, {}};
+    std::vector<CanvasRoot> canvases = openCanvases(b.canvasObjects);
     for (size_t i = 0; i < canvases.size(); ++i) {
         GameObject& root = *canvases[i].obj;
         auto* canvas = root.getComponent<Canvas>();
@@ -232,10 +272,10 @@ GameObject* hit(Vec2 p) {
     auto& nodes = ui().nodes;
     for (size_t i = nodes.size(); i-- > 0;) {
         const Node& n = nodes[i];
-        if (!n.raycast) continue;
+        if (!n.blocks) continue;
         if (n.clip.w > 0 && !n.clip.contains(p)) continue;
         if (std::fabs(n.m.determinant()) < 1e-12f) continue;
-        if (n.rect.contains(n.m.inverse().apply(p))) return n.obj;
+        if (n.rect.contains(n.m.inverse().apply(p)) && takesPresses(*n.obj)) return n.obj;
     }
     return nullptr;
 }

@@ -89,8 +89,9 @@ TEST(RunAutomation, PlayStartsAfterADoubleJumpAndAnAttackAndOnlyThenDoesMileageC
 
 TEST(RunAutomation, TheAutopilotPlaysARunToTheResultScreenAndTheSameSeedGivesTheSameRun) {
     std::vector<std::string> args{"--autoplay", "--seed", "7"};
+    auto second = std::async(std::launch::async, [&] { return play(args); });
     Played a = play(args);
-    Played b = play(args);
+    Played b = second.get();
     ASSERT_EQ(a.run.exitCode, 0) << a.run.err;
     int goals = a.state.at("nowgoalcnt");
     EXPECT_GE(goals, 1) << "it clears maps";
@@ -123,16 +124,21 @@ TEST(RunAutomation, AtLeastHalfOfTheAutopilotsRunsOfSeedsOneToTwentyReachTheThir
 TEST(RunAutomation, ARecordedRunReplaysToTheSameEnd) {
     testsupport::TempDataDir dir;
     std::string rec = dir.file("run.rec");
-    Played live = play({"--autoplay", "--seed", "3", "--record", rec});
+    // A minute and a half of the demo: maps cleared, members won and lost, magical mode.
+    const std::string frames = "5400";
+    Played live = play({"--autoplay", "--seed", "3", "--record", rec, "--frames", frames});
     ASSERT_EQ(live.run.exitCode, 0) << live.run.err;
     ASSERT_TRUE(std::filesystem::exists(rec));
-    int64_t frames = live.state.at("frame");
+    // Still in the run: the result screen's online board answers on worker threads, which no
+    // frame count pins down.
+    ASSERT_EQ(live.state.at("scene"), "MainGame");
     // The recording carries the seed. The replay sets the run up as the autopilot does and
     // plays it by the recorded inputs alone: the autopilot leaves a run with a script alone.
-    Played replay = play({"--autoplay", "--input", rec, "--frames", std::to_string(frames)});
+    Played replay = play({"--autoplay", "--input", rec, "--frames", frames});
     ASSERT_EQ(replay.run.exitCode, 0) << replay.run.err;
     EXPECT_EQ(replay.run.out, live.run.out);
     EXPECT_GE(live.state.at("nowknockout").get<int>(), 1) << "a run worth replaying";
+    EXPECT_GE(live.state.at("nowgoalcnt").get<int>(), 1);
 }
 
 } // namespace

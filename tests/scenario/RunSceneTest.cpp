@@ -173,7 +173,9 @@ TEST_F(RunScene, ScreenshotsOfAFightOnThreeMapsAndOfMagicalMode) {
     frames(180);
     GC::magicalpower = GC::maxmagicalpower;
     ASSERT_TRUE(runUntil([] { return GC::magicalmode; }, 120)) << "the pilot takes the offer";
-    frames(40);
+    frames(3);
+    shoot("run_magical_flash.png");
+    frames(37);
     EXPECT_TRUE(GC::magicalmode);
     EXPECT_GT(GC::addmovespeed, 0.0f);
     shoot("run_magical_mode.png");
