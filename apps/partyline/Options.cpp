@@ -18,7 +18,7 @@ std::string usageText() {
   --seed N            seed of the random source (default: from the clock when windowed, 1 when
                       headless; a replayed input file's "# seed" line when it has one)
   --data-dir DIR      the game's private data folder (save file, preferences, local board)
-  --scene NAME        first scene (default CharacterSelect)
+  --scene NAME        first scene (default CharacterSelect; MainGame with --autoplay)
   --frames N          stop after N frames
   --input FILE        play an input script (see README: key, tap, drag, background, foreground,
                       text)

@@ -75,6 +75,10 @@ void startServices() {
     b.dataDir = eng::FileArea::directory();
     b.timeout = std::chrono::seconds(std::max<int64_t>(1, eng::Settings::getInt(kTimeoutSeconds)));
     OnlineServices::setBackend(backend::BackendClientFactory::create(b));
+    startAds();
+}
+
+void startAds() {
     OnlineServices::setAds(makeHouseNetwork());
 }
 

@@ -23,6 +23,8 @@ void defineSettings();
 /// Installs the backend client and the ad network (OnlineServices) from the settings. The data
 /// folder must be set.
 void startServices();
+/// Installs the house ad network alone, from the settings (startServices does this too).
+void startAds();
 /// Drops both services (before exit).
 void stopServices();
 

@@ -26,7 +26,7 @@ eng::GameObject* accountScreen(eng::Scene& scene, const std::string& canvasName,
     eng::Canvas* canvas = eng::UiKit::canvas(scene, canvasName);
     eng::GameObject* root = &canvas->gameObject();
     ui::backdrop(scene, root, "Background", homeart::accountBackground());
-    ui::ribbon(scene, root, "AccountTitle", title, {0, 40}, {620, 110});
+    ui::ribbon(scene, root, "AccountTitle", title, {0, 28}, {620, 100});
     eng::Button* back = ui::iconButton(scene, root, "onBackButtonPressed", hud::homeIcon(),
                                        "ホーム", {0, 0}, {36, 28}, 150);
     back->addListener([] { eng::SceneManager::load("CharacterSelect"); });
@@ -43,7 +43,7 @@ eng::GameObject* accountScreen(eng::Scene& scene, const std::string& canvasName,
         eng::UiKit::panel(scene, root, "AccountPanel", {0.5f, 0}, {0, 190}, panelSize, 44);
     ui::popIn(panel->gameObject());
     eng::RectTransform* icon = eng::UiKit::element(scene, &panel->gameObject(), "AccountIcon",
-                                                   {0.5f, 0}, {0, -70}, {140, 140});
+                                                   {0.5f, 0}, {0, -52}, {140, 140});
     icon->gameObject().addComponent<eng::Image>(homeart::accountIcon())->raycastTarget = false;
     return &panel->gameObject();
 }

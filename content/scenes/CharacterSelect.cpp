@@ -181,7 +181,7 @@ void buildDetail(eng::Scene& scene, eng::GameObject* canvas, CSC& home) {
 
 void buildPromotion(eng::Scene& scene, eng::GameObject* canvas, CSC& home) {
     eng::Image* promo =
-        eng::UiKit::panel(scene, canvas, "plumvalelogo", {0, 0}, {48, 164}, {440, 230}, 36);
+        eng::UiKit::panel(scene, canvas, "plumvalelogo", {0, 0}, {48, 164}, {460, 280}, 36);
     promo->color = eng::Color::hex(0xF4E6FF);
     promo->gradientBottom = eng::Color::hex(0xD9B8F5);
     eng::GameObject* p = &promo->gameObject();

@@ -76,7 +76,7 @@ ScoreLine scoreLine(eng::Scene& scene, eng::GameObject* parent, const std::strin
 
 /// A titled, masked scrolling list; returns its content (rows stack in it).
 eng::RectTransform* list(eng::Scene& scene, eng::GameObject* parent, const std::string& name,
-                         const std::string& title, float x) {
+                         const std::string& contentName, const std::string& title, float x) {
     eng::Image* head =
         eng::UiKit::panel(scene, parent, name + "Header", {0, 0}, {x, 430}, {kListWidth, 58}, 20);
     head->color = eng::palette::Secondary;
@@ -102,6 +102,7 @@ eng::RectTransform* list(eng::Scene& scene, eng::GameObject* parent, const std::
     layout->spacing = 6;
     layout->paddingTop = 4;
     layout->paddingBottom = 4;
+    sv->content->gameObject().setName(contentName);
     return sv->content.get();
 }
 
@@ -154,8 +155,9 @@ void buildRanking(eng::Scene& scene) {
     ui::bind(*send, board, &RankingSceneManager::SendScore);
     board->sendScoreButton = send;
 
-    board->scrollViewTopContent = list(scene, p, "TopList", "TOP 30", 30);
-    board->scrollViewMyRankContent = list(scene, p, "MyRankList", "あなたの周辺", 630);
+    board->scrollViewTopContent = list(scene, p, "TopList", "scrollViewTopContent", "TOP 30", 30);
+    board->scrollViewMyRankContent =
+        list(scene, p, "MyRankList", "scrollViewMyRankContent", "あなたの周辺", 630);
 
     board->rankingNodeTemplate = eng::Resources::load(ui::kRankingRow);
     board->readingNodeTemplate = eng::Resources::load(ui::kReadingRow);

@@ -90,7 +90,7 @@ void buildRankingBoard(eng::Scene& scene) {
     film->gameObject().addComponent<eng::Image>(homeart::rewardVideoIcon())->raycastTarget = false;
     eng::Label* pitch = eng::UiKit::label(scene, o, "RewardText",
                                           "動画を見ると、今回のスターを\nもう一度もらえる！",
-                                          {0, 0}, {160, 20}, {410, 110}, eng::TextSize::Body, true);
+                                          {0, 0}, {160, 16}, {410, 96}, eng::TextSize::Body, true);
     pitch->wrap = true;
     pitch->shrinkToFit = true;
     pitch->align = eng::TextAlign::Left;

@@ -35,8 +35,13 @@ eng::Label* cell(eng::GameObject& row, const std::string& name, float x, float w
 }
 
 void buildRecordRow(eng::GameObject& root) {
-    rowBase(root, eng::Color::hex(0xFFFFFF), eng::Color::hex(0xF3EEFA));
+    eng::Image* base = rowBase(root, eng::Color::hex(0xFFFFFF), eng::Color::hex(0xF3EEFA));
     auto* node = root.addComponent<RankingNode>();
+    node->Background = base;
+    node->normalTop = eng::Color::hex(0xFFFFFF);
+    node->normalBottom = eng::Color::hex(0xF3EEFA);
+    node->ownTop = eng::Color::hex(0xFFF1B8);
+    node->ownBottom = eng::Color::hex(0xFFD36B);
     float x = 6;
     node->NoText = cell(root, "NoText", x, kColumnRank, eng::TextSize::Large);
     x += kColumnRank;

@@ -139,7 +139,8 @@ void addRays(VectorArt& a, Vec2 c, int count, float widthDeg, Color color) {
         std::vector<Vec2> wedge{c, exitPoint(c, a0)};
         for (const Vec2& k : corners) {
             float ang = std::atan2(k.y - c.y, k.x - c.x) * eng::kRadToDeg;
-            while (ang < a0) ang += 360.0f;
+            while (ang < a0)
+                ang += 360.0f;
             if (ang < a1) wedge.push_back(k);
         }
         wedge.push_back(exitPoint(c, a1));
@@ -182,7 +183,7 @@ eng::SpriteRef makeHomeBackground() {
     addRays(a, focus, 18, 8.0f, kWhite.withAlpha(0.12f));
     a.add(fill(circle(focus, 420, 64), Color::hex(0xFFF6D8, 0.16f)));
     a.add(fill(circle(focus, 270, 64), Color::hex(0xFFF6D8, 0.22f)));
-    addCloud(a, {260, 900}, 1.1f, 0.92f);
+    addCloud(a, {330, 700}, 0.9f, 0.9f);
     addCloud(a, {1600, 950}, 0.9f, 0.9f);
     addCloud(a, {1300, 780}, 0.6f, 0.75f);
     addCloud(a, {640, 770}, 0.5f, 0.7f);

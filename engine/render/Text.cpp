@@ -146,11 +146,18 @@ TTF_Font* font(bool bold, int px, int outline) {
     }
     if (outline > 0) TTF_SetFontOutline(f, outline);
     if (s.fonts.size() >= kMaxFonts) {
-        auto oldest = std::min_element(s.fonts.begin(), s.fonts.end(), [](auto& a, auto& b) {
-            return a.second.lastUsed < b.second.lastUsed;
-        });
-        TTF_CloseFont(oldest->second.font);
-        s.fonts.erase(oldest);
+        // Only a font no run of this frame has used may go: the caller may still hold one it
+        // just asked for (a run asks for its fill font, then its outline font). When every font
+        // is this frame's, the cache grows past its bound until a later frame trims it.
+        auto oldest = s.fonts.end();
+        for (auto f = s.fonts.begin(); f != s.fonts.end(); ++f)
+            if (f->second.lastUsed < s.frame &&
+                (oldest == s.fonts.end() || f->second.lastUsed < oldest->second.lastUsed))
+                oldest = f;
+        if (oldest != s.fonts.end()) {
+            TTF_CloseFont(oldest->second.font);
+            s.fonts.erase(oldest);
+        }
     }
     s.fonts[key] = {f, s.frame};
     return f;

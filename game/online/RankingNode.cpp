@@ -20,3 +20,10 @@ void RankingNode::setRow(int no, const std::string& name, const std::string& sco
         img->sprite = std::move(face);
     }
 }
+
+void RankingNode::setOwn(bool own) {
+    eng::Image* bg = Background.get();
+    if (!bg) return;
+    bg->color = own ? ownTop : normalTop;
+    bg->gradientBottom = own ? ownBottom : normalBottom;
+}

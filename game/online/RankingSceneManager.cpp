@@ -211,7 +211,14 @@ eng::GameObject* RankingSceneManager::addRow(eng::RectTransform* content,
                                              const eng::Template* tmpl) {
     if (!content || !tmpl) return nullptr;
     eng::GameObject& parent = content->gameObject();
-    return eng::instantiate(tmpl, parent.transform().position(), 0, &parent);
+    eng::GameObject* row = eng::instantiate(tmpl, parent.transform().position(), 0, &parent);
+    // Placed under the list as the list stands now; while the board pops in the list is still
+    // scaled, and keeping that in the row would leave it oversized for good.
+    if (row) {
+        row->transform().setLocalScale({1, 1, 1});
+        row->transform().setLocalRotation(0);
+    }
+    return row;
 }
 
 eng::GameObject* RankingSceneManager::resetList(eng::RectTransform* content,
@@ -223,17 +230,19 @@ eng::GameObject* RankingSceneManager::resetList(eng::RectTransform* content,
     return addRow(content, tmpl);
 }
 
-void RankingSceneManager::fillList(eng::RectTransform* content, const FindResult& result,
-                                   int firstNo) {
+eng::GameObject* RankingSceneManager::fillList(eng::RectTransform* content,
+                                               const FindResult& result, int firstNo) {
     if (!result.ok()) {
         eng::Log::warning("Ranking: a list could not be loaded: " + result.error().message);
         addRow(content, unavailableNodeTemplate);
-        return;
+        return nullptr;
     }
     if (result.value().empty()) {
         addRow(content, notFoundNodeTemplate);
-        return;
+        return nullptr;
     }
+    const std::optional<std::string> ownId = ObjectID();
+    eng::GameObject* own = nullptr;
     int n = firstNo;
     for (const Record& rec : result.value()) {
         eng::GameObject* row = addRow(content, rankingNodeTemplate);
@@ -246,8 +255,27 @@ void RankingSceneManager::fillList(eng::RectTransform* content, const FindResult
         node->setRow(n, rec.text(COLUMN_NAME), score ? score->TextForDisplay() : kUnreadable,
                      faceFor(rec.text(COLUMN_CHARACTER_ID)), rec.text(COLUMN_COMBO),
                      rec.text(COLUMN_KNOCKOUT));
+        const bool mine = ownId && rec.objectId && *rec.objectId == *ownId;
+        node->setOwn(mine);
+        if (mine && !own) own = row;
         ++n;
     }
+    return own;
+}
+
+eng::Routine RankingSceneManager::scrollIntoView(eng::Ref<eng::RectTransform> content,
+                                                 eng::Ref<eng::GameObject> row) {
+    // The list lays its rows out in the late update: their places are known a frame later.
+    co_await eng::WaitFrames{1};
+    eng::RectTransform* c = content.get();
+    eng::GameObject* r = row.get();
+    eng::RectTransform* rt = r ? r->getComponent<eng::RectTransform>() : nullptr;
+    eng::GameObject* area = c ? c->gameObject().parent() : nullptr;
+    eng::RectTransform* view = area ? area->getComponent<eng::RectTransform>() : nullptr;
+    if (!c || !rt || !view) co_return;
+    // The row in the middle of the window; the scroll view keeps the content within its limits.
+    const float middle = rt->anchoredPosition.y + rt->sizeDelta.y * 0.5f;
+    c->anchoredPosition.y = std::min(0.0f, view->rect().h * 0.5f - middle);
 }
 
 eng::Routine RankingSceneManager::LoadRankingBoard() {
@@ -332,7 +360,8 @@ eng::Routine RankingSceneManager::LoadRankingNeighborsBoard() {
     const FindResult& r = *near->result;
     eng::Log::info("データ取得 : " + std::to_string(r.ok() ? r.value().size() : 0) + "件");
     if (eng::GameObject* row = readingRow.get()) eng::GameObject::destroy(row);
-    fillList(scrollViewMyRankContent.get(), r, numSkip + 1);
+    if (eng::GameObject* own = fillList(scrollViewMyRankContent.get(), r, numSkip + 1))
+        co_await scrollIntoView(scrollViewMyRankContent, own);
 }
 
 void RankingSceneManager::MaskOffOn() {

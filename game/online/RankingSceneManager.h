@@ -124,7 +124,12 @@ private:
     void showRegistered(const std::optional<eng::net::Record>& record);
     /// Empties a list and puts one row of `tmpl` in it.
     eng::GameObject* resetList(eng::RectTransform* content, const eng::Template* tmpl);
-    void fillList(eng::RectTransform* content, const FindResult& result, int firstNo);
+    /// Fills a list with the records of `result` numbered from `firstNo`; the player's own row
+    /// is marked and returned (nullptr when it is not in the list).
+    eng::GameObject* fillList(eng::RectTransform* content, const FindResult& result, int firstNo);
+    /// Scrolls `content` so that `row` shows in the middle of its window.
+    eng::Routine scrollIntoView(eng::Ref<eng::RectTransform> content,
+                                eng::Ref<eng::GameObject> row);
     eng::GameObject* addRow(eng::RectTransform* content, const eng::Template* tmpl);
     eng::SpriteRef faceFor(const std::string& characterText) const;
     eng::SpriteRef faceFor(int32_t charanum) const;

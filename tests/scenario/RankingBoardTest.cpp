@@ -222,7 +222,7 @@ TEST_F(RankingBoardTest, TheWriteKeyKeptInThePreferencesOverwritesTheRecord) {
     EXPECT_FALSE(eng::Log::containsFragment(key)) << "the write key must not reach the log";
 
     OnlineServices::setBackend(nullptr);
-    std::filesystem::remove(data.file("record_keys.json"));
+    std::filesystem::remove(data.file("local_record_keys.json"));
     backend::EmbeddedClientSettings s;
     s.dataDir = data.path();
     s.passwordHashing = backend::PasswordHashing::TestOnlyFast;

@@ -81,7 +81,10 @@ bool HomeFixture::framesUntil(const std::function<bool()>& done, int maxFrames) 
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;
         frames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        // Game time runs about eight times faster than real time here: waits the game measures
+        // in game time (the board's five seconds for a rank) leave the backend's worker threads
+        // ample real time, also on a busy machine.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return done();
 }

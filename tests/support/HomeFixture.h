@@ -33,9 +33,9 @@ protected:
 
     /// Opens a scene of the game at once (as a scene load would).
     void open(const std::string& scene);
-    /// Runs frames until `done` holds or `maxFrames` have run; each frame also lets a little
-    /// real time pass, so backend answers (worker threads) keep up with game time. True when
-    /// `done` held.
+    /// Runs frames until `done` holds or `maxFrames` have run; each frame also lets 2 ms of real
+    /// time pass, so backend answers (worker threads) keep up with game time. True when `done`
+    /// held.
     bool framesUntil(const std::function<bool()>& done, int maxFrames = 900);
 
     /// Runs one backend call to its end (polling the client) and hands back its result.

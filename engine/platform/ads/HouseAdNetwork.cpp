@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiKit.h"
@@ -298,6 +299,8 @@ bool buildVideo(HouseAdNetwork::Impl& net, const std::shared_ptr<RewardState>& s
     screen->gradientBottom = accent.mix(Color::hex(0x1A1033), 0.45f);
     screen->borderColor = Color{1, 1, 1, 0.9f};
     GameObject* sp = &screen->gameObject();
+    // The video's picture stays inside its screen.
+    sp->addComponent<Mask>();
 
     // Sun rays behind the figure: a few soft wedges, the house look's "something is happening".
     {
