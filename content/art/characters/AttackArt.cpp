@@ -1,6 +1,6 @@
 // Attack objects and effect particles: bright, simple, readable at speed. Each attack object is
 // drawn in its owner's colours so a player sees at once whose attack is flying.
-#include "content/art/characters/ArtKit.h"
+#include "content/art/ArtKit.h"
 #include "content/art/characters/CharacterArt.h"
 #include "engine/core/Log.h"
 
@@ -20,7 +20,7 @@ constexpr Color kGold = Color::hex(0xf2c14e);
 eng::VectorArt quillonStar() {
     eng::VectorArt a{"Attack_QuillonStar", {}};
     a.add(flat(star({0, 0}, 0.42f, 0.26f, 5), Color::hex(0xfff3a0, 0.35f)));
-    a.add(paint(star({0, 0}, 0.35f, 0.15f), Color::hex(0xffd93b), kLine, 0.25f));
+    a.add(paint(star({0, 0}, 0.35f, 0.15f), Color::hex(0xffd93b), kLine, 0.25f, kCharacterShade));
     a.add(flat(star({-0.03f, 0.04f}, 0.17f, 0.07f), Color::hex(0xfff6c2)));
     return a;
 }
@@ -36,16 +36,16 @@ eng::VectorArt dravinaBullet() {
                     .quad({0.25f, 0.06f}, {0.1f, 0.07f})
                     .to({-0.1f, 0.07f})
                     .done(),
-                Color::hex(0xf2b441), kThin, 0.25f));
+                Color::hex(0xf2b441), kThin, 0.25f, kCharacterShade));
     return a;
 }
 
 eng::VectorArt dravinaCartridge() {
     eng::VectorArt a{"Attack_DravinaCartridge", {}};
     a.add(paint(roundedRect({-0.13f, -0.06f}, {0.11f, 0.06f}, 0.02f), Color::hex(0xe8b441), kThin,
-                0.25f));
+                0.25f, kCharacterShade));
     a.add(paint(roundedRect({0.08f, -0.06f}, {0.13f, 0.06f}, 0.01f), Color::hex(0xb8862a), kThin,
-                0.1f));
+                0.1f, kCharacterShade));
     return a;
 }
 
@@ -73,7 +73,7 @@ eng::VectorArt vesperinWave() {
                                       .cubic({0.35f, 0.5f}, {0.35f, -0.1f}, {-0.2f, -0.4f})
                                       .quad({-0.6f, -0.6f}, {-0.8f, -0.9f})
                                       .done(),
-                                  water, 0.05f, 0);
+                                  water, 0.05f, 0, kCharacterShade);
     body.gradient = eng::VectorGradient{{0, 0.9f}, {0, -0.9f}, light, Color::hex(0x1d6fc0)};
     body.outline = Color::hex(0x1a4f8f);
     a.add(body);
@@ -86,9 +86,9 @@ eng::VectorArt vesperinWave() {
 
 eng::VectorArt tamsoriaShuriken() {
     eng::VectorArt a{"Attack_TamsoriaShuriken", {}};
-    a.add(paint(star({0, 0}, 0.35f, 0.1f, 4, 10), kSteel, kLine, 0.25f));
+    a.add(paint(star({0, 0}, 0.35f, 0.1f, 4, 10), kSteel, kLine, 0.25f, kCharacterShade));
     a.add(stroke({{0, 0}, {0.12f, 0.3f}}, kThin, kWhite.withAlpha(0.8f)));
-    a.add(paint(circle({0, 0}, 0.07f, 12), Color::hex(0x5b6472), kThin, 0));
+    a.add(paint(circle({0, 0}, 0.07f, 12), Color::hex(0x5b6472), kThin, 0, kCharacterShade));
     a.add(flat(circle({0, 0}, 0.03f, 8), Color::hex(0xe23a4a)));
     return a;
 }
@@ -96,7 +96,8 @@ eng::VectorArt tamsoriaShuriken() {
 eng::VectorArt ixarraBlast() {
     eng::VectorArt a{"Attack_IxarraBlast", {}};
     a.add(flat(circle({0, 0}, 0.6f, 32), Color::hex(0xb46cff, 0.22f)));
-    eng::VectorShape orb = paint(circle({0, 0}, 0.42f, 32), Color::hex(0xb46cff), 0.05f, 0);
+    eng::VectorShape orb =
+        paint(circle({0, 0}, 0.42f, 32), Color::hex(0xb46cff), 0.05f, 0, kCharacterShade);
     orb.gradient = eng::VectorGradient{
         {-0.2f, 0.3f}, {0.25f, -0.4f}, Color::hex(0xf0d8ff), Color::hex(0x7a2ad8)};
     orb.outline = Color::hex(0x4a1a8a);
@@ -127,9 +128,9 @@ eng::VectorArt hestrelSickle() {
                     .quad({-0.1f, 0.45f}, {0.0f, 0.22f})
                     .quad({0.05f, 0.05f}, {-0.12f, -0.08f})
                     .done(),
-                kSteel, kLine, 0.2f));
+                kSteel, kLine, 0.2f, kCharacterShade));
     a.add(paint(roundedRect({-0.07f, -0.5f}, {0.01f, -0.04f}, 0.03f), Color::hex(0x4a3b5a), kLine,
-                0.1f));
+                0.1f, kCharacterShade));
     a.add(stroke(Path({0.02f, 0.1f}).quad({0.05f, 0.4f}, {-0.35f, 0.48f}).done(), kThin,
                  kWhite.withAlpha(0.85f)));
     return a;
@@ -139,11 +140,13 @@ eng::VectorArt galvessaBomb() {
     eng::VectorArt a{"Attack_GalvessaBomb", {}};
     a.add(stroke(Path({0.14f, 0.22f}).quad({0.18f, 0.36f}, {0.3f, 0.34f}).done(), 0.04f,
                  Color::hex(0xa86b3c)));
-    eng::VectorShape ball = paint(circle({0, 0}, 0.3f, 28), Color::hex(0x4a4466), kLine, 0);
+    eng::VectorShape ball =
+        paint(circle({0, 0}, 0.3f, 28), Color::hex(0x4a4466), kLine, 0, kCharacterShade);
     ball.gradient = eng::VectorGradient{
         {-0.15f, 0.2f}, {0.2f, -0.25f}, Color::hex(0x6a6490), Color::hex(0x2a2540)};
     a.add(ball);
-    a.add(paint(roundedRect({0.06f, 0.2f}, {0.2f, 0.3f}, 0.02f), kGold, kThin, 0.1f));
+    a.add(paint(roundedRect({0.06f, 0.2f}, {0.2f, 0.3f}, 0.02f), kGold, kThin, 0.1f,
+                kCharacterShade));
     a.add(flat(ellipse({-0.1f, 0.1f}, 0.08f, 0.05f, 12), kWhite.withAlpha(0.7f)));
     a.add(flat(star({0.31f, 0.35f}, 0.1f, 0.035f, 5), Color::hex(0xffe066)));
     a.add(flat(circle({0.31f, 0.35f}, 0.03f, 8), kWhite));
@@ -169,10 +172,12 @@ eng::VectorArt wistaraFlower() {
         Vec2 c{std::cos(ang) * 0.17f, std::sin(ang) * 0.17f};
         a.add(paint(transformed(ellipse({0, 0}, 0.17f, 0.1f, 14),
                                 eng::Affine::trs(c, 90.0f + 60.0f * float(i), {1, 1})),
-                    i % 2 ? Color::hex(0xff7fb0) : Color::hex(0xffa8cc), kThin, 0.2f));
+                    i % 2 ? Color::hex(0xff7fb0) : Color::hex(0xffa8cc), kThin, 0.2f,
+                    kCharacterShade));
     }
-    a.add(paint(circle({0, 0}, 0.11f, 16), Color::hex(0xffe066), kThin, 0.2f));
-    a.add(paint(ellipse({0.3f, -0.2f}, 0.12f, 0.05f, 12), Color::hex(0x6fc24a), kThin, 0.1f));
+    a.add(paint(circle({0, 0}, 0.11f, 16), Color::hex(0xffe066), kThin, 0.2f, kCharacterShade));
+    a.add(paint(ellipse({0.3f, -0.2f}, 0.12f, 0.05f, 12), Color::hex(0x6fc24a), kThin, 0.1f,
+                kCharacterShade));
     return a;
 }
 
@@ -217,26 +222,26 @@ eng::SpriteRef buildParticle(ParticleArt which) {
         a.name = "Particle_SelvarinNote";
         a.add(paint(transformed(ellipse({0, 0}, 0.2f, 0.14f, 16),
                                 eng::Affine::trs({-0.1f, -0.32f}, 20, {1, 1})),
-                    Color::hex(0xffe23a), 0.06f, 0.2f));
+                    Color::hex(0xffe23a), 0.06f, 0.2f, kCharacterShade));
         a.add(paint(roundedRect({0.04f, -0.3f}, {0.12f, 0.45f}, 0.03f), Color::hex(0xffe23a), 0.06f,
-                    0));
+                    0, kCharacterShade));
         a.add(paint(Path({0.08f, 0.45f})
                         .quad({0.4f, 0.3f}, {0.3f, 0.0f})
                         .quad({0.3f, 0.2f}, {0.1f, 0.25f})
                         .done(),
-                    Color::hex(0xffe23a), 0.06f, 0));
+                    Color::hex(0xffe23a), 0.06f, 0, kCharacterShade));
         break;
     case ParticleArt::SelvarinNotes:
         a.name = "Particle_SelvarinNotes";
         for (float x : {-0.3f, 0.25f})
             a.add(paint(transformed(ellipse({0, 0}, 0.17f, 0.12f, 16),
                                     eng::Affine::trs({x, -0.3f}, 20, {1, 1})),
-                        Color::hex(0xff5fa8), 0.06f, 0.2f));
+                        Color::hex(0xff5fa8), 0.06f, 0.2f, kCharacterShade));
         for (float x : {-0.19f, 0.36f})
             a.add(paint(roundedRect({x, -0.3f}, {x + 0.07f, 0.36f}, 0.02f), Color::hex(0xff5fa8),
-                        0.06f, 0));
+                        0.06f, 0, kCharacterShade));
         a.add(paint({{-0.19f, 0.24f}, {0.43f, 0.36f}, {0.43f, 0.5f}, {-0.19f, 0.38f}},
-                    Color::hex(0xff5fa8), 0.06f, 0));
+                    Color::hex(0xff5fa8), 0.06f, 0, kCharacterShade));
         break;
     case ParticleArt::VesperinSpray:
         a.name = "Particle_VesperinSpray";
@@ -245,7 +250,7 @@ eng::SpriteRef buildParticle(ParticleArt which) {
                         .cubic({0.25f, -0.55f}, {-0.25f, -0.55f}, {-0.3f, -0.2f})
                         .cubic({-0.35f, 0.0f}, {-0.1f, 0.2f}, {0, 0.5f})
                         .done(),
-                    Color::hex(0x6fd8ff), 0.06f, 0.3f));
+                    Color::hex(0x6fd8ff), 0.06f, 0.3f, kCharacterShade));
         a.add(flat(ellipse({-0.1f, -0.15f}, 0.07f, 0.11f, 10), kWhite.withAlpha(0.85f)));
         break;
     case ParticleArt::VesperinBubble:

@@ -1,7 +1,7 @@
 // The characters away from the run: face icons for the ranking board, card backdrops for the
 // home screen and the name plates over their heads. Face icons reuse the figure's own head
 // parts, so a character looks the same on the board as it does in the run.
-#include "content/art/characters/ArtKit.h"
+#include "content/art/ArtKit.h"
 #include "content/art/characters/CharacterArt.h"
 #include "content/art/characters/CharacterLook.h"
 #include "content/art/characters/FigureParts.h"
@@ -27,15 +27,17 @@ eng::VectorArt buildFaceIcon(int charanum) {
     eng::VectorArt a;
     a.name = "FaceIcon_" + std::to_string(charanum);
     Color theme = playable(charanum) ? characterLook(charanum).theme : kNeutral;
-    eng::VectorShape badge = paint(circle({0, 0}, 0.5f, 40), tint(theme, 0.35f), 0.05f, 0);
-    badge.gradient =
-        eng::VectorGradient{{0, 0.5f}, {0, -0.5f}, tint(theme, 0.55f), shade(theme, 0.1f)};
+    eng::VectorShape badge =
+        paint(circle({0, 0}, 0.5f, 40), tint(theme, 0.35f), 0.05f, 0, kCharacterShade);
+    badge.gradient = eng::VectorGradient{
+        {0, 0.5f}, {0, -0.5f}, tint(theme, 0.55f), shade(theme, 0.1f, kCharacterShade)};
     a.add(badge);
     a.add(stroke(arc({0, 0}, 0.43f, 0.43f, 110, 160, 8), 0.04f, kPaper));
 
     if (!playable(charanum)) {
         // The unknown face: a grey head with a question mark.
-        a.add(paint(ellipse({0, -0.02f}, 0.3f, 0.28f, 28), Color::hex(0x6a667a), 0.04f, 0.15f));
+        a.add(paint(ellipse({0, -0.02f}, 0.3f, 0.28f, 28), Color::hex(0x6a667a), 0.04f, 0.15f,
+                    kCharacterShade));
         a.add(stroke(Path({-0.09f, 0.06f})
                          .quad({-0.08f, 0.16f}, {0.0f, 0.16f})
                          .quad({0.09f, 0.15f}, {0.08f, 0.05f})
@@ -70,8 +72,8 @@ eng::VectorArt buildCard(int charanum) {
     eng::VectorArt a;
     a.name = "Card_" + std::to_string(charanum);
     Color theme = playable(charanum) ? characterLook(charanum).theme : kNeutral;
-    eng::VectorShape panel =
-        paint(roundedRect({-1.0f, -1.5f}, {1.0f, 1.5f}, 0.22f, 6), theme, 0.06f, 0);
+    eng::VectorShape panel = paint(roundedRect({-1.0f, -1.5f}, {1.0f, 1.5f}, 0.22f, 6), theme,
+                                   0.06f, 0, kCharacterShade);
     panel.gradient =
         eng::VectorGradient{{0, 1.5f}, {0, -1.5f}, tint(theme, 0.6f), tint(theme, 0.15f)};
     a.add(panel);
@@ -85,7 +87,8 @@ eng::VectorArt buildCard(int charanum) {
                     {c.x + std::sin(r1) * 0.92f, c.y + std::cos(r1) * 0.92f}},
                    kPaper.withAlpha(0.13f)));
     }
-    a.add(flat(ellipse({0, -0.95f}, 0.7f, 0.14f, 28), shade(theme, 0.45f).withAlpha(0.35f)));
+    a.add(flat(ellipse({0, -0.95f}, 0.7f, 0.14f, 28),
+               shade(theme, 0.45f, kCharacterShade).withAlpha(0.35f)));
     a.add(stroke(roundedRect({-0.92f, -1.42f}, {0.92f, 1.42f}, 0.16f, 6), 0.03f,
                  kPaper.withAlpha(0.7f)));
     return a;
@@ -113,15 +116,15 @@ NamePlateLook namePlateLook(int charanum, float textWidth) {
     Vec2 size{std::max(textWidth, 0.0f) + 0.36f, 0.46f};
     eng::VectorArt a;
     a.name = "NamePlate_" + std::to_string(charanum);
-    eng::VectorShape pill =
-        outlined(roundedRect(size * -0.5f, size * 0.5f, size.y * 0.5f, 6),
-                 shade(theme, 0.35f).withAlpha(0.82f), tint(theme, 0.35f).withAlpha(0.95f), 0.04f);
+    eng::VectorShape pill = outlined(roundedRect(size * -0.5f, size * 0.5f, size.y * 0.5f, 6),
+                                     shade(theme, 0.35f, kCharacterShade).withAlpha(0.82f),
+                                     tint(theme, 0.35f).withAlpha(0.95f), 0.04f);
     a.add(pill);
     NamePlateLook look;
     look.plate = eng::Sprite::create(std::move(a));
     look.size = look.plate->bounds().size();
     look.text = Color::hex(0xffffff);
-    look.textOutline = shade(theme, 0.7f);
+    look.textOutline = shade(theme, 0.7f, kCharacterShade);
     return look;
 }
 

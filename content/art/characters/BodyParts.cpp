@@ -1,6 +1,6 @@
 // Torso, arms and legs of the big-head figure: short limbs, a small body, outfits that read by
 // their outline (a flared dress, a long robe, coat tails, armour plates).
-#include "content/art/characters/ArtKit.h"
+#include "content/art/ArtKit.h"
 #include "content/art/characters/FigureParts.h"
 #include "content/art/characters/RigGeometry.h"
 
@@ -22,13 +22,14 @@ void collar(eng::VectorArt& a, Color c) {
                     .quad({0, 0.36f}, {0.19f, 0.5f})
                     .quad({0, 0.44f}, {-0.19f, 0.5f})
                     .done(),
-                c, kThin));
+                c, kThin, 0.22f, kCharacterShade));
 }
 
 void belt(eng::VectorArt& a, float y, float halfWidth, Color c, Color buckle) {
-    a.add(
-        paint(roundedRect({-halfWidth, y - 0.05f}, {halfWidth, y + 0.05f}, 0.02f), c, kThin, 0.1f));
-    a.add(paint(roundedRect({-0.1f, y - 0.06f}, {-0.02f, y + 0.06f}, 0.015f), buckle, kThin, 0.1f));
+    a.add(paint(roundedRect({-halfWidth, y - 0.05f}, {halfWidth, y + 0.05f}, 0.02f), c, kThin, 0.1f,
+                kCharacterShade));
+    a.add(paint(roundedRect({-0.1f, y - 0.06f}, {-0.02f, y + 0.06f}, 0.015f), buckle, kThin, 0.1f,
+                kCharacterShade));
 }
 
 void drawTorso(const CharacterLook& look, eng::VectorArt& a) {
@@ -42,14 +43,14 @@ void drawTorso(const CharacterLook& look, eng::VectorArt& a) {
                         .quad({0.24f, 0.3f}, {0.2f, 0.5f})
                         .quad({0, 0.55f}, {-0.2f, 0.5f})
                         .done(),
-                    p.top));
+                    p.top, kLine, 0.22f, kCharacterShade));
         Points hem = arc({0, -0.1f}, 0.38f, 0.07f, 0, -180, 12);
         a.add(paint(Path({-0.2f, 0.16f})
                         .quad({-0.3f, 0.02f}, {-0.38f, -0.1f})
                         .append(reversed(hem))
                         .quad({0.3f, 0.02f}, {0.2f, 0.16f})
                         .done(),
-                    p.bottom));
+                    p.bottom, kLine, 0.22f, kCharacterShade));
         a.add(stroke(arc({0, -0.06f}, 0.33f, 0.05f, -20, -160, 10), kThin, tint(p.bottom, 0.45f)));
         belt(a, 0.15f, 0.21f, p.accent, p.accent2);
         collar(a, tint(p.top, 0.55f));
@@ -63,14 +64,14 @@ void drawTorso(const CharacterLook& look, eng::VectorArt& a) {
                         .to({-0.22f, 0.12f})
                         .quad({-0.25f, 0.0f}, {-0.23f, -0.1f})
                         .done(),
-                    p.bottom));
+                    p.bottom, kLine, 0.22f, kCharacterShade));
         a.add(paint(Path({-0.21f, 0.5f})
                         .quad({-0.26f, 0.3f}, {-0.24f, 0.06f})
                         .to({0.24f, 0.06f})
                         .quad({0.26f, 0.3f}, {0.21f, 0.5f})
                         .quad({0, 0.55f}, {-0.21f, 0.5f})
                         .done(),
-                    p.top));
+                    p.top, kLine, 0.22f, kCharacterShade));
         belt(a, 0.08f, 0.24f, p.accent, p.accent2);
         collar(a, tint(p.top, 0.5f));
         break;
@@ -83,19 +84,19 @@ void drawTorso(const CharacterLook& look, eng::VectorArt& a) {
                         .quad({0.27f, 0.15f}, {0.2f, 0.5f})
                         .quad({0, 0.55f}, {-0.2f, 0.5f})
                         .done(),
-                    p.top));
+                    p.top, kLine, 0.22f, kCharacterShade));
         a.add(paint(Path({-0.35f, -0.27f})
                         .quad({0, -0.34f}, {0.35f, -0.27f})
                         .to({0.36f, -0.33f})
                         .quad({0, -0.41f}, {-0.36f, -0.33f})
                         .done(),
-                    p.accent, kThin, 0.1f));
+                    p.accent, kThin, 0.1f, kCharacterShade));
         a.add(paint(Path({-0.05f, 0.47f})
                         .to({0.05f, 0.47f})
                         .to({0.02f, -0.34f})
                         .to({-0.08f, -0.35f})
                         .done(),
-                    shade(p.top, 0.18f), 0, 0));
+                    shade(p.top, 0.18f, kCharacterShade), 0, 0, kCharacterShade));
         belt(a, 0.12f, 0.25f, p.accent, p.accent2);
         collar(a, p.accent);
         break;
@@ -107,8 +108,9 @@ void drawTorso(const CharacterLook& look, eng::VectorArt& a) {
                         .to({0.12f, -0.22f})
                         .to({0.0f, 0.0f})
                         .done(),
-                    shade(p.top, 0.15f)));
-        a.add(paint(roundedRect({-0.22f, -0.12f}, {0.22f, 0.12f}, 0.05f), p.bottom));
+                    shade(p.top, 0.15f, kCharacterShade), kLine, 0.22f, kCharacterShade));
+        a.add(paint(roundedRect({-0.22f, -0.12f}, {0.22f, 0.12f}, 0.05f), p.bottom, kLine, 0.22f,
+                    kCharacterShade));
         a.add(paint(Path({-0.21f, 0.5f})
                         .quad({-0.27f, 0.28f}, {-0.27f, -0.04f})
                         .quad({-0.12f, -0.1f}, {-0.02f, -0.02f})
@@ -116,13 +118,14 @@ void drawTorso(const CharacterLook& look, eng::VectorArt& a) {
                         .quad({0.26f, 0.3f}, {0.21f, 0.5f})
                         .quad({0, 0.55f}, {-0.21f, 0.5f})
                         .done(),
-                    p.top));
+                    p.top, kLine, 0.22f, kCharacterShade));
         // Lapels and buttons in the trim colour.
         a.add(paint(Path({-0.17f, 0.49f}).to({-0.06f, 0.2f}).to({-0.02f, 0.5f}).done(), p.accent2,
-                    kThin, 0.1f));
+                    kThin, 0.1f, kCharacterShade));
         for (float y : {0.3f, 0.18f, 0.06f})
-            a.add(paint(circle({-0.16f, y}, 0.03f, 10), p.accent, kThin * 0.7f, 0));
-        belt(a, 0.1f, 0.25f, shade(p.bottom, 0.3f), p.accent);
+            a.add(
+                paint(circle({-0.16f, y}, 0.03f, 10), p.accent, kThin * 0.7f, 0, kCharacterShade));
+        belt(a, 0.1f, 0.25f, shade(p.bottom, 0.3f, kCharacterShade), p.accent);
         break;
     }
     case Outfit::Armor: {
@@ -130,7 +133,7 @@ void drawTorso(const CharacterLook& look, eng::VectorArt& a) {
         for (int i = 0; i < 3; ++i) {
             float x = -0.2f + 0.14f * float(i);
             a.add(paint(roundedRect({x - 0.02f, -0.14f}, {x + 0.14f, 0.1f}, 0.04f),
-                        shade(p.top, 0.12f), kThin));
+                        shade(p.top, 0.12f, kCharacterShade), kThin, 0.22f, kCharacterShade));
         }
         a.add(paint(Path({-0.22f, 0.5f})
                         .quad({-0.28f, 0.25f}, {-0.2f, 0.02f})
@@ -138,7 +141,7 @@ void drawTorso(const CharacterLook& look, eng::VectorArt& a) {
                         .quad({0.28f, 0.25f}, {0.22f, 0.5f})
                         .quad({0, 0.55f}, {-0.22f, 0.5f})
                         .done(),
-                    p.top));
+                    p.top, kLine, 0.22f, kCharacterShade));
         a.add(flat(Path({-0.15f, 0.42f})
                        .quad({-0.2f, 0.25f}, {-0.12f, 0.1f})
                        .to({-0.08f, 0.12f})
@@ -147,8 +150,9 @@ void drawTorso(const CharacterLook& look, eng::VectorArt& a) {
                    tint(p.top, 0.7f)));
         a.add(paint(
             Path({-0.02f, 0.36f}).to({0.07f, 0.3f}).to({-0.02f, 0.16f}).to({-0.11f, 0.3f}).done(),
-            p.accent, kThin, 0.1f));
-        a.add(paint(roundedRect({-0.23f, 0.0f}, {0.23f, 0.07f}, 0.02f), p.accent2, kThin, 0.1f));
+            p.accent, kThin, 0.1f, kCharacterShade));
+        a.add(paint(roundedRect({-0.23f, 0.0f}, {0.23f, 0.07f}, 0.02f), p.accent2, kThin, 0.1f,
+                    kCharacterShade));
         break;
     }
     case Outfit::Jumpsuit: {
@@ -158,10 +162,11 @@ void drawTorso(const CharacterLook& look, eng::VectorArt& a) {
                         .quad({0.27f, 0.25f}, {0.21f, 0.5f})
                         .quad({0, 0.55f}, {-0.21f, 0.5f})
                         .done(),
-                    p.top));
-        a.add(stroke({{-0.09f, 0.46f}, {-0.1f, 0.1f}}, kThin, shade(p.top, 0.45f)));
+                    p.top, kLine, 0.22f, kCharacterShade));
         a.add(
-            paint(roundedRect({-0.22f, 0.22f}, {-0.12f, 0.3f}, 0.02f), p.accent, kThin * 0.8f, 0));
+            stroke({{-0.09f, 0.46f}, {-0.1f, 0.1f}}, kThin, shade(p.top, 0.45f, kCharacterShade)));
+        a.add(paint(roundedRect({-0.22f, 0.22f}, {-0.12f, 0.3f}, 0.02f), p.accent, kThin * 0.8f, 0,
+                    kCharacterShade));
         belt(a, 0.06f, 0.25f, p.accent, p.accent2);
         collar(a, p.accent);
         break;
@@ -183,7 +188,7 @@ void drawBody(const CharacterLook& look, FigureParts& parts) {
     auto leg = [&](const char* part, float dim) {
         eng::VectorArt a = named(look, part);
         a.add(paint(capsule({0, 0.02f}, {0, -kLegLength + 0.02f}, 0.085f, 0.075f),
-                    shade(p.legs, dim)));
+                    shade(p.legs, dim, kCharacterShade), kLine, 0.22f, kCharacterShade));
         return a;
     };
     parts.legB = leg("leg_b", 0.18f);
@@ -192,7 +197,7 @@ void drawBody(const CharacterLook& look, FigureParts& parts) {
     // Shoes: rounded, toes forward (-x), the sole on the ground in the setup pose.
     auto shoe = [&](const char* part, float dim) {
         eng::VectorArt a;
-        Color c = shade(p.shoes, dim);
+        Color c = shade(p.shoes, dim, kCharacterShade);
         a.add(paint(Path({0.09f, -0.14f})
                         .to({-0.13f, -0.14f})
                         .quad({-0.21f, -0.13f}, {-0.19f, -0.05f})
@@ -200,13 +205,13 @@ void drawBody(const CharacterLook& look, FigureParts& parts) {
                         .to({0.07f, 0.04f})
                         .quad({0.11f, -0.05f}, {0.09f, -0.14f})
                         .done(),
-                    c));
+                    c, kLine, 0.22f, kCharacterShade));
         a.add(flat(Path({-0.17f, -0.13f})
                        .to({0.08f, -0.13f})
                        .to({0.08f, -0.1f})
                        .to({-0.19f, -0.1f})
                        .done(),
-                   shade(c, 0.35f)));
+                   shade(c, 0.35f, kCharacterShade)));
         // Drawn from the ankle down; lifted so the sole meets the ground in the setup pose.
         eng::VectorArt placed = named(look, part);
         append(placed, a, eng::Affine::trs({0, 0.02f}, 0, {1, 1}));
@@ -216,15 +221,15 @@ void drawBody(const CharacterLook& look, FigureParts& parts) {
     parts.footF = shoe("foot_f", 0);
 
     // Arms: a sleeve in the top's colour, a round hand. Gloves for the fire-breather.
-    Color sleeve = look.outfit == Outfit::Armor ? shade(p.top, 0.05f) : p.top;
+    Color sleeve = look.outfit == Outfit::Armor ? shade(p.top, 0.05f, kCharacterShade) : p.top;
     Color hand = look.weapon == Weapon::FireGloves ? p.accent2 : p.skin;
     auto arm = [&](const char* part, float dim) {
         eng::VectorArt a = named(look, part);
         a.add(paint(capsule({0, 0.02f}, {0, -kArmLength + 0.04f}, 0.085f, 0.07f),
-                    shade(sleeve, dim)));
+                    shade(sleeve, dim, kCharacterShade), kLine, 0.22f, kCharacterShade));
         a.add(
             paint(roundedRect({-0.075f, -kArmLength + 0.0f}, {0.075f, -kArmLength + 0.08f}, 0.03f),
-                  shade(tint(sleeve, 0.35f), dim), kThin, 0.1f));
+                  shade(tint(sleeve, 0.35f), dim, kCharacterShade), kThin, 0.1f, kCharacterShade));
         return a;
     };
     parts.armB = arm("arm_b", 0.2f);
@@ -232,7 +237,8 @@ void drawBody(const CharacterLook& look, FigureParts& parts) {
     auto fist = [&](const char* part, float dim) {
         eng::VectorArt a = named(look, part);
         float r = look.weapon == Weapon::FireGloves ? 0.1f : 0.08f;
-        a.add(paint(circle({0, -0.03f}, r, 16), shade(hand, dim), kLine, 0.15f));
+        a.add(paint(circle({0, -0.03f}, r, 16), shade(hand, dim, kCharacterShade), kLine, 0.15f,
+                    kCharacterShade));
         return a;
     };
     parts.handB = fist("hand_b", 0.2f);

@@ -1,7 +1,7 @@
 // The big head: a round face looking ahead (-x) in three-quarter view, big shiny eyes, and the
 // hair styles. The head carries most of a character's charm at phone size, so its shapes are
 // the boldest of the figure.
-#include "content/art/characters/ArtKit.h"
+#include "content/art/ArtKit.h"
 #include "content/art/characters/FigureParts.h"
 #include "content/art/characters/RigGeometry.h"
 
@@ -29,14 +29,15 @@ constexpr Color kTongue = Color::hex(0xf27a8a);
 
 void eye(eng::VectorArt& a, Vec2 c, float scale, const CharacterLook& look, bool outerLeft) {
     float rx = 0.068f * scale, ry = (look.lashes ? 0.105f : 0.092f) * scale;
-    eng::VectorShape iris = paint(ellipse(c, rx, ry, 20), look.palette.eyes, kThin, 0);
+    eng::VectorShape iris =
+        paint(ellipse(c, rx, ry, 20), look.palette.eyes, kThin, 0, kCharacterShade);
     iris.gradient = eng::VectorGradient{{c.x, c.y + ry},
                                         {c.x, c.y - ry},
-                                        shade(look.palette.eyes, 0.55f),
+                                        shade(look.palette.eyes, 0.55f, kCharacterShade),
                                         tint(look.palette.eyes, 0.25f)};
     a.add(iris);
     a.add(flat(ellipse({c.x, c.y + 0.005f}, rx * 0.5f, ry * 0.55f, 14),
-               shade(look.palette.eyes, 0.7f)));
+               shade(look.palette.eyes, 0.7f, kCharacterShade)));
     a.add(flat(circle({c.x - rx * 0.3f, c.y + ry * 0.38f}, 0.03f * scale, 10), kWhite));
     a.add(flat(circle({c.x + rx * 0.35f, c.y - ry * 0.45f}, 0.014f * scale, 8), kWhite));
     if (look.lashes) {
@@ -68,13 +69,14 @@ void drawHead(const CharacterLook& look, FigureParts& parts) {
     const Palette& p = look.palette;
     eng::VectorArt& head = parts.head = named(look, "head");
     // The ear on the far side, then the face. The chin leans forward a little.
-    head.add(paint(ellipse({0.47f, 0.4f}, 0.085f, 0.115f, 16), p.skin, kLine, 0.15f));
+    head.add(
+        paint(ellipse({0.47f, 0.4f}, 0.085f, 0.115f, 16), p.skin, kLine, 0.15f, kCharacterShade));
     Points face = ellipse(kHeadCentre, kHeadRx, kHeadRy, 36);
     for (Vec2& q : face)
         if (q.y < kHeadCentre.y) q.x -= (kHeadCentre.y - q.y) * 0.12f;
-    head.add(paint(face, p.skin, kLine, 0.12f));
-    head.add(
-        stroke(arc({0.47f, 0.4f}, 0.04f, 0.06f, 100, 260, 8), kThin * 0.8f, shade(p.skin, 0.4f)));
+    head.add(paint(face, p.skin, kLine, 0.12f, kCharacterShade));
+    head.add(stroke(arc({0.47f, 0.4f}, 0.04f, 0.06f, 100, 260, 8), kThin * 0.8f,
+                    shade(p.skin, 0.4f, kCharacterShade)));
 
     eng::VectorArt& f = parts.face = named(look, "face");
     blush(f);
@@ -100,7 +102,7 @@ void drawHead(const CharacterLook& look, FigureParts& parts) {
                     .quad({-0.16f, 0.09f}, {-0.07f, 0.26f})
                     .quad({-0.15f, 0.3f}, {-0.23f, 0.27f})
                     .done(),
-                kMouth, kThin, 0));
+                kMouth, kThin, 0, kCharacterShade));
     s.add(flat(ellipse({-0.15f, 0.18f}, 0.035f, 0.022f, 10), kTongue));
 }
 
@@ -113,7 +115,8 @@ void drawHair(const CharacterLook& look, FigureParts& parts) {
 
     // The back of the head: a rim of hair behind the face.
     if (look.hair != Hair::Hidden)
-        back.add(paint(ellipse({0.07f, 0.5f}, 0.58f, 0.53f, 32), shade(hair, 0.12f)));
+        back.add(paint(ellipse({0.07f, 0.5f}, 0.58f, 0.53f, 32),
+                       shade(hair, 0.12f, kCharacterShade), kLine, 0.22f, kCharacterShade));
 
     // The cap: over the top from the far side round to the temple, bangs across the brow.
     auto cap = [&](bool spiky) {
@@ -129,7 +132,7 @@ void drawHair(const CharacterLook& look, FigureParts& parts) {
                         {0.3f, 0.6f},    {0.42f, 0.5f},   {0.5f, 0.32f}};
         Points shapePts = outer;
         shapePts.insert(shapePts.end(), bangs.begin(), bangs.end());
-        front.add(paint(shapePts, hair, kLine, 0.2f));
+        front.add(paint(shapePts, hair, kLine, 0.2f, kCharacterShade));
         front.add(stroke(arc({-0.02f, 0.72f}, 0.32f, 0.14f, 40, 140, 10), 0.045f,
                          tint(hair, 0.45f).withAlpha(0.85f)));
     };
@@ -141,14 +144,14 @@ void drawHair(const CharacterLook& look, FigureParts& parts) {
                            .quad({0.3f, 0.0f}, {0.25f, 0.12f})
                            .to({0.1f, 0.3f})
                            .done(),
-                       shade(hair, 0.12f)));
+                       shade(hair, 0.12f, kCharacterShade), kLine, 0.22f, kCharacterShade));
         cap(false);
         // Side locks framing the cheek.
         front.add(paint(Path({-0.52f, 0.5f})
                             .quad({-0.62f, 0.2f}, {-0.5f, 0.05f})
                             .quad({-0.48f, 0.25f}, {-0.4f, 0.4f})
                             .done(),
-                        hair, kLine, 0.2f));
+                        hair, kLine, 0.2f, kCharacterShade));
         break;
     case Hair::Ponytail:
         cap(false);
@@ -158,8 +161,9 @@ void drawHair(const CharacterLook& look, FigureParts& parts) {
                            .quad({0.33f, -0.5f}, {0.18f, -0.3f})
                            .quad({0.05f, -0.12f}, {-0.05f, -0.06f})
                            .done(),
-                       hair, kLine, 0.25f));
-        tail.add(paint(ellipse({0.0f, 0.0f}, 0.07f, 0.09f, 14), p.accent, kThin, 0.1f));
+                       hair, kLine, 0.25f, kCharacterShade));
+        tail.add(
+            paint(ellipse({0.0f, 0.0f}, 0.07f, 0.09f, 14), p.accent, kThin, 0.1f, kCharacterShade));
         break;
     case Hair::TwinTails: {
         cap(false);
@@ -169,8 +173,8 @@ void drawHair(const CharacterLook& look, FigureParts& parts) {
                                       {at.x + 0.12f, at.y - len})
                                .quad({at.x + 0.05f, at.y - len * 0.6f}, {at.x - 0.05f, at.y})
                                .done(),
-                           shade(hair, dim), kLine, 0.25f));
-            tail.add(paint(circle(at, 0.075f, 14), p.accent, kThin, 0.1f));
+                           shade(hair, dim, kCharacterShade), kLine, 0.25f, kCharacterShade));
+            tail.add(paint(circle(at, 0.075f, 14), p.accent, kThin, 0.1f, kCharacterShade));
         };
         twin({0, 0}, 0.72f, 0);
         twin({-0.78f, -0.12f}, 0.62f, 0.08f);
@@ -182,13 +186,13 @@ void drawHair(const CharacterLook& look, FigureParts& parts) {
                            .to({0.0f, -0.05f})
                            .quad({-0.2f, 0.2f}, {-0.45f, 0.3f})
                            .done(),
-                       shade(hair, 0.12f)));
+                       shade(hair, 0.12f, kCharacterShade), kLine, 0.22f, kCharacterShade));
         cap(false);
         front.add(paint(Path({-0.52f, 0.48f})
                             .quad({-0.64f, 0.15f}, {-0.54f, -0.05f})
                             .quad({-0.48f, 0.2f}, {-0.4f, 0.4f})
                             .done(),
-                        hair, kLine, 0.2f));
+                        hair, kLine, 0.2f, kCharacterShade));
         // The long fall, loose so it streams in the run.
         tail.add(paint(Path({-0.3f, 0.1f})
                            .quad({0.3f, 0.15f}, {0.3f, -0.3f})
@@ -197,7 +201,7 @@ void drawHair(const CharacterLook& look, FigureParts& parts) {
                            .quad({0.1f, -1.0f}, {-0.05f, -0.98f})
                            .quad({0.05f, -0.6f}, {-0.25f, -0.3f})
                            .done(),
-                       shade(hair, 0.06f), kLine, 0.25f));
+                       shade(hair, 0.06f, kCharacterShade), kLine, 0.25f, kCharacterShade));
         break;
     case Hair::Spiky:
         cap(true);
@@ -213,14 +217,15 @@ void drawHair(const CharacterLook& look, FigureParts& parts) {
                             .quad({-0.5f, 1.12f}, {-0.42f, 1.02f})
                             .quad({-0.3f, 0.92f}, {-0.1f, 0.9f})
                             .done(),
-                        hair, kLine, 0.25f));
+                        hair, kLine, 0.25f, kCharacterShade));
         front.add(stroke(Path({0.15f, 1.06f}).quad({-0.2f, 1.24f}, {-0.5f, 1.12f}).done(), 0.035f,
                          tint(hair, 0.45f)));
         break;
     case Hair::Bun:
         cap(false);
-        front.add(paint(circle({0.12f, 1.02f}, 0.17f, 20), hair, kLine, 0.25f));
-        front.add(paint(roundedRect({-0.01f, 0.9f}, {0.26f, 0.96f}, 0.02f), p.accent, kThin, 0.1f));
+        front.add(paint(circle({0.12f, 1.02f}, 0.17f, 20), hair, kLine, 0.25f, kCharacterShade));
+        front.add(paint(roundedRect({-0.01f, 0.9f}, {0.26f, 0.96f}, 0.02f), p.accent, kThin, 0.1f,
+                        kCharacterShade));
         break;
     case Hair::Hidden:
         // Only a fringe shows under the hood or helmet.
@@ -233,7 +238,7 @@ void drawHair(const CharacterLook& look, FigureParts& parts) {
                          {0.12f, 0.64f},
                          {0.2f, 0.74f},
                          {-0.45f, 0.74f}},
-                        hair, kThin, 0.15f));
+                        hair, kThin, 0.15f, kCharacterShade));
         break;
     }
 }

@@ -10,7 +10,7 @@ using namespace kit;
 namespace {
 
 eng::VectorShape piece(Sheet& s, Points pts, Color fill, float shadeAmount = 0.22f) {
-    eng::VectorShape sh = kit::paint(std::move(pts), fill, 0, shadeAmount);
+    eng::VectorShape sh = kit::paint(std::move(pts), fill, 0, shadeAmount, kWorldShade);
     if (s.line > 0) {
         sh.outline = s.ink;
         sh.outlineWidth = s.line;
@@ -282,7 +282,7 @@ void column(Sheet& s, Vec2 b, float w, float h, Color col) {
     for (int i = 1; i < 4; ++i) {
         float x = b.x - w * 0.5f + w * float(i) / 4.0f;
         s.art.add(flat(rect({x - w * 0.03f, b.y + 0.8f}, {x + w * 0.03f, b.y + h - 0.8f}),
-                       kit::shade(col, 0.25f).withAlpha(0.6f)));
+                       kit::shade(col, 0.25f, kWorldShade).withAlpha(0.6f)));
     }
     s.art.add(
         piece(s, rect({b.x - w * 0.75f, b.y - 0.5f}, {b.x + w * 0.75f, b.y + 0.8f}), lite, 0.2f));

@@ -4,7 +4,7 @@
 // that looks the same on screen on every layer.
 #pragma once
 
-#include "content/art/world/ArtKit.h"
+#include "content/art/ArtKit.h"
 #include "content/art/world/StagePalette.h"
 
 #include <vector>

@@ -16,11 +16,11 @@ eng::VectorArt backgroundSheet(int stage, int layer, int sheetIndex) {
     eng::Color ink = kit::kInk;
     if (layer == 2) {
         line = 0.075f / kLayerParallax[2];
-        ink = kit::shade(pal.layer[2], 0.5f);
+        ink = kit::shade(pal.layer[2], 0.5f, kit::kWorldShade);
     } else if (layer == 3) {
         // Softer than the play plane's ink, so floors and enemies always read first.
         line = 0.07f / kLayerParallax[3];
-        ink = kit::shade(pal.layer[3], 0.55f);
+        ink = kit::shade(pal.layer[3], 0.55f, kit::kWorldShade);
     }
     bg::Sheet sheet{stage,
                     layer,

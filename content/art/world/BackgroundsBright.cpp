@@ -38,7 +38,7 @@ void meadow(Sheet& s) {
             roundTree(s, {x, heightAt(hills, x) - 0.3f}, s.rnd.range(4, 6),
                       mixRgb(p.layer[1], p.layer[2], 0.6f),
                       mixRgb(Color::hex(0x8a6a4a), p.layer[1], 0.5f));
-        ground(s, hills, p.layer[1], shade(p.layer[1], 0.1f), 10);
+        ground(s, hills, p.layer[1], shade(p.layer[1], 0.1f, kWorldShade), 10);
         break;
     }
     case 2: {
@@ -50,7 +50,7 @@ void meadow(Sheet& s) {
             bush(s, {x + s.rnd.range(2.5f, 4), heightAt(hills, x + 3) - 0.2f}, s.rnd.range(2.5f, 4),
                  mixRgb(p.layer[2], p.layer[3], 0.3f), p.layerDetail[2]);
         }
-        ground(s, hills, p.layer[2], shade(p.layer[2], 0.12f), 6);
+        ground(s, hills, p.layer[2], shade(p.layer[2], 0.12f, kWorldShade), 6);
         break;
     }
     default: {
@@ -75,7 +75,7 @@ void meadow(Sheet& s) {
                 s.art.add(flat(circle(at, 0.1f, 8), Color::hex(0xfff6c8)));
             }
         }
-        ground(s, m, p.layer[3], shade(p.layer[3], 0.2f), 4.0f);
+        ground(s, m, p.layer[3], shade(p.layer[3], 0.2f, kWorldShade), 4.0f);
         break;
     }
     }
@@ -110,7 +110,7 @@ void desert(Sheet& s) {
             s.art.add(flat({{b.x - pw * 0.5f, b.y}, {b.x + pw * 0.08f, b.y}, {b.x, b.y + ph}},
                            tint(p.layer[1], 0.25f)));
             s.art.add(flat({{b.x + pw * 0.08f, b.y}, {b.x + pw * 0.5f, b.y}, {b.x, b.y + ph}},
-                           shade(p.layer[1], 0.2f)));
+                           shade(p.layer[1], 0.2f, kWorldShade)));
         }
         ground(s, dunes, tint(p.layer[1], 0.1f), p.layer[1], 10);
         break;
@@ -124,7 +124,7 @@ void desert(Sheet& s) {
             rock(s, {rx, heightAt(dunes, rx) - 0.2f}, s.rnd.range(2.5f, 4), s.rnd.range(1.5f, 2.5f),
                  mixRgb(p.layer[2], p.layer[3], 0.5f));
         }
-        ground(s, dunes, tint(p.layer[2], 0.1f), shade(p.layer[2], 0.1f), 6);
+        ground(s, dunes, tint(p.layer[2], 0.1f), shade(p.layer[2], 0.1f, kWorldShade), 6);
         break;
     }
     default: {
@@ -135,14 +135,15 @@ void desert(Sheet& s) {
             float y = heightAt(m, x) - 0.2f;
             if (k++ % 2 == 0) {
                 rock(s, {x, y}, s.rnd.range(6, 8), s.rnd.range(3.5f, 5), stone);
-                rock(s, {x + 3.2f, heightAt(m, x + 3.2f) - 0.2f}, 3, 2, shade(stone, 0.1f));
+                rock(s, {x + 3.2f, heightAt(m, x + 3.2f) - 0.2f}, 3, 2,
+                     shade(stone, 0.1f, kWorldShade));
             } else {
                 cactus(s, {x, y}, s.rnd.range(6, 8), Color::hex(0x4f9a4a));
                 bush(s, {x + 2.4f, heightAt(m, x + 2.4f) - 0.1f}, 2.4f, Color::hex(0xa88a3a),
                      Color::hex(0xe0c070));
             }
         }
-        ground(s, m, p.layer[3], shade(p.layer[3], 0.15f), 4.0f);
+        ground(s, m, p.layer[3], shade(p.layer[3], 0.15f, kWorldShade), 4.0f);
         break;
     }
     }
@@ -217,10 +218,10 @@ void forest(Sheet& s) {
     }
     case 1: {
         for (float x : s.spread(5, 8))
-            pine(s, {x, 8}, s.rnd.range(12, 16), shade(p.layer[1], 0.08f), false);
+            pine(s, {x, 8}, s.rnd.range(12, 16), shade(p.layer[1], 0.08f, kWorldShade), false);
         Points crowns = horizon(w, 9, {{20, -1.6f, 0, true}},
                                 {{47.3f, -0.8f, jitter(s), true}, {3.1f, 3, jitter(s)}}, 300);
-        ground(s, crowns, p.layer[1], shade(p.layer[1], 0.12f), 10);
+        ground(s, crowns, p.layer[1], shade(p.layer[1], 0.12f, kWorldShade), 10);
         break;
     }
     case 2: {
@@ -229,7 +230,7 @@ void forest(Sheet& s) {
             float tw = s.rnd.range(1.6f, 2.4f);
             Points t{{x - tw * 0.7f, -2},  {x + tw * 0.7f, -2},  {x + tw * 0.5f, 2},
                      {x + tw * 0.45f, 40}, {x - tw * 0.45f, 40}, {x - tw * 0.5f, 2}};
-            s.art.add(kit::vertical(t, shade(trunk, 0.1f), trunk, s.line, s.ink));
+            s.art.add(kit::vertical(t, shade(trunk, 0.1f, kWorldShade), trunk, s.line, s.ink));
             s.art.add(flat(rect({x - tw * 0.3f, 1}, {x - tw * 0.12f, 30}), tint(trunk, 0.15f)));
             for (int c = 0; c < 4; ++c) {
                 Vec2 cc{x + s.rnd.range(-6, 6), s.rnd.range(19, 26)};
@@ -241,8 +242,8 @@ void forest(Sheet& s) {
         Points floorLine = horizon(w, 1.5f, {{4, 0.6f, 0}}, {{2.3f, 1, jitter(s)}}, 120);
         for (float x : s.spread(6, 5))
             bush(s, {x, heightAt(floorLine, x) - 0.2f}, s.rnd.range(2.5f, 4),
-                 shade(p.layer[2], 0.05f), p.layerDetail[2]);
-        ground(s, floorLine, p.layer[2], shade(p.layer[2], 0.15f), 6);
+                 shade(p.layer[2], 0.05f, kWorldShade), p.layerDetail[2]);
+        ground(s, floorLine, p.layer[2], shade(p.layer[2], 0.15f, kWorldShade), 6);
         break;
     }
     default: {
@@ -263,7 +264,7 @@ void forest(Sheet& s) {
                          Color::hex(0xf4e6c8));
             }
         }
-        ground(s, m, p.layer[3], shade(p.layer[3], 0.2f), 4.0f);
+        ground(s, m, p.layer[3], shade(p.layer[3], 0.2f, kWorldShade), 4.0f);
         break;
     }
     }

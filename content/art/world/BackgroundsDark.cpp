@@ -23,7 +23,7 @@ void ceiling(Sheet& s, float level, const std::vector<Wave>& shared, const std::
     Points fill = edge;
     fill.push_back({s.right(), kSkyTop});
     fill.push_back({s.left(), kSkyTop});
-    s.art.add(kit::vertical(fill, shade(c, 0.35f), c));
+    s.art.add(kit::vertical(fill, shade(c, 0.35f, kWorldShade), c));
     if (s.line > 0) s.art.add(kit::stroke(edge, s.line, s.ink));
     for (float x : s.spread(spikes, spikeLen * 0.5f + 3))
         spike(s, {x, heightAt(edge, x) + 0.6f}, s.rnd.range(spikeLen * 0.6f, spikeLen),
@@ -95,24 +95,24 @@ void swamp(Sheet& s) {
         Points hills = horizon(w, 4, {{2, 1.5f, 0.3f}}, {{1.6f, 3, jitter(s)}}, 140);
         for (float x : s.spread(6, 10))
             deadTree(s, {x, heightAt(hills, x) - 0.5f}, s.rnd.range(7, 11),
-                     shade(p.layer[1], 0.12f));
-        ground(s, hills, p.layer[1], shade(p.layer[1], 0.1f), 10);
+                     shade(p.layer[1], 0.12f, kWorldShade));
+        ground(s, hills, p.layer[1], shade(p.layer[1], 0.1f, kWorldShade), 10);
         break;
     }
     case 2: {
         Points bank = horizon(w, 2, {{4, 0.8f, 0}}, {{2.4f, 1.4f, jitter(s)}}, 120);
         for (float x : s.spread(4, 8))
             deadTree(s, {x, heightAt(bank, x) - 0.5f}, s.rnd.range(10, 14),
-                     shade(p.layer[2], 0.2f));
-        ground(s, bank, p.layer[2], shade(p.layer[2], 0.12f), 6);
+                     shade(p.layer[2], 0.2f, kWorldShade));
+        ground(s, bank, p.layer[2], shade(p.layer[2], 0.12f, kWorldShade), 6);
         // Still water catching the light.
         for (float x : s.spread(5, 4))
             s.art.add(
                 flat(ellipse({x, heightAt(bank, x) - 1.2f}, s.rnd.range(2.5f, 4.5f), 0.25f, 14),
                      tint(p.layer[2], 0.3f).withAlpha(0.6f)));
         for (float x : s.spread(5, 5))
-            reeds(s, {x, heightAt(bank, x) - 0.1f}, s.rnd.range(3, 4.5f), shade(p.layer[2], 0.05f),
-                  Color::hex(0x7a5a3a));
+            reeds(s, {x, heightAt(bank, x) - 0.1f}, s.rnd.range(3, 4.5f),
+                  shade(p.layer[2], 0.05f, kWorldShade), Color::hex(0x7a5a3a));
         break;
     }
     default: {
@@ -133,7 +133,7 @@ void swamp(Sheet& s) {
                          Color::hex(0xe8e0c8));
             }
         }
-        ground(s, m, p.layer[3], shade(p.layer[3], 0.25f), 4.0f);
+        ground(s, m, p.layer[3], shade(p.layer[3], 0.25f, kWorldShade), 4.0f);
         break;
     }
     }
@@ -158,19 +158,20 @@ void cave(Sheet& s) {
         break;
     }
     case 1: {
-        ceiling(s, 26, {{3, 1.5f, 0}}, {{2.3f, 3, jitter(s)}}, shade(p.layer[1], 0.2f), 7, 9);
+        ceiling(s, 26, {{3, 1.5f, 0}}, {{2.3f, 3, jitter(s)}}, shade(p.layer[1], 0.2f, kWorldShade),
+                7, 9);
         Points rocks = horizon(w, 4, {{3, 2, 0, true}}, {{4.4f, 3, jitter(s), true}}, 160);
         for (float x : s.spread(5, 8))
             spike(s, {x, heightAt(rocks, x) - 0.5f}, s.rnd.range(6, 11), s.rnd.range(2.5f, 4),
                   p.layer[1], false);
-        ground(s, rocks, p.layer[1], shade(p.layer[1], 0.15f), 10);
+        ground(s, rocks, p.layer[1], shade(p.layer[1], 0.15f, kWorldShade), 10);
         break;
     }
     case 2: {
         Points floorLine = horizon(w, 2, {{4, 1, 0}}, {{2.6f, 1.8f, jitter(s)}}, 120);
         for (float x : s.spread(4, 7))
             spike(s, {x, heightAt(floorLine, x) - 0.5f}, s.rnd.range(8, 12),
-                  s.rnd.range(2.5f, 3.5f), shade(p.layer[2], 0.1f), false);
+                  s.rnd.range(2.5f, 3.5f), shade(p.layer[2], 0.1f, kWorldShade), false);
         int k = 0;
         for (float x : s.spread(5, 5)) {
             Color c = k++ % 2 ? p.accent : p.accent2;
@@ -178,7 +179,7 @@ void cave(Sheet& s) {
             crystal(s, {x, y}, s.rnd.range(3, 5), -0.6f, mixRgb(c, p.layer[2], 0.45f));
             crystal(s, {x + 1.3f, y}, s.rnd.range(2, 3), 0.7f, mixRgb(c, p.layer[2], 0.45f));
         }
-        ground(s, floorLine, p.layer[2], shade(p.layer[2], 0.2f), 6);
+        ground(s, floorLine, p.layer[2], shade(p.layer[2], 0.2f, kWorldShade), 6);
         break;
     }
     default: {
@@ -197,7 +198,7 @@ void cave(Sheet& s) {
                 crystal(s, {x + 2.0f, heightAt(m, x + 2.0f) - 0.2f}, 1.6f, 0.4f, c);
             }
         }
-        ground(s, m, p.layer[3], shade(p.layer[3], 0.25f), 4.0f);
+        ground(s, m, p.layer[3], shade(p.layer[3], 0.25f, kWorldShade), 4.0f);
         break;
     }
     }
@@ -213,14 +214,14 @@ void volcano(Sheet& s) {
             s.art.add(flat(circle({x, s.rnd.range(20, 60)}, s.rnd.range(0.25f, 0.5f), 6),
                            p.accent2.withAlpha(0.6f)));
         Points far = horizon(w, 9, {{2, 2, 0.2f, true}}, {{4.2f, 8, jitter(s), true}}, 160);
-        ground(s, far, p.layer[0], shade(p.layer[0], 0.1f), 14);
+        ground(s, far, p.layer[0], shade(p.layer[0], 0.1f, kWorldShade), 14);
         float vx = s.index == 0 ? -30.0f : 50.0f;
         volcanoCone(s, {vx, 4}, 70, 30, mixRgb(p.layer[0], p.layer[1], 0.5f), p.accent);
         break;
     }
     case 1: {
         Points range = horizon(w, 5, {{3, 2.5f, 0, true}}, {{2.3f, 5, jitter(s), true}}, 160);
-        ground(s, range, p.layer[1], shade(p.layer[1], 0.2f), 10);
+        ground(s, range, p.layer[1], shade(p.layer[1], 0.2f, kWorldShade), 10);
         break;
     }
     case 2: {
@@ -229,7 +230,7 @@ void volcano(Sheet& s) {
             float y = heightAt(floorLine, x) - 0.5f;
             spike(s, {x, y}, s.rnd.range(9, 13), s.rnd.range(2.5f, 3.5f), p.layer[2], false);
         }
-        ground(s, floorLine, p.layer[2], shade(p.layer[2], 0.2f), 6);
+        ground(s, floorLine, p.layer[2], shade(p.layer[2], 0.2f, kWorldShade), 6);
         for (float x : s.spread(5, 5))
             s.art.add(
                 flat(ellipse({x, heightAt(floorLine, x) - 1.0f}, s.rnd.range(2, 3.5f), 0.3f, 14),
@@ -267,11 +268,11 @@ void catsle(Sheet& s) {
         // The far wall: courses of stone, tall windows of moonlight.
         for (float y = 4; y < 60; y += 3.2f)
             s.art.add(flat(rect({s.left(), y}, {s.right(), y + 0.25f}),
-                           shade(p.skyHorizon, 0.15f).withAlpha(0.35f)));
+                           shade(p.skyHorizon, 0.15f, kWorldShade).withAlpha(0.35f)));
         for (float x : s.spread(6, 0, 0.0f))
             archWindow(s, {x, 19}, 7, 20, mixRgb(p.layer[0], p.skyTop, 0.4f), Color::hex(0xbcd0f0));
         Points floorLine = horizon(w, 2, {}, {}, 8);
-        ground(s, floorLine, p.layer[0], shade(p.layer[0], 0.1f), 4);
+        ground(s, floorLine, p.layer[0], shade(p.layer[0], 0.1f, kWorldShade), 4);
         break;
     }
     case 1: {
@@ -287,14 +288,14 @@ void catsle(Sheet& s) {
         }
         vault.push_back({s.right(), 22});
         vault.push_back({s.right(), 60});
-        s.art.add(kit::vertical(vault, shade(c, 0.2f), c));
+        s.art.add(kit::vertical(vault, shade(c, 0.2f, kWorldShade), c));
         for (int i = 0; i <= n; ++i) {
             float x = s.left() + step * float(i);
             if (i == 0 || i == n) x += (i == 0 ? 1.2f : -1.2f); // whole columns at both ends
             column(s, {x, 0}, 2.4f, 22, c);
         }
         Points floorLine = horizon(w, 0.5f, {}, {}, 8);
-        ground(s, floorLine, shade(c, 0.1f), shade(c, 0.2f), 4);
+        ground(s, floorLine, shade(c, 0.1f, kWorldShade), shade(c, 0.2f, kWorldShade), 4);
         break;
     }
     case 2: {
@@ -304,7 +305,7 @@ void catsle(Sheet& s) {
             torch(s, {x + 4.2f, 8}, 2.6f, Color::hex(0x5a5060), Color::hex(0xffa23a));
         }
         Points floorLine = horizon(w, 0.5f, {}, {}, 8);
-        ground(s, floorLine, p.layer[2], shade(p.layer[2], 0.15f), 4);
+        ground(s, floorLine, p.layer[2], shade(p.layer[2], 0.15f, kWorldShade), 4);
         break;
     }
     default: {
@@ -319,7 +320,7 @@ void catsle(Sheet& s) {
             torch(s, {x - 3.6f, heightAt(m, x - 3.6f) + 2.5f}, 2.4f, Color::hex(0x5a5060),
                   Color::hex(0xffa23a));
         }
-        ground(s, m, p.layer[3], shade(p.layer[3], 0.2f), 4.0f);
+        ground(s, m, p.layer[3], shade(p.layer[3], 0.2f, kWorldShade), 4.0f);
         break;
     }
     }

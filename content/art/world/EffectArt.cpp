@@ -1,7 +1,7 @@
 // Hit effects, the crystal's opening flash and the magical-mode sparkle, as particle systems
 // with small white pictures that the particles' colours tint. Hits are over in well under half a
 // second and no bigger than an enemy, so they mark the moment without hiding the party.
-#include "content/art/world/ArtKit.h"
+#include "content/art/ArtKit.h"
 #include "content/art/world/WorldArtBuild.h"
 
 namespace content::art::world::build {

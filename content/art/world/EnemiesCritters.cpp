@@ -30,10 +30,11 @@ EnemyArt slime() {
                       .done();
     blob.pop_back();
     eng::VectorArt body;
-    body.add(paint(blob, jelly, L, 0.32f));
+    body.add(paint(blob, jelly, L, 0.32f, kWorldShade));
     body.add(flat(ellipse({-0.2f, 0.6f}, 0.13f, 0.08f, 12), kWhite.withAlpha(0.75f)));
     body.add(flat(circle({-0.05f, 0.68f}, 0.035f, 8), kWhite.withAlpha(0.8f)));
-    body.add(flat(ellipse({0.02f, 0.1f}, 0.38f, 0.05f, 14), shade(jelly, 0.35f).withAlpha(0.6f)));
+    body.add(flat(ellipse({0.02f, 0.1f}, 0.38f, 0.05f, 14),
+                  shade(jelly, 0.35f, kWorldShade).withAlpha(0.6f)));
     face::eye(body, {0.14f, 0.45f}, {0.085f, 0.11f}, L * 0.8f);
     face::eye(body, {0.35f, 0.44f}, {0.075f, 0.1f}, L * 0.8f);
     face::mouth(body, {0.18f, 0.28f}, {0.34f, 0.28f}, 0.05f, L * 0.8f);
@@ -75,7 +76,7 @@ EnemyArt redCrab() {
             a.add(stroke({{x * 0.8f, 0.3f}, {x + dir * 0.12f, 0.2f}, {x + dir * 0.16f, 0.02f}},
                          0.07f, kInk));
             a.add(stroke({{x * 0.8f, 0.3f}, {x + dir * 0.12f, 0.2f}, {x + dir * 0.16f, 0.02f}},
-                         0.04f, shade(shell, 0.15f)));
+                         0.04f, shade(shell, 0.15f, kWorldShade)));
         }
         return a;
     };
@@ -96,7 +97,7 @@ EnemyArt redCrab() {
                                {c.x - size * 0.2f, c.y - size * 0.5f},
                                {c.x - size * 0.5f, c.y - size * 0.3f}, 8)
                         .done(),
-                    shell, L, 0.25f));
+                    shell, L, 0.25f, kWorldShade));
         a.add(flat(ellipse({c.x - size * 0.15f, c.y + size * 0.35f}, size * 0.15f, size * 0.08f, 8),
                    tint(shell, 0.5f)));
         return a;
@@ -108,7 +109,7 @@ EnemyArt redCrab() {
     body.add(stroke({{0.26f, 0.48f}, {0.3f, 0.72f}}, 0.06f));
     face::eye(body, {0.12f, 0.78f}, {0.07f, 0.08f}, T);
     face::eye(body, {0.31f, 0.76f}, {0.07f, 0.08f}, T);
-    body.add(paint(ellipse({0, 0.38f}, 0.44f, 0.22f, 28), shell, L, 0.3f));
+    body.add(paint(ellipse({0, 0.38f}, 0.44f, 0.22f, 28), shell, L, 0.3f, kWorldShade));
     body.add(flat(Path({-0.36f, 0.3f})
                       .quad({0, 0.14f}, {0.36f, 0.3f}, 8)
                       .quad({0, 0.22f}, {-0.36f, 0.3f}, 8)
@@ -116,7 +117,7 @@ EnemyArt redCrab() {
                   belly));
     body.add(flat(ellipse({-0.12f, 0.5f}, 0.16f, 0.05f, 12), tint(shell, 0.45f)));
     for (float x : {-0.2f, 0.02f, 0.22f})
-        body.add(flat(circle({x, 0.44f}, 0.03f, 8), shade(shell, 0.3f)));
+        body.add(flat(circle({x, 0.44f}, 0.03f, 8), shade(shell, 0.3f, kWorldShade)));
     face::mouth(body, {0.3f, 0.3f}, {0.4f, 0.31f}, -0.02f, T);
     rig.part("body", "shell", body);
     rig.part("clawF", "clawFront", claw({0.32f, 0.4f}, {0.5f, 0.58f}, 0.22f));
@@ -145,13 +146,13 @@ EnemyArt redFlog() {
     rig.bone("legF", "body", {0.25f, 0.18f});
 
     eng::VectorArt back;
-    back.add(paint(ellipse({-0.28f, 0.24f}, 0.2f, 0.14f, 18), legs, L, 0.25f));
+    back.add(paint(ellipse({-0.28f, 0.24f}, 0.2f, 0.14f, 18), legs, L, 0.25f, kWorldShade));
     back.add(paint(Path({-0.42f, 0.12f})
                        .quad({-0.5f, 0.0f}, {-0.28f, 0.01f}, 6)
                        .to({-0.12f, 0.02f})
                        .quad({-0.2f, 0.1f}, {-0.42f, 0.12f}, 6)
                        .done(),
-                   legs, L, 0.2f));
+                   legs, L, 0.2f, kWorldShade));
     rig.part("legB", "legBack", back);
 
     eng::VectorArt body;
@@ -161,14 +162,14 @@ EnemyArt redFlog() {
                        .cubic({0.44f, 0.12f}, {-0.2f, 0.05f}, {-0.46f, 0.2f}, 10)
                        .done();
     torso.pop_back();
-    body.add(paint(torso, skin, L, 0.3f));
+    body.add(paint(torso, skin, L, 0.3f, kWorldShade));
     for (Vec2 c : {Vec2{-0.22f, 0.45f}, Vec2{-0.02f, 0.52f}, Vec2{-0.3f, 0.3f}, Vec2{0.1f, 0.35f},
                    Vec2{-0.1f, 0.25f}})
         body.add(flat(ellipse(c, 0.055f, 0.04f, 10), h(0x2a1d33)));
     body.add(flat(ellipse({-0.12f, 0.56f}, 0.14f, 0.04f, 12), tint(skin, 0.5f)));
     // Bulging eyes on top of the head: black and shiny, as the real frog's.
     for (Vec2 c : {Vec2{0.16f, 0.66f}, Vec2{0.36f, 0.62f}}) {
-        body.add(paint(circle(c, 0.09f, 16), skin, L, 0.2f));
+        body.add(paint(circle(c, 0.09f, 16), skin, L, 0.2f, kWorldShade));
         body.add(flat(circle({c.x + 0.02f, c.y + 0.01f}, 0.06f, 14), h(0x1a1220)));
         body.add(flat(circle({c.x + 0.04f, c.y + 0.03f}, 0.02f, 8), kWhite));
     }
@@ -178,7 +179,7 @@ EnemyArt redFlog() {
 
     eng::VectorArt front;
     front.add(limb({0.25f, 0.2f}, {0.3f, 0.04f}, 0.05f, 0.045f, legs, L));
-    front.add(paint(ellipse({0.35f, 0.02f}, 0.09f, 0.035f, 12), legs, L, 0.1f));
+    front.add(paint(ellipse({0.35f, 0.02f}, 0.09f, 0.035f, 12), legs, L, 0.1f, kWorldShade));
     rig.part("legF", "legFront", front);
 
     eng::Animation& w = rig.walk(0.75f);
@@ -231,7 +232,7 @@ EnemyArt snowJr() {
     rig.part("armB", "armBack", twig({-0.2f, 0.5f}, {-0.5f, 0.66f}, {-0.44f, 0.8f}));
     rig.part("scarf", "scarfTail",
              pic("", {paint({{-0.08f, 0.66f}, {-0.14f, 0.64f}, {-0.34f, 0.42f}, {-0.24f, 0.38f}},
-                            scarf, L, 0.2f)}));
+                            scarf, L, 0.2f, kWorldShade)}));
 
     eng::VectorArt body;
     body.add(paint(Path({-0.36f, 0.05f})
@@ -239,28 +240,29 @@ EnemyArt snowJr() {
                        .cubic({0.3f, 0.74f}, {0.46f, 0.35f}, {0.36f, 0.05f}, 10)
                        .quad({0, -0.02f}, {-0.36f, 0.05f}, 6)
                        .done(),
-                   snowC, L, 0.18f));
+                   snowC, L, 0.18f, kWorldShade));
     body.add(flat(ellipse({-0.12f, 0.55f}, 0.12f, 0.07f, 12), h(0xffffff)));
     for (float y : {0.42f, 0.27f})
         body.add(flat(circle({0.22f, y}, 0.04f, 10), h(0x2a2a38)));
     rig.part("body", "body", body);
 
     eng::VectorArt head;
-    head.add(paint(circle({0.03f, 0.88f}, 0.26f, 28), snowC, L, 0.15f));
-    head.add(
-        paint({{-0.24f, 0.7f}, {0.26f, 0.7f}, {0.28f, 0.62f}, {-0.26f, 0.6f}}, scarf, L, 0.2f));
-    head.add(stroke({{-0.1f, 0.66f}, {0.16f, 0.66f}}, T, shade(scarf, 0.3f)));
+    head.add(paint(circle({0.03f, 0.88f}, 0.26f, 28), snowC, L, 0.15f, kWorldShade));
+    head.add(paint({{-0.24f, 0.7f}, {0.26f, 0.7f}, {0.28f, 0.62f}, {-0.26f, 0.6f}}, scarf, L, 0.2f,
+                   kWorldShade));
+    head.add(stroke({{-0.1f, 0.66f}, {0.16f, 0.66f}}, T, shade(scarf, 0.3f, kWorldShade)));
     for (Vec2 c : {Vec2{0.08f, 0.93f}, Vec2{0.2f, 0.92f}})
         head.add(flat(circle(c, 0.035f, 10), h(0x2a2a38)));
-    head.add(paint({{0.2f, 0.88f}, {0.22f, 0.83f}, {0.44f, 0.85f}}, h(0xff8a2a), T, 0.2f));
+    head.add(
+        paint({{0.2f, 0.88f}, {0.22f, 0.83f}, {0.44f, 0.85f}}, h(0xff8a2a), T, 0.2f, kWorldShade));
     for (float x : {0.06f, 0.12f, 0.18f})
         head.add(
             flat(circle({x, 0.78f - 0.02f * std::fabs(x - 0.12f) * 10}, 0.02f, 8), h(0x2a2a38)));
     face::blush(head, {-0.02f, 0.84f}, 0.05f);
     // A tilted bucket for a hat.
     Points hat{{-0.2f, 1.04f}, {0.2f, 1.1f}, {0.15f, 1.34f}, {-0.14f, 1.3f}};
-    head.add(paint(hat, bucket, L, 0.25f));
-    head.add(stroke({{-0.2f, 1.06f}, {0.2f, 1.12f}}, T * 1.5f, shade(bucket, 0.3f)));
+    head.add(paint(hat, bucket, L, 0.25f, kWorldShade));
+    head.add(stroke({{-0.2f, 1.06f}, {0.2f, 1.12f}}, T * 1.5f, shade(bucket, 0.3f, kWorldShade)));
     rig.part("head", "head", head);
     rig.part("armF", "armFront", twig({0.22f, 0.5f}, {0.5f, 0.7f}, {0.55f, 0.58f}));
 
@@ -310,7 +312,7 @@ EnemyArt fireBall() {
                         .quad({c.x + r * 1.1f, c.y - r * 0.2f}, {c.x + r * 0.1f, c.y + r * 1.4f}, 6)
                         .quad({c.x - r * 1.1f, c.y - r * 0.1f}, {c.x, c.y - r}, 6)
                         .done(),
-                    mid, T, 0.1f));
+                    mid, T, 0.1f, kWorldShade));
         a.add(flat(circle({c.x, c.y - r * 0.2f}, r * 0.4f, 10), core));
         return a;
     };
@@ -319,7 +321,7 @@ EnemyArt fireBall() {
     eng::VectorArt body;
     Points outline = flameShape(1.0f, {0, 0});
     outline.pop_back();
-    body.add(paint(outline, outer, L, 0.15f));
+    body.add(paint(outline, outer, L, 0.15f, kWorldShade));
     Points midShape = flameShape(0.72f, {0.02f, 0.08f});
     midShape.pop_back();
     body.add(flat(midShape, mid));
@@ -373,7 +375,8 @@ EnemyArt mandragora() {
 
     auto rootLeg = [&](Vec2 a, Vec2 foot) {
         eng::VectorArt r;
-        r.add(paint(capsule(a, foot, 0.08f, 0.04f, 6), shade(root, 0.12f), L, 0.15f));
+        r.add(paint(capsule(a, foot, 0.08f, 0.04f, 6), shade(root, 0.12f, kWorldShade), L, 0.15f,
+                    kWorldShade));
         r.add(stroke({foot, foot + Vec2{0.1f, -0.02f}}, T, kInk));
         return r;
     };
@@ -390,15 +393,15 @@ EnemyArt mandragora() {
                        .quad(mid - n * (len * 0.35f), base, 8)
                        .done();
         p.pop_back();
-        leaves.add(paint(p, leaf, L, 0.3f));
-        leaves.add(
-            stroke({base + dir * 0.05f, base + dir * (len * 0.8f)}, T * 0.8f, shade(leaf, 0.35f)));
+        leaves.add(paint(p, leaf, L, 0.3f, kWorldShade));
+        leaves.add(stroke({base + dir * 0.05f, base + dir * (len * 0.8f)}, T * 0.8f,
+                          shade(leaf, 0.35f, kWorldShade)));
     };
     leafShape({0, 0.84f}, 140, 0.4f);
     leafShape({0, 0.86f}, 105, 0.46f);
     leafShape({0, 0.86f}, 70, 0.42f);
     leafShape({0, 0.84f}, 35, 0.34f);
-    leaves.add(paint(star({0.03f, 1.28f}, 0.11f, 0.06f, 5), flower, T, 0.15f));
+    leaves.add(paint(star({0.03f, 1.28f}, 0.11f, 0.06f, 5), flower, T, 0.15f, kWorldShade));
     leaves.add(flat(circle({0.03f, 1.28f}, 0.035f, 8), h(0xffe66a)));
     rig.part("leaves", "leaves", leaves);
 
@@ -409,9 +412,10 @@ EnemyArt mandragora() {
                        .cubic({-0.42f, 0.62f}, {-0.36f, 0.2f}, {0.0f, 0.18f}, 10)
                        .done();
     tuber.pop_back();
-    body.add(paint(tuber, root, L, 0.28f));
+    body.add(paint(tuber, root, L, 0.28f, kWorldShade));
     for (float y : {0.35f, 0.5f, 0.65f})
-        body.add(stroke({{-0.3f, y}, {-0.22f, y + 0.02f}}, T * 0.7f, shade(root, 0.35f)));
+        body.add(
+            stroke({{-0.3f, y}, {-0.22f, y + 0.02f}}, T * 0.7f, shade(root, 0.35f, kWorldShade)));
     rig.part("body", "tuber", body);
 
     eng::VectorArt faceArt;
@@ -419,7 +423,7 @@ EnemyArt mandragora() {
     face::eye(faceArt, {0.26f, 0.57f}, {0.055f, 0.075f}, T);
     faceArt.add(stroke({{0.03f, 0.68f}, {0.15f, 0.66f}}, T, kInk));
     faceArt.add(stroke({{0.21f, 0.655f}, {0.31f, 0.67f}}, T, kInk));
-    faceArt.add(paint(ellipse({0.19f, 0.42f}, 0.06f, 0.07f, 12), h(0x6a2a3a), T, 0));
+    faceArt.add(paint(ellipse({0.19f, 0.42f}, 0.06f, 0.07f, 12), h(0x6a2a3a), T, 0, kWorldShade));
     face::blush(faceArt, {0.0f, 0.48f}, 0.05f);
     face::blush(faceArt, {0.33f, 0.47f}, 0.04f);
     rig.part("head", "face", faceArt);

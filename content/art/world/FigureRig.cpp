@@ -105,7 +105,7 @@ void blush(eng::VectorArt& a, Vec2 c, float r, Color col) {
 } // namespace face
 
 eng::VectorShape limb(kit::Vec2 a, kit::Vec2 b, float ra, float rb, kit::Color c, float line) {
-    return kit::paint(kit::capsule(a, b, ra, rb, 8), c, line, 0.2f);
+    return kit::paint(kit::capsule(a, b, ra, rb, 8), c, line, 0.2f, kit::kWorldShade);
 }
 
 eng::VectorArt pic(std::string name, std::initializer_list<eng::VectorShape> shapes) {

@@ -13,7 +13,7 @@
 //   EnemyArt art = rig.finish({0.9f, 0.8f}, 0);
 #pragma once
 
-#include "content/art/world/ArtKit.h"
+#include "content/art/ArtKit.h"
 #include "content/art/world/WorldArt.h"
 
 #include <string>

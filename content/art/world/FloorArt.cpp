@@ -1,7 +1,7 @@
 // Floor blocks and goal gates. A block is three layers: the pillar that reaches down through
 // every cliff, the block face with the map's details, and the lip on top whose upper edge (its
 // outline included) is exactly the contact box's top, so feet meet the drawn edge.
-#include "content/art/world/ArtKit.h"
+#include "content/art/ArtKit.h"
 #include "content/art/world/StagePalette.h"
 #include "content/art/world/WorldArtBuild.h"
 
@@ -106,7 +106,8 @@ void blockDetails(VectorArt& a, int stage, float x0, float x1, float top, float 
         for (int i = 0; i < n; ++i) {
             float x = rnd.range(x0 + 0.5f, x1 - 0.5f), y = rnd.range(bottom + 0.4f, top - 0.2f);
             float r = rnd.range(0.12f, 0.26f);
-            a.add(paint(ellipse({x, y}, r * 1.4f, r, 10), mixRgb(det, pal.body, 0.25f), 0.045f));
+            a.add(paint(ellipse({x, y}, r * 1.4f, r, 10), mixRgb(det, pal.body, 0.25f), 0.045f,
+                        0.25f, kWorldShade));
             a.add(flat(ellipse({x - r * 0.35f, y + r * 0.3f}, r * 0.5f, r * 0.25f, 8),
                        tint(det, 0.35f)));
         }
@@ -115,7 +116,7 @@ void blockDetails(VectorArt& a, int stage, float x0, float x1, float top, float 
             a.add(stroke(smoothOpen({{x, top - 0.1f},
                                      {x + rnd.range(-0.3f, 0.3f), top - 0.6f},
                                      {x + rnd.range(-0.5f, 0.5f), top - 1.1f}}),
-                         0.06f, shade(pal.body, 0.35f)));
+                         0.06f, shade(pal.body, 0.35f, kWorldShade)));
         }
         break;
     }
@@ -140,7 +141,7 @@ void blockDetails(VectorArt& a, int stage, float x0, float x1, float top, float 
             float x = rnd.range(x0 + 0.8f, x1 - 0.8f), y = rnd.range(bottom + 0.6f, top - 0.8f);
             a.add(
                 stroke({{x, y}, {x + 0.3f, y - 0.25f}, {x + 0.2f, y - 0.6f}, {x + 0.5f, y - 0.8f}},
-                       0.05f, shade(pal.body, 0.5f)));
+                       0.05f, shade(pal.body, 0.5f, kWorldShade)));
         }
         for (int i = 0; i < int(w * 0.12f); ++i) {
             float x = rnd.range(x0 + 0.8f, x1 - 0.8f), y = rnd.range(bottom + 0.3f, top - 0.9f);
@@ -149,7 +150,7 @@ void blockDetails(VectorArt& a, int stage, float x0, float x1, float top, float 
             a.add(flat(circle({x, y}, s * 1.8f, 14), c.withAlpha(0.18f)));
             a.add(
                 paint({{x, y + s * 1.4f}, {x - s * 0.6f, y}, {x, y - s * 0.6f}, {x + s * 0.6f, y}},
-                      c, 0.04f, 0.3f));
+                      c, 0.04f, 0.3f, kWorldShade));
             a.add(flat({{x, y + s * 1.2f}, {x - s * 0.25f, y + 0.05f}, {x, y - s * 0.1f}},
                        tint(c, 0.6f)));
         }
@@ -165,7 +166,8 @@ void blockDetails(VectorArt& a, int stage, float x0, float x1, float top, float 
                 float x = x0 + 0.15f + (w - 0.3f) * float(i) / float(n);
                 line.push_back({x, y + 0.08f * std::sin(x * 0.9f + float(band) * 1.7f)});
             }
-            a.add(stroke(line, 0.09f, band % 2 ? shade(pal.body, 0.18f) : tint(pal.body, 0.22f)));
+            a.add(stroke(line, 0.09f,
+                         band % 2 ? shade(pal.body, 0.18f, kWorldShade) : tint(pal.body, 0.22f)));
         }
         for (int i = 0; i < int(w * 0.15f); ++i) {
             float x = rnd.range(x0 + 0.6f, x1 - 0.6f), y = rnd.range(bottom + 0.3f, top - 0.9f);
@@ -182,7 +184,7 @@ void blockDetails(VectorArt& a, int stage, float x0, float x1, float top, float 
         for (int i = 0; i < int(w * 0.2f); ++i) {
             float x = rnd.range(x0 + 0.5f, x1 - 0.5f), y = rnd.range(bottom + 0.3f, top - 1.0f);
             float r = rnd.range(0.14f, 0.26f);
-            a.add(paint(ellipse({x, y}, r * 1.3f, r, 10), det, 0.04f));
+            a.add(paint(ellipse({x, y}, r * 1.3f, r, 10), det, 0.04f, 0.25f, kWorldShade));
             a.add(flat(ellipse({x, y + r * 0.6f}, r * 1.1f, r * 0.35f, 10), h(0xffffff)));
         }
         break;
@@ -220,7 +222,7 @@ void blockDetails(VectorArt& a, int stage, float x0, float x1, float top, float 
                 if (bx1 - bx0 < 0.25f) continue;
                 Color c = mixRgb(pal.body, det, rnd.range(0.0f, 0.5f));
                 a.add(vertical(roundedRect({bx0, y - courseH + 0.06f}, {bx1, y - 0.04f}, 0.08f, 2),
-                               tint(c, 0.12f), shade(c, 0.15f)));
+                               tint(c, 0.12f), shade(c, 0.15f, kWorldShade)));
             }
         }
         break;
@@ -259,7 +261,7 @@ eng::VectorArt floorSegment(int stage, int kind, float width, float height) {
     // The pillar: darker the deeper it goes, so that stacked cliffs read as depth.
     float deepStart = faceBottom - 12.0f;
     Points pillar = rect({x0 + pillarInset, deepStart}, {x1 - pillarInset, faceBottom + 0.2f});
-    a.add(vertical(pillar, shade(pal.body, 0.35f), pal.bodyDeep, kFloorLine));
+    a.add(vertical(pillar, shade(pal.body, 0.35f, kWorldShade), pal.bodyDeep, kFloorLine));
     a.add(vertical(
         rect({x0 + pillarInset, top - kFloorPillarDepth}, {x1 - pillarInset, deepStart + 0.01f}),
         pal.bodyDeep, pal.bodyDeep, kFloorLine));
@@ -271,17 +273,17 @@ eng::VectorArt floorSegment(int stage, int kind, float width, float height) {
     Points face{{x1 - inset, top - 0.3f},        {x1 - inset, faceBottom + 0.3f},
                 {x1 - inset - 0.3f, faceBottom}, {x0 + inset + 0.3f, faceBottom},
                 {x0 + inset, faceBottom + 0.3f}, {x0 + inset, top - 0.3f}};
-    a.add(vertical(face, pal.body, shade(pal.body, 0.3f), kFloorLine));
+    a.add(vertical(face, pal.body, shade(pal.body, 0.3f, kWorldShade), kFloorLine));
     blockDetails(a, stage, x0 + inset, x1 - inset, top - st.depth, faceBottom, pal, rnd);
     if (kind == 3) finishPanel(a, top - st.depth);
     // The shadow the lip throws on the face.
     a.add(flat(rect({x0 + inset + 0.05f, top - st.depth - 0.28f}, {x1 - inset - 0.05f, top - 0.3f}),
-               shade(pal.body, 0.6f).withAlpha(0.45f)));
+               shade(pal.body, 0.6f, kWorldShade).withAlpha(0.45f)));
 
     // The lip, its highlight just under the edge, and the map's touches on it.
     Scatter lipRnd(uint32_t(stage * 977 + kind * 31) + uint32_t(width * 4));
-    a.add(
-        vertical(lipOutline(x0, x1, top, st, lipRnd), pal.lip, shade(pal.lip, 0.22f), kFloorLine));
+    a.add(vertical(lipOutline(x0, x1, top, st, lipRnd), pal.lip, shade(pal.lip, 0.22f, kWorldShade),
+                   kFloorLine));
     a.add(flat(roundedRect({x0 + 0.3f, top - 0.24f}, {x1 - 0.3f, top - 0.13f}, 0.05f, 2),
                pal.lipLight));
     if (stage == kCatsle) {
@@ -302,7 +304,8 @@ eng::VectorArt floorSegment(int stage, int kind, float width, float height) {
         Scatter ic(uint32_t(kind * 13) + uint32_t(width * 3));
         for (float x = x0 + 0.8f; x < x1 - 0.6f; x += ic.range(0.7f, 1.6f)) {
             float len = ic.range(0.25f, 0.6f), y = top - st.depth + 0.02f;
-            a.add(paint({{x - 0.1f, y}, {x + 0.1f, y}, {x, y - len}}, h(0xd8f0ff), 0.04f, 0.2f));
+            a.add(paint({{x - 0.1f, y}, {x + 0.1f, y}, {x, y - len}}, h(0xd8f0ff), 0.04f, 0.2f,
+                        kWorldShade));
         }
     } else if (stage == kVolcano) {
         // Embers glowing in the crust.
@@ -334,15 +337,15 @@ eng::VectorArt goalGate(int stage) {
     for (float side : {-1.0f, 1.0f}) {
         float xi = side * inner, xo = side * outer;
         Points post = rect({std::min(xi, xo), 0}, {std::max(xi, xo), postTop});
-        a.add(paint(post, look.post, line, 0.3f));
+        a.add(paint(post, look.post, line, 0.3f, kWorldShade));
         float cx = (xi + xo) * 0.5f;
         a.add(flat(rect({cx - 0.16f, 0.3f}, {cx + 0.12f, postTop - 0.3f}),
                    tint(look.post, 0.3f).withAlpha(0.6f)));
         // Base stone and cap.
         a.add(paint(roundedRect({cx - 0.65f, -0.05f}, {cx + 0.65f, 0.6f}, 0.12f),
-                    shade(look.post, 0.1f), line));
+                    shade(look.post, 0.1f, kWorldShade), line, 0.25f, kWorldShade));
         a.add(paint(roundedRect({cx - 0.62f, postTop - 0.1f}, {cx + 0.62f, postTop + 0.35f}, 0.1f),
-                    look.arch, line));
+                    look.arch, line, 0.25f, kWorldShade));
     }
     // The arch: a band bowing up over the opening; it and the pennants under it stay above
     // the opening's height, so the trigger inside it is never hidden.
@@ -360,19 +363,19 @@ eng::VectorArt goalGate(int stage) {
         float x = -outer - 0.1f + 2 * (outer + 0.1f) * float(i) / float(n);
         arch.push_back({x, archY(std::clamp(x, -outer, outer)) + band});
     }
-    a.add(paint(arch, look.arch, line, 0.25f));
+    a.add(paint(arch, look.arch, line, 0.25f, kWorldShade));
     // Pennants along the arch's inner edge.
     for (int i = 1; i < 9; ++i) {
         float x = -inner + 2 * inner * float(i) / 9.0f, y = archY(x);
         Color c = i % 2 ? look.trim : pal.accent2;
-        a.add(
-            paint({{x - 0.18f, y + 0.02f}, {x + 0.18f, y + 0.02f}, {x, y - 0.3f}}, c, 0.04f, 0.2f));
+        a.add(paint({{x - 0.18f, y + 0.02f}, {x + 0.18f, y + 0.02f}, {x, y - 0.3f}}, c, 0.04f, 0.2f,
+                    kWorldShade));
     }
     // The finish board over the arch's crown: black and white squares in a frame.
     const float bw = 2.6f, bh = 0.66f, by = archY(0) + band * 0.5f - bh * 0.5f;
     a.add(paint(
         roundedRect({-bw * 0.5f - 0.14f, by - 0.14f}, {bw * 0.5f + 0.14f, by + bh + 0.14f}, 0.14f),
-        look.trim, line, 0.2f));
+        look.trim, line, 0.2f, kWorldShade));
     const int cols = 8, rows = 2;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
@@ -384,7 +387,7 @@ eng::VectorArt goalGate(int stage) {
     // The crest: a gold star on the board's top edge.
     const float starR = 0.3f;
     a.add(paint(star({0, kGoalGateSize.y - starR - line * 0.5f}, starR, starR * 0.45f), h(0xffd93b),
-                line, 0.2f));
+                line, 0.2f, kWorldShade));
 
     // Little flags on the posts, flying outwards, where the map puts nothing else there.
     if (stage != kSnow && stage != kVolcano)
@@ -393,7 +396,7 @@ eng::VectorArt goalGate(int stage) {
             a.add(stroke({{cx, y0}, {cx, y1}}, 0.07f, kInk));
             a.add(stroke({{cx, y0}, {cx, y1}}, 0.035f, h(0xd8d0c0)));
             a.add(paint({{cx, y1}, {cx + side * 0.62f, y1 - 0.15f}, {cx, y1 - 0.32f}},
-                        side < 0 ? look.trim : pal.accent2, 0.04f, 0.2f));
+                        side < 0 ? look.trim : pal.accent2, 0.04f, 0.2f, kWorldShade));
         }
 
     // Each map's own touch.
@@ -406,7 +409,7 @@ eng::VectorArt goalGate(int stage) {
                                 {cx + 0.7f, postTop + 0.3f},
                                 {cx, postTop + 0.2f}},
                                4),
-                        h(0xffffff), 0.05f, 0.1f));
+                        h(0xffffff), 0.05f, 0.1f, kWorldShade));
         }
         break;
     case kVolcano:
@@ -417,7 +420,7 @@ eng::VectorArt goalGate(int stage) {
                          {cx, y + 0.62f},
                          {cx + 0.15f, y + 0.36f},
                          {cx + 0.35f, y}},
-                        h(0xff8a2a), 0.05f, 0.0f));
+                        h(0xff8a2a), 0.05f, 0.0f, kWorldShade));
             a.add(flat({{cx - 0.15f, y}, {cx, y + 0.38f}, {cx + 0.15f, y}}, h(0xffe07a)));
         }
         break;
@@ -429,7 +432,7 @@ eng::VectorArt goalGate(int stage) {
                          {cx + 0.32f, 2.6f},
                          {cx, 2.2f},
                          {cx - 0.32f, 2.6f}},
-                        pal.accent, 0.05f, 0.25f));
+                        pal.accent, 0.05f, 0.25f, kWorldShade));
             a.add(flat(star({cx, 3.9f}, 0.2f, 0.09f), pal.accent2));
         }
         break;
@@ -443,10 +446,11 @@ eng::VectorArt goalGate(int stage) {
                 float y = 0.6f + (postTop - 0.8f) * float(i) / 10.0f;
                 vine.push_back({cx + 0.3f * std::sin(float(i) * 1.3f), y});
             }
-            a.add(stroke(vine, 0.08f, shade(look.trim, 0.3f)));
+            a.add(stroke(vine, 0.08f, shade(look.trim, 0.3f, kWorldShade)));
             for (int i = 1; i < 10; i += 2) {
                 Vec2 p = vine[size_t(i)];
-                a.add(paint(ellipse({p.x + 0.15f, p.y}, 0.16f, 0.09f, 8), look.trim, 0.03f, 0.2f));
+                a.add(paint(ellipse({p.x + 0.15f, p.y}, 0.16f, 0.09f, 8), look.trim, 0.03f, 0.2f,
+                            kWorldShade));
             }
         }
         break;

@@ -22,7 +22,7 @@ eng::VectorArt pointStar() {
     const float line = 0.07f;
     // The outline's outer edge lands on the star's size.
     eng::VectorShape body =
-        paint(star({0, 0}, r - line * 0.5f, r * 0.46f), h(0xffd93b), line, 0.0f);
+        paint(star({0, 0}, r - line * 0.5f, r * 0.46f), h(0xffd93b), line, 0.0f, kWorldShade);
     body.gradient = eng::VectorGradient{{0, r}, {0, -r}, h(0xfff06a), h(0xf29a1e)};
     a.add(body);
     a.add(flat(star({-0.03f, 0.04f}, r * 0.55f, r * 0.25f), h(0xfff7b8)));
@@ -54,7 +54,7 @@ EnemyArt friendCrystal() {
     float w = hw - L * 0.5f;
     Points outline{{0, top},    {w, shoulder},       {w * 0.92f, waist},
                    {0, bottom}, {-w * 0.92f, waist}, {-w, shoulder}};
-    eng::VectorShape body = paint(outline, pink, L, 0);
+    eng::VectorShape body = paint(outline, pink, L, 0, kWorldShade);
     body.gradient = eng::VectorGradient{{-w, top}, {w, bottom}, h(0x9ff6ff), h(0xd04ac8)};
     gem.add(body);
     gem.add(flat({{0, top}, {w, shoulder}, {0, shoulder - 0.12f}}, tint(cyan, 0.45f)));

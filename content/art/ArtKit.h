@@ -1,26 +1,47 @@
-// Drawing helpers of the world art: outlines of basic shapes, smooth paths, seam-safe horizon
-// lines, and the house paint (a flat fill with one soft shade and the dark ink outline). The
-// pictures of content/art/world are built from these in their own units (y up).
+// Drawing helpers of all the game's pictures: outlines of basic shapes, smooth paths, seam-safe
+// horizon lines, and the house paint (a flat fill with one soft shade and the dark ink outline).
+// Pictures are built in code from these, in the units of the bone or object that shows them
+// (y up).
+//
+// The characters and the world shade their fills differently (see Shading), so the shade and
+// the paint take the side's shading, and widths and amounts are always given: a call says how
+// its picture looks.
 #pragma once
 
 #include "engine/core/Math.h"
 #include "engine/render/VectorArt.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
-namespace content::art::world::kit {
+namespace content::art::kit {
 
 using eng::Color;
 using eng::Vec2;
 using Points = std::vector<Vec2>;
 
-/// The ink of every outline: a deep plum, softer than black on every map (the characters share
-/// it, so the whole cast reads as one drawing).
+/// The ink of every outline: a deep plum, softer than black on every map, shared by the
+/// characters and the world so that the whole cast reads as one drawing.
 inline constexpr Color kInk = Color::hex(0x2a1d33);
+/// The characters' outline widths, game units: figures, small details.
+inline constexpr float kLine = 0.045f;
+inline constexpr float kThin = 0.028f;
 
-/// `c` darkened towards a cool violet by `amount` (0..1): the shade of a fill.
-Color shade(Color c, float amount = 0.25f);
+/// How one side of the art shades its fills: the violet a shade darkens towards, and how much of
+/// a painted shape's height, from its top, keeps the plain fill before the shade sets in.
+struct Shading {
+    Color towards;
+    float lit;
+};
+/// The characters: a softer violet under a lit upper third, so faces and clothes stay bright.
+inline constexpr Shading kCharacterShade{Color::hex(0x3a2a5c), 0.3f};
+/// The world (floors, backgrounds, obstacles, enemies): a deeper violet, the shade setting in
+/// from the very top.
+inline constexpr Shading kWorldShade{Color::hex(0x2b2150), 0.0f};
+
+/// `c` darkened towards the shading's violet by `amount` (0..1): the shade of a fill.
+Color shade(Color c, float amount, Shading shading);
 /// `c` lightened towards white by `amount`.
 Color tint(Color c, float amount);
 /// `a` mixed towards `b` by t, alpha kept from `a`.
@@ -31,6 +52,7 @@ Points circle(Vec2 centre, float r, int segments = 28);
 /// Arc of an ellipse from angle a0 to a1 (degrees, counter-clockwise from +x), ends included.
 Points arc(Vec2 centre, float rx, float ry, float a0, float a1, int segments = 16);
 Points rect(Vec2 min, Vec2 max);
+/// A rectangle with round corners (`segments` spans each); a radius of 0 gives rect().
 Points roundedRect(Vec2 min, Vec2 max, float radius, int segments = 4);
 /// A star with `tips` points, the first one at `turnDeg` from straight up.
 Points star(Vec2 centre, float outer, float inner, int tips = 5, float turnDeg = 0);
@@ -63,16 +85,17 @@ private:
 Points transformed(const Points& pts, const eng::Affine& m);
 Points translated(const Points& pts, Vec2 by);
 Points mirroredX(const Points& pts);
+Points reversed(Points pts);
 
-/// The house paint: `fill` at the top of the shape blending to its shade at the bottom, an ink
-/// outline `line` wide around it (0: none).
-eng::VectorShape paint(Points pts, Color fill, float line, float shadeAmount = 0.25f);
+/// The house paint: `fill` at the top of the shape blending to its shade (`shadeAmount` of the
+/// way to the shading's violet) at the bottom, an ink outline `line` wide around it (0: none).
+eng::VectorShape paint(Points pts, Color fill, float line, float shadeAmount, Shading shading);
 /// A fill from `top` at the shape's top to `bottom` at its bottom, with an optional outline.
 eng::VectorShape vertical(Points pts, Color top, Color bottom, float line = 0,
                           Color outline = kInk);
 /// A flat fill without outline (highlights, inner details, shadows).
 eng::VectorShape flat(Points pts, Color fill);
-/// A stroke along an open line (seams, cracks, grass blades).
+/// A stroke along an open line (mouths, folds, seams, cracks, grass blades).
 eng::VectorShape stroke(Points pts, float width, Color color = kInk);
 /// A fill with an outline of its own colour.
 eng::VectorShape outlined(Points pts, Color fill, Color outline, float width);
@@ -110,4 +133,4 @@ Points horizon(float width, float base, const std::vector<Wave>& shared,
 /// The horizon closed into a fill reaching down to `bottom`.
 Points hillFill(const Points& line, float bottom);
 
-} // namespace content::art::world::kit
+} // namespace content::art::kit

@@ -1,13 +1,12 @@
-#include "content/art/world/ArtKit.h"
+#include "content/art/ArtKit.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-namespace content::art::world::kit {
+namespace content::art::kit {
 
 namespace {
-
-constexpr Color kShadeTarget = Color::hex(0x2b2150);
 
 Vec2 polar(Vec2 c, float rx, float ry, float deg) {
     float a = deg * eng::kDegToRad;
@@ -21,14 +20,29 @@ Vec2 catmull(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t) {
            0.5f;
 }
 
-float verticalSpan(const Points& pts, float& top) {
+/// The lowest and highest y of the points; {0, 0} for none.
+std::pair<float, float> verticalExtent(const Points& pts) {
+    if (pts.empty()) return {0.0f, 0.0f};
     float lo = 1e30f, hi = -1e30f;
     for (Vec2 p : pts) {
         lo = std::min(lo, p.y);
         hi = std::max(hi, p.y);
     }
-    top = hi;
-    return hi - lo;
+    return {lo, hi};
+}
+
+/// A fill blending from `from` at `a` to `to` at `b`, with an outline when `line` > 0.
+eng::VectorShape gradient(Points pts, Color from, Color to, Vec2 a, Vec2 b, float line,
+                          Color outline) {
+    eng::VectorShape s;
+    s.points = std::move(pts);
+    s.fill = from;
+    if (line > 0) {
+        s.outline = outline;
+        s.outlineWidth = line;
+    }
+    if (a != b) s.gradient = eng::VectorGradient{a, b, from, to};
+    return s;
 }
 
 /// 0 at the edges of [0, 1], 1 from `margin` inwards, with zero slope at both ends.
@@ -48,8 +62,8 @@ float waveAt(const Wave& w, float cyclesIn) {
 
 } // namespace
 
-Color shade(Color c, float amount) {
-    return mixRgb(c, kShadeTarget, amount);
+Color shade(Color c, float amount, Shading shading) {
+    return mixRgb(c, shading.towards, amount);
 }
 
 Color tint(Color c, float amount) {
@@ -63,8 +77,10 @@ Color mixRgb(Color a, Color b, float t) {
 Points ellipse(Vec2 centre, float rx, float ry, int segments) {
     Points p;
     p.reserve(size_t(segments));
-    for (int i = 0; i < segments; ++i)
-        p.push_back(polar(centre, rx, ry, 360.0f * float(i) / float(segments)));
+    for (int i = 0; i < segments; ++i) {
+        float a = 2 * eng::kPi * float(i) / float(segments);
+        p.push_back({centre.x + std::cos(a) * rx, centre.y + std::sin(a) * ry});
+    }
     return p;
 }
 
@@ -74,6 +90,7 @@ Points circle(Vec2 centre, float r, int segments) {
 
 Points arc(Vec2 centre, float rx, float ry, float a0, float a1, int segments) {
     Points p;
+    p.reserve(size_t(segments) + 1);
     for (int i = 0; i <= segments; ++i)
         p.push_back(polar(centre, rx, ry, a0 + (a1 - a0) * float(i) / float(segments)));
     return p;
@@ -87,6 +104,7 @@ Points roundedRect(Vec2 min, Vec2 max, float radius, int segments) {
     float r = std::min({radius, (max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f});
     if (r <= 0) return rect(min, max);
     Points p;
+    p.reserve(4 * (size_t(segments) + 1));
     auto corner = [&](Vec2 c, float a0) {
         for (int i = 0; i <= segments; ++i)
             p.push_back(polar(c, r, r, a0 + 90.0f * float(i) / float(segments)));
@@ -100,19 +118,20 @@ Points roundedRect(Vec2 min, Vec2 max, float radius, int segments) {
 
 Points star(Vec2 centre, float outer, float inner, int tips, float turnDeg) {
     Points p;
+    p.reserve(2 * size_t(tips));
     for (int i = 0; i < tips * 2; ++i) {
-        float deg = 90.0f + turnDeg + 180.0f * float(i) / float(tips);
+        float a = eng::kPi * 0.5f + eng::kPi * float(i) / float(tips) + turnDeg * eng::kDegToRad;
         float r = i % 2 ? inner : outer;
-        p.push_back(polar(centre, r, r, deg));
+        p.push_back({centre.x + std::cos(a) * r, centre.y + std::sin(a) * r});
     }
     return p;
 }
 
 Points capsule(Vec2 a, Vec2 b, float ra, float rb, int segments) {
     Vec2 d = b - a;
-    float len = d.length();
-    float ang = len > 1e-6f ? std::atan2(d.y, d.x) * eng::kRadToDeg : 0.0f;
+    float ang = d.length() > 1e-6f ? std::atan2(d.y, d.x) * eng::kRadToDeg : 0.0f;
     Points p;
+    p.reserve(2 * (size_t(segments) + 1));
     for (int i = 0; i <= segments; ++i)
         p.push_back(polar(b, rb, rb, ang - 90.0f + 180.0f * float(i) / float(segments)));
     for (int i = 0; i <= segments; ++i)
@@ -142,6 +161,7 @@ Points smoothOpen(const Points& through, int steps) {
     size_t n = through.size();
     if (n < 3) return through;
     Points out;
+    out.reserve((n - 1) * size_t(steps) + 1);
     for (size_t i = 0; i + 1 < n; ++i) {
         Vec2 p0 = through[i == 0 ? 0 : i - 1], p1 = through[i], p2 = through[i + 1],
              p3 = through[std::min(i + 2, n - 1)];
@@ -205,33 +225,22 @@ Points mirroredX(const Points& pts) {
     return out;
 }
 
-eng::VectorShape paint(Points pts, Color fill, float line, float shadeAmount) {
-    float top = 0;
-    float span = verticalSpan(pts, top);
-    eng::VectorShape s;
-    s.points = std::move(pts);
-    s.fill = fill;
-    if (line > 0) {
-        s.outline = kInk;
-        s.outlineWidth = line;
-    }
-    if (shadeAmount > 0 && span > 0)
-        s.gradient = eng::VectorGradient{{0, top}, {0, top - span}, fill, shade(fill, shadeAmount)};
-    return s;
+Points reversed(Points pts) {
+    std::reverse(pts.begin(), pts.end());
+    return pts;
+}
+
+eng::VectorShape paint(Points pts, Color fill, float line, float shadeAmount, Shading shading) {
+    auto [bottom, top] = verticalExtent(pts);
+    // The light comes from above: the lit share keeps the fill, the shade gathers below.
+    Vec2 from{0, top - (top - bottom) * shading.lit}, to{0, bottom};
+    if (shadeAmount <= 0) to = from; // no shade: one flat fill
+    return gradient(std::move(pts), fill, shade(fill, shadeAmount, shading), from, to, line, kInk);
 }
 
 eng::VectorShape vertical(Points pts, Color top, Color bottom, float line, Color outline) {
-    float hi = 0;
-    float span = verticalSpan(pts, hi);
-    eng::VectorShape s;
-    s.points = std::move(pts);
-    s.fill = top;
-    if (line > 0) {
-        s.outline = outline;
-        s.outlineWidth = line;
-    }
-    if (span > 0) s.gradient = eng::VectorGradient{{0, hi}, {0, hi - span}, top, bottom};
-    return s;
+    auto [lo, hi] = verticalExtent(pts);
+    return gradient(std::move(pts), top, bottom, {0, hi}, {0, lo}, line, outline);
 }
 
 eng::VectorShape flat(Points pts, Color fill) {
@@ -307,4 +316,4 @@ Points hillFill(const Points& line, float bottom) {
     return p;
 }
 
-} // namespace content::art::world::kit
+} // namespace content::art::kit
