@@ -269,6 +269,20 @@ eng::VectorShape outlined(Points pts, Color fill, Color outline, float width) {
     return s;
 }
 
+void flower(eng::VectorArt& dst, Vec2 centre, float r, Color petals, Color heart, float line,
+            Color ink, float turnDeg) {
+    const float petalR = r * 0.42f, reach = r - petalR;
+    for (int i = 0; i < 5; ++i) {
+        float a = (90.0f + turnDeg + 72.0f * float(i)) * 3.14159265f / 180.0f;
+        Points petal = circle(centre + Vec2{std::cos(a), std::sin(a)} * reach, petalR, 10);
+        dst.add(line > 0 ? outlined(std::move(petal), petals, ink, line)
+                         : flat(std::move(petal), petals));
+    }
+    Points middle = circle(centre, r * 0.3f, 10);
+    dst.add(line > 0 ? outlined(std::move(middle), heart, ink, line)
+                     : flat(std::move(middle), heart));
+}
+
 void append(eng::VectorArt& dst, const eng::VectorArt& src, const eng::Affine& m) {
     // Uniform scales only keep a stroke's look; take the mean scale for its width.
     float widthScale = std::sqrt(std::fabs(m.determinant()));

@@ -100,6 +100,12 @@ eng::VectorShape stroke(Points pts, float width, Color color = kInk);
 /// A fill with an outline of its own colour.
 eng::VectorShape outlined(Points pts, Color fill, Color outline, float width);
 
+/// A five-petalled flower of round petals around a `heart`, each petal outlined `line` wide in
+/// `ink` (0: no outline). Round petals keep field flowers from reading as point stars, the one
+/// five-pointed thing a runner picks up.
+void flower(eng::VectorArt& dst, Vec2 centre, float r, Color petals, Color heart, float line,
+            Color ink = kInk, float turnDeg = 0);
+
 /// Appends `src`'s shapes to `dst`, every point, gradient and stroke width mapped through `m`.
 void append(eng::VectorArt& dst, const eng::VectorArt& src, const eng::Affine& m = {});
 

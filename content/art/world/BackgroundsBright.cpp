@@ -70,9 +70,8 @@ void meadow(Sheet& s) {
                 float fx = x + s.rnd.range(-3, 3);
                 Color c = f % 2 ? p.accent : p.accent2;
                 Vec2 at{fx, heightAt(m, fx) + s.rnd.range(0.2f, 0.9f)};
-                s.art.add(outlined(star(at, 0.35f, 0.16f, 5, s.rnd.range(0, 70)), c, kInk,
-                                   s.line * 0.7f));
-                s.art.add(flat(circle(at, 0.1f, 8), Color::hex(0xfff6c8)));
+                flower(s.art, at, 0.34f, c, Color::hex(0xf5a03c), s.line * 0.6f, kInk,
+                       s.rnd.range(0, 70));
             }
         }
         ground(s, m, p.layer[3], shade(p.layer[3], 0.2f, kWorldShade), 4.0f);

@@ -296,8 +296,7 @@ eng::VectorArt floorSegment(int stage, int kind, float width, float height) {
         for (int i = 0; i < n; ++i) {
             float x = fl.range(x0 + 0.6f, x1 - 0.6f), y = top - fl.range(0.3f, 0.42f);
             Color c = i % 3 ? pal.accent : pal.accent2;
-            a.add(flat(star({x, y}, 0.1f, 0.05f, 5, fl.range(0, 60)), c));
-            a.add(flat(circle({x, y}, 0.03f, 6), h(0xfff6c8)));
+            flower(a, {x, y}, 0.1f, c, h(0xf5a03c), 0, kInk, fl.range(0, 60));
         }
     } else if (stage == kSnow) {
         // Icicles hanging from the snow.
