@@ -108,19 +108,22 @@ TEST_F(ResultScreenTest, FailedLoadsAreLoggedAndLoadedAgainOnTheNextFrame) {
         const std::string codeLine = "code: " + std::to_string(c.code);
         ASSERT_TRUE(framesUntil([&] { return Log::count(codeLine) == 1; }));
         const int64_t firstFailure = eng::Time::frameCount();
-        // The ad's own lines, in order (the banner fails beside it and logs too).
+        // The ad's own lines, in order, from its first one (the banner fails beside it and
+        // logs too, and the board may log its answers in the same frame).
         std::vector<std::string> lines;
         for (const auto& e : Log::entries())
             if (e.text.rfind("House ads:", 0) != 0) lines.push_back(e.text);
-        ASSERT_GE(lines.size(), 4u);
-        const size_t n = lines.size();
-        EXPECT_EQ(lines[n - 4].rfind("Load error string: Code: " + std::to_string(c.code), 0), 0u)
-            << lines[n - 4];
-        EXPECT_EQ(lines[n - 3], codeLine);
+        const std::string first = "Load error string: Code: " + std::to_string(c.code);
+        size_t at = lines.size();
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind(first, 0) == 0) at = i;
+        ASSERT_LE(at + 4, lines.size()) << "no '" << first << "' followed by three lines";
+        EXPECT_EQ(lines[at + 1], codeLine);
         EXPECT_EQ(
-            lines[n - 2].rfind("HandleRewardedAdFailedToLoad event received with message: ", 0),
-            0u);
-        EXPECT_EQ(lines[n - 1], c.verdict);
+            lines[at + 2].rfind("HandleRewardedAdFailedToLoad event received with message: ", 0),
+            0u)
+            << lines[at + 2];
+        EXPECT_EQ(lines[at + 3], c.verdict);
         EXPECT_FALSE(movie()->rewardedAdRetry) << "the retry check ran in the event's frame";
         // The next load started right away: its outcome comes one load delay later.
         ASSERT_TRUE(framesUntil([&] { return Log::count(codeLine) == 2; }));
