@@ -361,6 +361,13 @@ void GameObject::transformChangedBelow() {
         ch->transformChangedBelow();
 }
 
+Vec2 GameObject::drawShiftInHierarchy() const {
+    Vec2 sum{};
+    for (const GameObject* o = this; o; o = o->parent_)
+        sum += o->drawShift();
+    return sum;
+}
+
 GameObject* GameObject::find(std::string_view name) {
     for (auto& s : SceneManager::openScenes())
         if (GameObject* o = s->find(name)) return o;

@@ -167,6 +167,20 @@ public:
     void transformChanged();
     void transformChangedBelow();
     uint64_t transformVersion() const { return transformVersion_; }
+
+    /// Where this object and everything below it are drawn relative to their transforms, for
+    /// the frame being drawn: a body between its last two physics steps, the camera where it
+    /// frames that drawn body. Drawing only; nothing else reads it. It lapses (reads zero) as
+    /// soon as the transform moves after it was set, so an object that was placed is drawn
+    /// exactly where it was placed.
+    void setDrawShift(Vec2 shift) {
+        drawShift_ = shift;
+        drawShiftVersion_ = transformVersion_;
+    }
+    Vec2 drawShift() const { return drawShiftVersion_ == transformVersion_ ? drawShift_ : Vec2{}; }
+    /// The draw shifts of this object and its ancestors together.
+    Vec2 drawShiftInHierarchy() const;
+
     /// Bumped when this object's own transform changes by anything but a physics step's
     /// write-back (and when it changes parent): colliders re-measure only then.
     uint64_t shapeVersion() const { return shapeVersion_; }
@@ -192,6 +206,8 @@ private:
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
     uint64_t transformVersion_ = 0;
     uint64_t shapeVersion_ = 0;
+    Vec2 drawShift_{};
+    uint64_t drawShiftVersion_ = 0;
 };
 
 /// While alive, transform writes count as a physics step's write-back (see shapeVersion).

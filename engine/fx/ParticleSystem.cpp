@@ -339,8 +339,13 @@ void ParticleSystem::draw(DrawList& list) {
         for (uint32_t idx : mesh.indices)
             indices_.push_back(first + idx);
     }
+    // Particles already in the world stay where they were emitted, however their emitter is
+    // drawn.
+    const Vec2 shift = list.shift();
+    if (settings_.space == SimulationSpace::World) list.setShift({});
     list.add(sortKey(), vertices_.data(), uint32_t(vertices_.size()), indices_.data(),
              uint32_t(indices_.size()));
+    list.setShift(shift);
 }
 
 } // namespace eng

@@ -27,7 +27,7 @@ float follow1D(float gap, float deadZone, float damping, float dt) {
 } // namespace
 
 void VirtualCamera::setFollow(GameObject* target) {
-    if (target != follow_.get()) haveTargetPos_ = false;
+    if (target != follow_.get()) state_.haveTargetPos = drawn_.haveTargetPos = false;
     follow_ = target;
 }
 
@@ -45,67 +45,81 @@ GameObject* VirtualCamera::output() const {
 void VirtualCamera::onActiveChanged(bool active) {
     if (active) {
         havePose_ = false;
-        haveTargetPos_ = false;
+        state_.haveTargetPos = drawn_.haveTargetPos = false;
     }
 }
 
-Vec2 VirtualCamera::desiredPoint(GameObject& target, float dt) {
-    Vec2 tp = target.transform().position().xy();
-    if (haveTargetPos_ && dt > 0) {
-        Vec2 v = (tp - lastTargetPos_) / dt;
+Vec2 VirtualCamera::desiredPoint(Vec2 tp, Track& track, float dt) {
+    if (track.haveTargetPos && dt > 0) {
+        Vec2 v = (tp - track.lastTargetPos) / dt;
         float s = settings_.lookAheadSmoothing;
         float k = s > 0 ? 1.0f - std::exp(-dt / s) : 1.0f;
-        velocity_ += (v - velocity_) * k;
+        track.velocity += (v - track.velocity) * k;
     }
-    lastTargetPos_ = tp;
-    haveTargetPos_ = true;
-    Vec2 ahead = velocity_ * settings_.lookAheadTime;
+    track.lastTargetPos = tp;
+    track.haveTargetPos = true;
+    Vec2 ahead = track.velocity * settings_.lookAheadTime;
     if (settings_.lookAheadIgnoreY) ahead.y = 0;
     float len = ahead.length();
     if (len > settings_.maxLookAhead && len > 0) ahead = ahead * (settings_.maxLookAhead / len);
     return tp + settings_.offset + ahead;
 }
 
+void VirtualCamera::approach(Vec2& pose, Vec2 to, float dt, bool deadZone) const {
+    Vec2 gap = to - pose;
+    pose.x += follow1D(gap.x, deadZone ? settings_.deadZone.x : 0, settings_.damping.x, dt);
+    pose.y += follow1D(gap.y, deadZone ? settings_.deadZone.y : 0, settings_.damping.y, dt);
+}
+
 void VirtualCamera::lateUpdate() {
     float dt = Time::deltaTime();
     Vec3 own = transform().position();
     if (!havePose_) {
-        pose_ = own.xy();
+        state_.pose = own.xy();
         havePose_ = true;
         snapPending_ = true;
     } else if ((own.xy() - lastWritten_).length() > kMovedTolerance) {
-        pose_ = own.xy(); // placed by someone else: frame from there
+        state_.pose = own.xy(); // placed by someone else: frame from there
+        drawn_.pose = state_.pose;
     }
 
     if (GameObject* target = follow_.get()) {
-        Vec2 desired = desiredPoint(*target, dt);
+        Vec2 at = target->transform().position().xy();
+        Vec2 desired = desiredPoint(at, state_, dt);
+        Vec2 drawnDesired = desiredPoint(at + target->drawShiftInHierarchy(), drawn_, dt);
         if (snapPending_) {
-            pose_ = desired;
+            state_.pose = desired;
+            drawn_.pose = drawnDesired;
             snapPending_ = false;
         } else if (dt > 0) {
-            Vec2 gap = desired - pose_;
-            pose_.x += follow1D(gap.x, settings_.deadZone.x, settings_.damping.x, dt);
-            pose_.y += follow1D(gap.y, settings_.deadZone.y, settings_.damping.y, dt);
+            approach(state_.pose, desired, dt, true);
+            approach(drawn_.pose, drawnDesired, dt, true);
         }
+    } else if (snapPending_) {
+        drawn_.pose = state_.pose;
+    } else if (dt > 0) {
+        approach(drawn_.pose, state_.pose, dt, false); // settle onto the rig without a jump
     }
+    const Vec2 pose = state_.pose;
 
     Vec2 shake{};
     if (settings_.impulseGain != 0) {
-        shake = CameraImpulse::displacementAt({pose_, own.z}) * settings_.impulseGain;
+        shake = CameraImpulse::displacementAt({pose, own.z}) * settings_.impulseGain;
         float len = shake.length();
         if (len > settings_.maxShake && len > 0) shake = shake * (settings_.maxShake / len);
     }
     shake_ = shake;
 
     GameObject* out = output();
-    Vec2 rig = out ? pose_ : pose_ + shake;
+    Vec2 rig = out ? pose : pose + shake;
     if (rig != own.xy()) transform().setPosition({rig, own.z});
     lastWritten_ = transform().position().xy();
     if (out) {
         Vec3 cam = out->transform().position();
-        Vec2 placed = pose_ + shake;
+        Vec2 placed = pose + shake;
         if (placed != cam.xy()) out->transform().setPosition({placed, cam.z});
     }
+    (out ? *out : gameObject()).setDrawShift(drawn_.pose - pose);
 }
 
 } // namespace eng

@@ -58,7 +58,7 @@ public:
     /// Jumps to the framed position at once (after a teleport of the target).
     void snapToTarget();
     /// The unshaken framed position (the rig's own object's x and y).
-    Vec2 framedPosition() const { return pose_; }
+    Vec2 framedPosition() const { return state_.pose; }
     /// The shake applied in the last late update.
     Vec2 shake() const { return shake_; }
 
@@ -66,19 +66,28 @@ public:
     void onActiveChanged(bool active) override;
 
 private:
-    Vec2 desiredPoint(GameObject& target, float dt);
+    // One way of following: the framed point and what the look-ahead knows of the target.
+    struct Track {
+        Vec2 pose{};
+        Vec2 lastTargetPos{};
+        Vec2 velocity{};
+        bool haveTargetPos = false;
+    };
+    Vec2 desiredPoint(Vec2 targetPos, Track& track, float dt);
+    void approach(Vec2& pose, Vec2 to, float dt, bool deadZone) const;
 
     VirtualCameraSettings settings_;
     Ref<GameObject> follow_;
     Ref<GameObject> output_;
     GameObject* lastTarget_ = nullptr; // identity only, never dereferenced
-    Vec2 pose_{};
+    // `state_` follows the target's transform: it is where the camera is, for everything that
+    // asks. `drawn_` follows the target where it is drawn (a body between two physics steps)
+    // and moves only the picture, so that the view glides as evenly as the target on screen.
+    Track state_;
+    Track drawn_;
     Vec2 lastWritten_{};
-    Vec2 lastTargetPos_{};
-    Vec2 velocity_{};
     Vec2 shake_{};
     bool havePose_ = false;
-    bool haveTargetPos_ = false;
     bool snapPending_ = false;
 };
 

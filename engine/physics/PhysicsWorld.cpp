@@ -121,12 +121,23 @@ void PhysicsWorld::syncIfMoved() {
 
 void PhysicsWorld::step(float dt) {
     sync();
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (alive(bodies_[i])) bodies_[i]->beginStep();
     world_->Step(dt, 8, 3);
     ++steps_;
     for (size_t i = 0; i < bodies_.size(); ++i)
-        if (alive(bodies_[i])) bodies_[i]->pushTransform();
+        if (alive(bodies_[i])) {
+            bodies_[i]->pushTransform();
+            bodies_[i]->endStep();
+        }
     syncedEpoch_ = transformEpoch();
     dispatch();
+}
+
+void PhysicsWorld::placeDrawShifts(float fraction) {
+    fraction = std::clamp(fraction, 0.0f, 1.0f);
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (alive(bodies_[i])) bodies_[i]->placeDrawShift(fraction);
 }
 
 void PhysicsWorld::dispatch() {

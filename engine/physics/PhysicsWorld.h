@@ -30,6 +30,9 @@ public:
     Vec2 gravity() const;
 
     void step(float dt);
+    /// Where bodies are drawn this frame: `fraction` (0..1) of the way through their last step,
+    /// the part of a step the frame's time has run past the last one (App does this each frame).
+    void placeDrawShifts(float fraction);
     /// Brings bodies and fixtures up to date now (also done before queries when anything moved).
     void sync();
 

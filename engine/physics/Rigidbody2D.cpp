@@ -199,6 +199,21 @@ void Rigidbody2D::pushTransform() {
     syncedVersion = gameObject().transformVersion();
 }
 
+void Rigidbody2D::beginStep() {
+    stepFrom_ = transform().position().xy();
+}
+
+void Rigidbody2D::endStep() {
+    stepTo_ = transform().position().xy();
+    steppedVersion_ = gameObject().transformVersion();
+}
+
+void Rigidbody2D::placeDrawShift(float fraction) {
+    // Moved by code since the step: it is drawn where it was put.
+    if (!def_.interpolate || gameObject().transformVersion() != steppedVersion_) return;
+    gameObject().setDrawShift((stepFrom_ - stepTo_) * (1.0f - fraction));
+}
+
 bool Rigidbody2D::isTouching(const ContactFilter2D& filter) const {
     if (!body_) return false;
     if (world_) world_->syncIfMoved();

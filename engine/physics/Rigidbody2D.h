@@ -22,6 +22,9 @@ struct Rigidbody2DDef {
     float angularDamping = 0.05f;
     /// Continuous collision for fast movers.
     bool bullet = false;
+    /// Drawn between its last two physics steps, so it moves evenly on screens whose frames do
+    /// not fall on steps (drawing only; see GameObject::setDrawShift).
+    bool interpolate = true;
 };
 
 class Rigidbody2D : public Component {
@@ -60,6 +63,10 @@ public:
     void applyMass();
     void pullTransform(); // object -> body when the object moved by code
     void pushTransform(); // body -> object after a step
+    void beginStep();     // remembers where the step starts, after the sync
+    void endStep();       // and where it ended, after the write-back
+    /// Draws the object `fraction` (0..1) of the way from the last step's start to its end.
+    void placeDrawShift(float fraction);
     uint64_t syncedVersion = ~0ull;
 
 private:
@@ -67,6 +74,8 @@ private:
     Rigidbody2DDef def_;
     b2Body* body_ = nullptr;
     PhysicsWorld* world_ = nullptr;
+    Vec2 stepFrom_{}, stepTo_{};
+    uint64_t steppedVersion_ = ~0ull; // the object's transform version when the step ended
 };
 
 } // namespace eng

@@ -224,6 +224,12 @@ bool App::frame() {
         Time::leaveFixedStep();
     }
     if (steps == kMaxStepsPerFrame) accumulator_ = 0;
+    // Frames and steps rarely coincide (60 Hz frames, 50 Hz steps): bodies are drawn one step
+    // behind, as far into their last step as the frame's time is past it, so motion on screen
+    // is even although one frame in six has no step.
+    const float between = step > 0 ? float(accumulator_ / step) : 0.0f;
+    for (size_t i = 0; i < SceneManager::openScenes().size(); ++i)
+        SceneManager::openScenes()[i]->physics().placeDrawShifts(between);
 
     // 5. UI input, scheduled calls, updates, animation.
     UiSystem::processInput();

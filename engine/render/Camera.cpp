@@ -42,10 +42,11 @@ float Camera::pixelsPerUnit(Vec2 outputSize) const {
 Affine Camera::worldToOutput(Vec2 outputSize) const {
     Vec2 s = outputOr(outputSize);
     float ppu = pixelsPerUnit(s);
-    Vec3 p = transform().position();
+    // The camera is drawn from where it frames what is drawn (see GameObject::setDrawShift).
+    Vec2 p = transform().position().xy() + gameObject().drawShiftInHierarchy();
     // Inverse of the camera's own placement (translation and rotation, not scale), then units
     // to pixels with y turned down and the camera at the centre of the output.
-    Affine view = Affine::trs(p.xy(), transform().rotation(), {1, 1}).inverse();
+    Affine view = Affine::trs(p, transform().rotation(), {1, 1}).inverse();
     Affine toPixels{ppu, 0, 0, -ppu, s.x * 0.5f, s.y * 0.5f};
     return toPixels * view;
 }

@@ -16,7 +16,15 @@ void DrawList::add(const SortKey& key, const Vertex* verts, uint32_t nverts,
     b.vertexCount = nverts;
     b.firstIndex = uint32_t(indices_.size());
     b.indexCount = nindices;
+    if (b.clip.w > 0) {
+        b.clip.x += shift_.x;
+        b.clip.y += shift_.y;
+    }
+    size_t base = vertices_.size();
     vertices_.insert(vertices_.end(), verts, verts + nverts);
+    if (shift_.x != 0 || shift_.y != 0)
+        for (size_t i = base; i < vertices_.size(); ++i)
+            vertices_[i].pos += shift_;
     indices_.insert(indices_.end(), indices, indices + nindices);
     batches_.push_back(b);
 }
@@ -29,6 +37,10 @@ void DrawList::addMesh(const SortKey& key, const Vec2* positions, const Color* c
     b.key = key;
     b.seq = seq_++;
     b.clip = clip;
+    if (b.clip.w > 0) {
+        b.clip.x += shift_.x;
+        b.clip.y += shift_.y;
+    }
     b.firstVertex = uint32_t(vertices_.size());
     b.vertexCount = nverts;
     b.firstIndex = uint32_t(indices_.size());
@@ -36,8 +48,11 @@ void DrawList::addMesh(const SortKey& key, const Vec2* positions, const Color* c
     size_t base = vertices_.size();
     vertices_.resize(base + nverts);
     Vertex* out = vertices_.data() + base;
+    Affine placed = m;
+    placed.tx += shift_.x;
+    placed.ty += shift_.y;
     for (uint32_t i = 0; i < nverts; ++i) {
-        out[i].pos = m.apply(positions[i]);
+        out[i].pos = placed.apply(positions[i]);
         out[i].color = colors[i] * tint;
         out[i].uv = {};
     }
@@ -52,6 +67,7 @@ void DrawList::clear() {
     seq_ = 0;
     pixelScale_ = 1;
     view_ = {{-1e30f, -1e30f}, {1e30f, 1e30f}};
+    shift_ = {};
 }
 
 void DrawList::sort() {

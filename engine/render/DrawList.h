@@ -64,11 +64,16 @@ public:
     /// The visible part of the list's space; everything is visible until the renderer says.
     const Bounds& view() const { return view_; }
     void setView(Bounds b) { view_ = b; }
-    /// Whether a box in the list's units overlaps the visible area.
+    /// Whether a box in the list's units, before the shift, overlaps the visible area.
     bool visible(const Bounds& b) const {
-        return b.max.x >= view_.min.x && b.min.x <= view_.max.x && b.max.y >= view_.min.y &&
-               b.min.y <= view_.max.y;
+        return b.max.x + shift_.x >= view_.min.x && b.min.x + shift_.x <= view_.max.x &&
+               b.max.y + shift_.y >= view_.min.y && b.min.y + shift_.y <= view_.max.y;
     }
+    /// Moves everything added from now on (the draw shift of the object being drawn, see
+    /// GameObject::setDrawShift). Drawables that place things in the world on their own, such as
+    /// particles left behind in world space, set it to zero around their own additions.
+    Vec2 shift() const { return shift_; }
+    void setShift(Vec2 s) { shift_ = s; }
 
 private:
     std::vector<Vertex> vertices_;
@@ -77,6 +82,7 @@ private:
     uint64_t seq_ = 0;
     float pixelScale_ = 1;
     Bounds view_{{-1e30f, -1e30f}, {1e30f, 1e30f}};
+    Vec2 shift_{};
 };
 
 /// A component that draws into the world each frame (after late update, before the UI).

@@ -24,14 +24,18 @@ RenderState& rs() {
     return *s;
 }
 
-void collectWorld(const GameObject& o, DrawList& list) {
+void collectWorld(const GameObject& o, DrawList& list, Vec2 shift) {
     if (o.isDestroyed() || !o.activeInHierarchy()) return;
+    shift += o.drawShift();
     for (auto& c : o.components()) {
         if (!c->enabled()) continue;
-        if (auto* d = dynamic_cast<WorldDrawable*>(c.get())) d->draw(list);
+        if (auto* d = dynamic_cast<WorldDrawable*>(c.get())) {
+            list.setShift(shift);
+            d->draw(list);
+        }
     }
     for (auto& ch : o.children())
-        collectWorld(*ch, list);
+        collectWorld(*ch, list, shift);
 }
 
 // One frame into `target`, which is drawn at `ss` times the output size.
@@ -53,7 +57,8 @@ void drawFrame(RenderTarget& target, Vec2 output, int ss) {
         s.world.setPixelScale(cam->pixelsPerUnit(draw));
         s.world.setView(cam->viewBounds(draw));
         for (auto& root : scene->roots())
-            collectWorld(*root, s.world);
+            collectWorld(*root, s.world, {});
+        s.world.setShift({});
         s.world.sort();
         s.last.batches += s.world.batches().size();
         s.last.vertices += s.world.vertices().size();

@@ -21,6 +21,8 @@ void MagicalPowerParticleController::update() {
     if (eng::Camera* cam = maincamera.get()) {
         eng::Vec3 c = cam->transform().position();
         transform().setPosition({c.x, c.y, c.z + 2});
+        // Drawn where the camera is drawn, so the sparkles hold still on screen.
+        gameObject().setDrawShift(cam->gameObject().drawShiftInHierarchy());
     }
     eng::ParticleSystem* p = ps.get();
     if (!p) return;

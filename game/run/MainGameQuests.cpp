@@ -7,6 +7,7 @@
 #include "game/run/MainGameController.h"
 #include "game/run/RunDisplay.h"
 
+#include <format>
 #include <initializer_list>
 #include <string>
 
@@ -101,7 +102,7 @@ void MainGameController::checkQuestProgress() {
     }
 
     if (GC::isquestcomplete) {
-        if (eng::Label* l = questrewardtext.get()) l->text = "+" + std::to_string(GC::questreward);
+        if (eng::Label* l = questrewardtext.get()) l->text = std::format("+{}", GC::questreward);
         run_display::setShown(questparamtext, false);
         run_display::setShown(questslashtext, false);
         run_display::setShown(questprogresstext, false);

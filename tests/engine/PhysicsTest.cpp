@@ -118,6 +118,39 @@ TEST_F(Physics, OneStepForceAndImmediateImpulse) {
     EXPECT_NEAR(rb->velocity().y, 2.5f, 1e-4);
 }
 
+// 50 Hz steps under 60 Hz frames: the transform moves by 0, 1 or 2 steps a frame, the drawn
+// body (and what hangs below it) by the same amount every frame, until code places it.
+TEST_F(Physics, ABodyIsDrawnEvenlyBetweenItsStepsUntilCodePlacesIt) {
+    Scene& s = openScene("S");
+    GameObject* o = body(s, "O", {0, 0}, {1, 1}, false);
+    GameObject* held = s.createObject("Held", o);
+    Rigidbody2DDef still;
+    still.gravityScale = 0;
+    still.interpolate = false;
+    GameObject* plain = s.createObject("Plain");
+    plain->addComponent<Rigidbody2D>(still)->setVelocity({6, 0});
+    auto* rb = o->getComponent<Rigidbody2D>();
+    rb->setVelocity({6, 0});
+    frames(3);
+    auto drawn = [&] { return o->transform().position().x + o->drawShiftInHierarchy().x; };
+    float last = drawn();
+    int framesWithoutStep = 0;
+    for (int i = 0; i < 12; ++i) {
+        float before = o->transform().position().x;
+        frames(1);
+        if (o->transform().position().x == before) ++framesWithoutStep;
+        EXPECT_NEAR(drawn() - last, 6.0f / 60.0f, 1e-4f) << i;
+        EXPECT_EQ(held->drawShiftInHierarchy().x, o->drawShift().x) << "children move with it";
+        EXPECT_EQ(plain->drawShift().x, 0.0f) << "a body that asked not to be";
+        last = drawn();
+    }
+    EXPECT_GE(framesWithoutStep, 2);
+
+    o->transform().setPosition({20, 0, 0});
+    EXPECT_EQ(o->drawShift().x, 0.0f) << "placed: drawn where it was put";
+    EXPECT_EQ(held->drawShiftInHierarchy().x, 0.0f);
+}
+
 TEST_F(Physics, GroundFilterAcceptsStandingAndRejectsTheSide) {
     PhysicsWorld::setDefaultGravity({0, -30});
     Scene& s = openScene("S");

@@ -126,6 +126,47 @@ TEST_F(RunScene, OnALaterMapThePlayButtonsAreInvisibleButATapStillJumps) {
     EXPECT_GT(leader()->transform().position().y, 1.5f) << "it takes off";
 }
 
+// Physics steps at 50 Hz under 60 Hz frames: one frame in six has no step, so the leader's
+// transform advances by 0, 1 or 2 steps a frame. What the player sees must not: the leader is
+// drawn between its last two steps and the view follows it there.
+TEST_F(RunScene, OnScreenTheRunAdvancesEvenlyThoughFramesFallBetweenPhysicsSteps) {
+    loadLaterMap(GC::Meadow, {2}, 1);
+    frames(40); // the camera settles on the running leader
+    ASSERT_EQ(GC::nowgamemode, GC::MODE_GAME_PLAYING);
+    eng::GameObject* camera = eng::GameObject::find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(leader(), nullptr);
+    eng::GameObject& runner = leader()->gameObject();
+    struct Sample {
+        float at, drawn, cameraDrawn;
+    };
+    std::vector<Sample> samples;
+    for (int i = 0; i < 36; ++i) {
+        frames(1);
+        samples.push_back({runner.transform().position().x,
+                           runner.transform().position().x + runner.drawShiftInHierarchy().x,
+                           camera->transform().position().x + camera->drawShiftInHierarchy().x});
+    }
+    const float perFrame =
+        (samples.back().drawn - samples.front().drawn) / float(samples.size() - 1);
+    ASSERT_GT(perFrame, 0.15f) << "the leader runs";
+    float stepMin = 1e9f, stepMax = -1e9f;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        SCOPED_TRACE(i);
+        const float step = samples[i].at - samples[i - 1].at;
+        stepMin = std::min(stepMin, step);
+        stepMax = std::max(stepMax, step);
+        EXPECT_NEAR(samples[i].drawn - samples[i - 1].drawn, perFrame, perFrame * 0.03f);
+        EXPECT_NEAR(samples[i].cameraDrawn - samples[i - 1].cameraDrawn, perFrame,
+                    perFrame * 0.05f);
+        EXPECT_NEAR(samples[i].drawn - samples[i].cameraDrawn,
+                    samples[i - 1].drawn - samples[i - 1].cameraDrawn, perFrame * 0.05f)
+            << "the leader holds its place on screen";
+    }
+    EXPECT_LT(stepMin, perFrame * 0.5f) << "some frames have no physics step";
+    EXPECT_GT(stepMax, perFrame * 1.1f);
+}
+
 TEST_F(RunScene, ScreenshotOfTheHeadsUpDisplayOnTheFirstFrames) {
     loadRun();
     frames(12);
