@@ -7,7 +7,6 @@
 #include "game/run/MainGameController.h"
 #include "game/run/RunDisplay.h"
 
-#include <format>
 #include <initializer_list>
 #include <string>
 
@@ -102,7 +101,11 @@ void MainGameController::checkQuestProgress() {
     }
 
     if (GC::isquestcomplete) {
-        if (eng::Label* l = questrewardtext.get()) l->text = std::format("+{}", GC::questreward);
+        if (eng::Label* l = questrewardtext.get()) {
+            std::string reward = std::to_string(GC::questreward);
+            reward.insert(reward.begin(), '+');
+            l->text = std::move(reward);
+        }
         run_display::setShown(questparamtext, false);
         run_display::setShown(questslashtext, false);
         run_display::setShown(questprogresstext, false);
