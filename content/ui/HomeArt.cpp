@@ -1,5 +1,6 @@
 #include "content/ui/HomeArt.h"
 
+#include "content/art/ArtKit.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/render/VectorArt.h"
 #include "game/state/GlobalController.h"
@@ -10,6 +11,8 @@
 namespace content::homeart {
 
 namespace {
+
+namespace kit = content::art::kit;
 
 using eng::Color;
 using eng::Vec2;
@@ -24,57 +27,22 @@ constexpr Color kWhite = Color::hex(0xFFFFFF);
 constexpr Color kGold = Color::hex(0xFFD23B);
 constexpr Color kGoldDeep = Color::hex(0xF29A1A);
 
+// The kit's outlines, with the finer default steps of pictures shown large on the screen.
 std::vector<Vec2> ellipse(Vec2 c, float rx, float ry, int n = 48) {
-    std::vector<Vec2> p;
-    for (int i = 0; i < n; ++i) {
-        float a = 2 * eng::kPi * float(i) / float(n);
-        p.push_back({c.x + std::cos(a) * rx, c.y + std::sin(a) * ry});
-    }
-    return p;
+    return kit::ellipse(c, rx, ry, n);
 }
-
 std::vector<Vec2> circle(Vec2 c, float r, int n = 40) {
-    return ellipse(c, r, r, n);
+    return kit::circle(c, r, n);
 }
-
 std::vector<Vec2> arc(Vec2 c, float r, float fromDeg, float toDeg, int n = 24) {
-    std::vector<Vec2> p;
-    for (int i = 0; i <= n; ++i) {
-        float a = (fromDeg + (toDeg - fromDeg) * float(i) / float(n)) * eng::kDegToRad;
-        p.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
-    }
-    return p;
+    return kit::arc(c, r, r, fromDeg, toDeg, n);
 }
-
-std::vector<Vec2> star(Vec2 c, float outer, float inner, int tips = 5, float turnDeg = 0) {
-    std::vector<Vec2> p;
-    for (int i = 0; i < tips * 2; ++i) {
-        float a = eng::kPi * 0.5f + eng::kPi * float(i) / float(tips) + turnDeg * eng::kDegToRad;
-        float r = i % 2 ? inner : outer;
-        p.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
-    }
-    return p;
-}
-
+using kit::star;
 std::vector<Vec2> roundRect(Vec2 c, Vec2 half, float radius, int seg = 6) {
-    std::vector<Vec2> p;
-    radius = std::min({radius, half.x, half.y});
-    Vec2 corners[4] = {{c.x + half.x - radius, c.y - half.y + radius},
-                       {c.x + half.x - radius, c.y + half.y - radius},
-                       {c.x - half.x + radius, c.y + half.y - radius},
-                       {c.x - half.x + radius, c.y - half.y + radius}};
-    for (int k = 0; k < 4; ++k) {
-        float a0 = -90.0f + 90.0f * float(k);
-        for (int i = 0; i <= seg; ++i) {
-            float a = (a0 + 90.0f * float(i) / float(seg)) * eng::kDegToRad;
-            p.push_back({corners[k].x + std::cos(a) * radius, corners[k].y + std::sin(a) * radius});
-        }
-    }
-    return p;
+    return kit::roundedRect(c - half, c + half, radius, seg);
 }
-
 std::vector<Vec2> rect(float x0, float y0, float x1, float y1) {
-    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    return kit::rect({x0, y0}, {x1, y1});
 }
 
 VectorShape fill(std::vector<Vec2> pts, Color c, float line = 0, Color outline = kInk) {

@@ -1,5 +1,6 @@
 #include "content/ui/HudArt.h"
 
+#include "content/art/ArtKit.h"
 #include "engine/render/VectorArt.h"
 
 #include <cmath>
@@ -9,6 +10,8 @@
 namespace content::hud {
 
 namespace {
+
+namespace kit = content::art::kit;
 
 using eng::Color;
 using eng::Vec2;
@@ -28,50 +31,19 @@ constexpr Color kOffGrey = Color::hex(0xB8B3C6);
 constexpr Color kOffGreyShade = Color::hex(0x8E88A3);
 constexpr Color kSlash = Color::hex(0xF0444F);
 
-std::vector<Vec2> circlePts(Vec2 c, float r, int n = 40, float squash = 1, float start = 0) {
-    std::vector<Vec2> p;
-    for (int i = 0; i < n; ++i) {
-        float a = start + 2 * eng::kPi * float(i) / float(n);
-        p.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r * squash});
-    }
-    return p;
+// The kit's outlines, with the finer default steps of pictures shown large on the screen.
+std::vector<Vec2> circlePts(Vec2 c, float r, int n = 40, float squash = 1) {
+    return kit::ellipse(c, r, r * squash, n);
 }
-
 std::vector<Vec2> arcPts(Vec2 c, float r, float fromDeg, float toDeg, int n = 24) {
-    std::vector<Vec2> p;
-    for (int i = 0; i <= n; ++i) {
-        float a = (fromDeg + (toDeg - fromDeg) * float(i) / float(n)) * eng::kDegToRad;
-        p.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
-    }
-    return p;
+    return kit::arc(c, r, r, fromDeg, toDeg, n);
 }
-
 std::vector<Vec2> starPts(Vec2 c, float outer, float inner, int tips = 5, float turnDeg = 0) {
-    std::vector<Vec2> p;
-    for (int i = 0; i < tips * 2; ++i) {
-        float a = eng::kPi * 0.5f + eng::kPi * float(i) / float(tips) + turnDeg * eng::kDegToRad;
-        float r = i % 2 ? inner : outer;
-        p.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
-    }
-    return p;
+    return kit::star(c, outer, inner, tips, turnDeg);
 }
-
 /// A rounded rectangle centred on `c`, counter-clockwise.
 std::vector<Vec2> roundRectPts(Vec2 c, Vec2 half, float radius, int seg = 6) {
-    std::vector<Vec2> p;
-    radius = std::min({radius, half.x, half.y});
-    Vec2 corners[4] = {{c.x + half.x - radius, c.y - half.y + radius},
-                       {c.x + half.x - radius, c.y + half.y - radius},
-                       {c.x - half.x + radius, c.y + half.y - radius},
-                       {c.x - half.x + radius, c.y - half.y + radius}};
-    for (int k = 0; k < 4; ++k) {
-        float a0 = -90.0f + 90.0f * float(k);
-        for (int i = 0; i <= seg; ++i) {
-            float a = (a0 + 90.0f * float(i) / float(seg)) * eng::kDegToRad;
-            p.push_back({corners[k].x + std::cos(a) * radius, corners[k].y + std::sin(a) * radius});
-        }
-    }
-    return p;
+    return kit::roundedRect(c - half, c + half, radius, seg);
 }
 
 VectorShape fill(std::vector<Vec2> pts, Color c, float line = kLine, Color outline = kInk) {
