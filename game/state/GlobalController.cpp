@@ -148,27 +148,11 @@ void GlobalController::restoreStartValues() {
     characterlevel.assign(CHARANUM_COUNT, 0);
     opencharacternum = 1;
     langsetting = JAPANESE;
+    // A run's values as Initialize() sets them, except the two that start out otherwise
+    // before any run was set up.
+    Initialize();
     partymemberid.clear();
-    getstarcnt = 0;
-    getnowstagemileage = 0;
-    gettotalmileage = 0;
-    oldgettotalmileage = 0;
-    nextstagemileage = 0;
-    nowknockout = 0;
-    nowcombo = 0;
-    bestcombo = 0;
-    nowjumppower = DEFAULT_JUMPPOWER;
-    nowmovespeed = DEFAULT_MOVESPEEED;
-    addmovespeed = 0.0f;
-    nowplayercnt = 0;
-    mincameraposy = 0.0f;
-    nowgoalcnt = 0;
-    iscontinue = false;
-    magicalpower = 0.0f;
-    maxmagicalpower = DEFAULT_MAX_MAGICALPOWER;
-    magicalmode = false;
     mapclearcnt.fill(0);
-    isRewardSuccessed = false;
     isquestcomplete = false;
     questnum = 0;
     questparam = 0;
