@@ -146,6 +146,10 @@ void PartyController::removeMember(int index) {
         setGameOver();
         return;
     }
+    // Past the goal the line was already handed to the next map; a member lost on the way out
+    // is gone and must not come back there.
+    if (GlobalController::nowgamemode == GlobalController::MODE_GAME_STAGECLEAR)
+        GlobalController::nowplayercnt = nowplayercnt;
     setRemovePartyPosition();
     setVitrualCamera();
     if (PlayerControllerParent* leader = member(nowplayercnt - 1)) {
@@ -204,6 +208,9 @@ void PartyController::pushAttackButton() {
 }
 
 void PartyController::setGameOver() {
+    // A run ends once. A leader that fell off the map leads until the board opens and can still
+    // be hit down there; its loss must not pay the run's stars into the total a second time.
+    if (GlobalController::nowgamemode == GlobalController::MODE_GAME_GAMEOVER) return;
     eng::Log::info("end");
     GlobalController::nowgamemode = GlobalController::MODE_GAME_GAMEOVER;
     GlobalController::totalstarcnt += GlobalController::getstarcnt;
