@@ -213,6 +213,10 @@ void PartyController::setGameOver() {
     if (GlobalController::nowgamemode == GlobalController::MODE_GAME_GAMEOVER) return;
     eng::Log::info("end");
     GlobalController::nowgamemode = GlobalController::MODE_GAME_GAMEOVER;
+    // A combo still running when the leader falls off the map was never broken by a loss; it
+    // is the run's best as much as one that was, and the board shows and registers bestcombo.
+    if (GlobalController::nowcombo > GlobalController::bestcombo)
+        GlobalController::bestcombo = GlobalController::nowcombo;
     GlobalController::totalstarcnt += GlobalController::getstarcnt;
     if (GlobalController::gettotalmileage > GlobalController::highmileage)
         GlobalController::highmileage = GlobalController::gettotalmileage;

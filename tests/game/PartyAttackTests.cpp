@@ -280,12 +280,15 @@ TEST_F(PartyAttack, ALeaderThatFellOffAndIsThenHitEndsTheRunOnce) {
     GC::totalstarcnt = 500;
     GC::gettotalmileage = 250;
     GC::nowgamemode = GC::MODE_GAME_PLAYING;
+    GC::nowcombo = 9;
+    GC::bestcombo = 4;
     PlayerControllerParent& p = start();
     // Off the end of the floor into a pit that an obstacle walked into as well.
     p.transform().setPosition({x(p), GC::mincameraposy - 12, 0});
     frames(1);
     ASSERT_EQ(GC::nowgamemode, GC::MODE_GAME_GAMEOVER);
     ASSERT_EQ(GC::totalstarcnt, 512);
+    EXPECT_EQ(GC::bestcombo, 9) << "the combo the fall ended is the run's best";
     eng::Vec3 at = p.transform().position();
     EnemyController& o = addEnemy({at.x, at.y - 1, 0}, "Obstacle", false);
     ASSERT_TRUE(runUntil([&] { return knockedOut(o); }, 10));
