@@ -146,6 +146,10 @@ void PartyController::removeMember(int index) {
         setGameOver();
         return;
     }
+    // Past the goal the line was already handed to the next map; a member lost on the way out
+    // is gone and must not come back there.
+    if (GlobalController::nowgamemode == GlobalController::MODE_GAME_STAGECLEAR)
+        GlobalController::nowplayercnt = nowplayercnt;
     setRemovePartyPosition();
     setVitrualCamera();
     if (PlayerControllerParent* leader = member(nowplayercnt - 1)) {
@@ -204,8 +208,15 @@ void PartyController::pushAttackButton() {
 }
 
 void PartyController::setGameOver() {
+    // A run ends once. A leader that fell off the map leads until the board opens and can still
+    // be hit down there; its loss must not pay the run's stars into the total a second time.
+    if (GlobalController::nowgamemode == GlobalController::MODE_GAME_GAMEOVER) return;
     eng::Log::info("end");
     GlobalController::nowgamemode = GlobalController::MODE_GAME_GAMEOVER;
+    // A combo still running when the leader falls off the map was never broken by a loss; it
+    // is the run's best as much as one that was, and the board shows and registers bestcombo.
+    if (GlobalController::nowcombo > GlobalController::bestcombo)
+        GlobalController::bestcombo = GlobalController::nowcombo;
     GlobalController::totalstarcnt += GlobalController::getstarcnt;
     if (GlobalController::gettotalmileage > GlobalController::highmileage)
         GlobalController::highmileage = GlobalController::gettotalmileage;

@@ -362,6 +362,8 @@ void PlayerControllerParent::stageClear() {
 }
 
 void PlayerControllerParent::setNextStage() {
+    // The last member was lost after the goal: the run is over and the board opens instead.
+    if (GlobalController::nowgamemode == GlobalController::MODE_GAME_GAMEOVER) return;
     eng::SceneManager::load("MainGame");
 }
 

@@ -32,6 +32,9 @@ void PointStarController::checkAliveTime() {
 
 void PointStarController::onTriggerEnter(eng::GameObject& other) {
     if (gameObject().isDestroyed()) return;
+    // The run's stars joined the total when it ended; a star a follower still slides into
+    // before the board opens would show among the stars won without being in the total.
+    if (GlobalController::nowgamemode == GlobalController::MODE_GAME_GAMEOVER) return;
     if (other.compareTag("Player") || other.compareTag("TramplingCollider")) {
         GlobalController::getstarcnt += 1;
         eng::GameObject::destroy(&gameObject());

@@ -234,4 +234,69 @@ TEST_F(PartyAttack, AFriendCrystalAddsAMember) {
     EXPECT_EQ(party().nowplayercnt, 2);
 }
 
+// The run ends only once and only one way: after the goal gate the party still runs on (and
+// touches things) until the next map loads, and a leader that fell off the map is still the
+// leader until the board opens.
+TEST_F(PartyAttack, ALastLossAfterTheGoalEndsTheRunInsteadOfLoadingTheNextMap) {
+    int mapLoads = 0, boardLoads = 0;
+    test::registerPartyStage("MainGame", {.extra = [&](eng::Scene&) { ++mapLoads; }});
+    eng::SceneManager::registerScene("RankingBoard", [&](eng::Scene&) { ++boardLoads; });
+    GC::getstarcnt = 12;
+    GC::totalstarcnt = 500;
+    GC::nowgamemode = GC::MODE_GAME_PLAYING;
+    PlayerControllerParent& p = start();
+    addMarker({x(p) + 3, 1.5f, 0}, "GoalGate");
+    addEnemy({x(p) + 6, 0, 0}, "Enemy", false);
+    ASSERT_TRUE(runUntil([&] { return GC::nowgamemode == GC::MODE_GAME_GAMEOVER; }, 90));
+    EXPECT_EQ(GC::nowgoalcnt, 1) << "the gate was reached first";
+    EXPECT_EQ(GC::totalstarcnt, 512);
+
+    frames(200);
+    EXPECT_EQ(mapLoads, 0) << "a run that is over goes on to no further map";
+    EXPECT_EQ(boardLoads, 1);
+    EXPECT_EQ(GC::totalstarcnt, 512) << "the run's stars are added once";
+}
+
+TEST_F(PartyAttack, AMemberLostAfterTheGoalStaysLostOnTheNextMap) {
+    int mapLoads = 0;
+    test::registerPartyStage("MainGame", {.extra = [&](eng::Scene&) { ++mapLoads; }});
+    GC::nowgamemode = GC::MODE_GAME_PLAYING;
+    PlayerControllerParent& first = start({.selected = 4});
+    party().addMember(8);
+    frames(2);
+    addMarker({x(first) + 6, 1.5f, 0}, "GoalGate");
+    addEnemy({x(first) + 9, 0, 0}, "Enemy", false);
+    ASSERT_TRUE(runUntil([&] { return party().nowplayercnt == 1; }, 90));
+    ASSERT_EQ(GC::nowgamemode, GC::MODE_GAME_STAGECLEAR) << "the gate was reached first";
+    ASSERT_TRUE(runUntil([&] { return mapLoads == 1; }, 150));
+    ASSERT_EQ(party().nowplayercnt, 1);
+    EXPECT_EQ(GC::partymemberid[0], 4) << "the member that was left leads the next map";
+}
+
+TEST_F(PartyAttack, ALeaderThatFellOffAndIsThenHitEndsTheRunOnce) {
+    int boardLoads = 0;
+    eng::SceneManager::registerScene("RankingBoard", [&](eng::Scene&) { ++boardLoads; });
+    GC::getstarcnt = 12;
+    GC::totalstarcnt = 500;
+    GC::gettotalmileage = 250;
+    GC::nowgamemode = GC::MODE_GAME_PLAYING;
+    GC::nowcombo = 9;
+    GC::bestcombo = 4;
+    PlayerControllerParent& p = start();
+    // Off the end of the floor into a pit that an obstacle walked into as well.
+    p.transform().setPosition({x(p), GC::mincameraposy - 12, 0});
+    frames(1);
+    ASSERT_EQ(GC::nowgamemode, GC::MODE_GAME_GAMEOVER);
+    ASSERT_EQ(GC::totalstarcnt, 512);
+    EXPECT_EQ(GC::bestcombo, 9) << "the combo the fall ended is the run's best";
+    eng::Vec3 at = p.transform().position();
+    EnemyController& o = addEnemy({at.x, at.y - 1, 0}, "Obstacle", false);
+    ASSERT_TRUE(runUntil([&] { return knockedOut(o); }, 10));
+    EXPECT_EQ(party().nowplayercnt, 0);
+
+    frames(200);
+    EXPECT_EQ(GC::totalstarcnt, 512) << "the run's stars are added once";
+    EXPECT_EQ(boardLoads, 1);
+}
+
 } // namespace

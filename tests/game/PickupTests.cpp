@@ -96,14 +96,22 @@ TEST_F(Pickups, StarJumpsUpSpinningClockwise) {
     }
 }
 
-TEST_F(Pickups, StarCollectedByABodyOrAStompAreaOnly) {
+TEST_F(Pickups, StarCollectedByABodyOrAStompAreaOnlyUntilTheRunIsOver) {
     struct Case {
         const char* tag;
+        int32_t mode;
         bool collected;
     };
-    for (Case c : {Case{content::tag::Player, true}, Case{content::tag::TramplingCollider, true},
-                   Case{content::tag::AttackCollider, false}}) {
-        SCOPED_TRACE(c.tag);
+    // Once the run is over its stars have joined the total: a star still lying in the way of a
+    // follower must not show among the stars won without being in the total.
+    for (Case c : {Case{content::tag::Player, G::MODE_GAME_PLAYING, true},
+                   Case{content::tag::TramplingCollider, G::MODE_GAME_PREPARE, true},
+                   Case{content::tag::Player, G::MODE_GAME_STAGECLEAR, true},
+                   Case{content::tag::AttackCollider, G::MODE_GAME_PLAYING, false},
+                   Case{content::tag::Player, G::MODE_GAME_GAMEOVER, false},
+                   Case{content::tag::TramplingCollider, G::MODE_GAME_GAMEOVER, false}}) {
+        SCOPED_TRACE(std::string(c.tag) + " in mode " + std::to_string(c.mode));
+        G::nowgamemode = c.mode;
         G::getstarcnt = 7;
         G::totalstarcnt = 500;
         const float x = 0;
