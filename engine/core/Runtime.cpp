@@ -26,6 +26,9 @@ struct RunningRoutine {
 
 struct RuntimeState {
     std::vector<RunningRoutine> routines;
+    // Routines stopped while they may be in the middle of a step (a routine that stops its own
+    // component's routines): freed once no step is running, at the end of runRoutines.
+    std::vector<std::unique_ptr<Routine>> stoppedRoutines;
     size_t waitingChecked = SIZE_MAX; // pending starts that were all found inactive
     uint64_t activationsSeen = ~0ull;
     int batchDepth = 0;
@@ -158,14 +161,20 @@ size_t Runtime::pendingInvokes() {
 }
 
 void Runtime::startRoutine(Component* owner, Routine routine) {
-    auto r = std::make_unique<Routine>(std::move(routine));
-    if (!r->step()) return; // finished within its first steps
-    rt().routines.push_back({Ref<Component>(owner), std::move(r)});
+    // Listed before its first steps, so that a stop inside them finds it.
+    auto& list = rt().routines;
+    list.push_back({Ref<Component>(owner), std::make_unique<Routine>(std::move(routine))});
+    Routine* r = list.back().routine.get();
+    if (r->step()) return;
+    // Finished within its first steps (unless a stop took it meanwhile).
+    for (auto& e : list)
+        if (e.routine.get() == r) e.routine.reset();
 }
 
 void Runtime::stopRoutines(Component* owner) {
-    for (auto& r : rt().routines)
-        if (r.owner.get() == owner) r.routine.reset();
+    auto& s = rt();
+    for (auto& r : s.routines)
+        if (r.routine && r.owner.get() == owner) s.stoppedRoutines.push_back(std::move(r.routine));
 }
 
 void Runtime::runRoutines() {
@@ -181,6 +190,7 @@ void Runtime::runRoutines() {
         if (list[i].routine && !list[i].routine->step()) list[i].routine.reset();
     }
     std::erase_if(list, [](const RunningRoutine& r) { return !r.routine; });
+    rt().stoppedRoutines.clear();
 }
 
 void Runtime::runInvokes() {
@@ -219,6 +229,7 @@ void Runtime::reset() {
     s.pendingStart.clear();
     s.calls.clear();
     s.routines.clear();
+    s.stoppedRoutines.clear();
     s.batchDepth = 0;
     s.waitingChecked = SIZE_MAX;
     s.activationsSeen = ~0ull;

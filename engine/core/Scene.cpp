@@ -101,6 +101,11 @@ void Scene::flushDestroyed() {
     while (!destroyQueue_.empty() && guard++ < 64) {
         std::vector<GameObject*> list;
         list.swap(destroyQueue_);
+        // Objects created under or moved below a destroyed object after it was destroyed go with
+        // it: they are marked now, so that none of their components stays registered to be
+        // called once their memory is gone.
+        for (GameObject* o : list)
+            o->markDestroyedRecursive();
         for (GameObject* o : list)
             notifyDestroy(*o);
         std::erase_if(registry_, [](Component* c) { return !c->lifeToken()->alive; });

@@ -71,10 +71,16 @@ b2Body* Rigidbody2D::ensureBody() {
 void Rigidbody2D::destroyBody() {
     if (!body_) return;
     // Colliders holding fixtures on this body let go first, so none keeps a dangling fixture.
-    for (b2Fixture* f = body_->GetFixtureList(); f;) {
-        b2Fixture* next = f->GetNext();
-        if (auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer)) c->destroyFixtures();
-        f = next;
+    // A collider removes all of its fixtures at once (a polygon of several parts has more than
+    // one), so the walk starts over from the head each time instead of following a fixture that
+    // may just have gone.
+    while (b2Fixture* f = body_->GetFixtureList()) {
+        auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+        if (c && c->hasFixtures()) {
+            c->destroyFixtures();
+        } else {
+            body_->DestroyFixture(f); // not a collider's (cannot happen): never loop on it
+        }
     }
     if (world_) world_->native()->DestroyBody(body_);
     body_ = nullptr;

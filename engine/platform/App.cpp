@@ -26,6 +26,13 @@ constexpr double kMaxFrame = 1.0 / 20.0;
 // Physics steps one frame may run; with the clamp above this is never the limit.
 constexpr int kMaxStepsPerFrame = 8;
 
+// An event as a recording line without its frame, names quoted where the parser needs it (a
+// name with a space must replay as one name).
+std::string scriptLine(const ScriptEvent& e) {
+    std::string line = InputScript::format(e);
+    return line.substr(line.find(' ') + 1);
+}
+
 uint64_t nowMicros() {
     using namespace std::chrono;
     return uint64_t(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
@@ -234,12 +241,19 @@ bool App::frame() {
     // 5. UI input, scheduled calls, updates, animation.
     UiSystem::processInput();
     for (auto& name : pendingTaps_) {
-        record("tap " + name);
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Tap;
+        e.name = name;
+        record(scriptLine(e));
         UiSystem::tap(name);
     }
     pendingTaps_.clear();
     for (auto& [name, text] : pendingTexts_) {
-        record("text " + name + " " + text);
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Text;
+        e.name = name;
+        e.text = text;
+        record(scriptLine(e));
         UiSystem::typeText(name, text);
     }
     pendingTexts_.clear();

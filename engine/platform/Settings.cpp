@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -70,7 +71,10 @@ bool Settings::loadJson(const std::string& text, std::string* error) {
             if (!v.is_boolean()) return wrong("true or false");
             parsed[key] = v.get<bool>();
         } else if (std::holds_alternative<int64_t>(d)) {
-            if (!v.is_number_integer()) return wrong("a whole number");
+            // Above the int64 range the parser keeps an unsigned value, which would wrap.
+            if (!v.is_number_integer() ||
+                (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT64_MAX)))
+                return wrong("a whole number");
             parsed[key] = v.get<int64_t>();
         } else if (std::holds_alternative<double>(d)) {
             if (!v.is_number()) return wrong("a number");

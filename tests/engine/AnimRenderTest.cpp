@@ -87,3 +87,43 @@ TEST_F(AnimRender, FiguresAndParticlesReachThePicture) {
 }
 
 } // namespace
+
+namespace {
+
+// Figures and local particles are culled where they are drawn: one whose object lies off screen
+// but is drawn on screen (a body shown between two physics steps) still shows, whole.
+TEST_F(AnimRender, FiguresAreCulledWhereTheyAreDrawn) {
+    auto data = animtest::makeSkeleton();
+    eng::GameObject* fig = nullptr;
+    eng::GameObject* spark = nullptr;
+    openScene("S", [&](eng::Scene& s) {
+        auto* cam = s.createObject("Main Camera")->addComponent<eng::Camera>();
+        cam->orthographicSize = 4.5f; // 16 x 9 units at 320 x 180
+        cam->backgroundColor = {0.2f, 0.3f, 0.5f, 1};
+        cam->transform().setPosition({0, 0, -10});
+        fig = s.createObject("Runner");
+        fig->addComponent<eng::SkeletonAnimation>(data);
+        fig->transform().setPosition({12, -2, 0});
+
+        eng::ParticleSettings spot;
+        spot.space = eng::SimulationSpace::Local;
+        spot.rateOverTime = 0;
+        spot.bursts = {{0, 1}};
+        spot.speed = 0;
+        spot.size = 2;
+        spot.lifetime = 10;
+        spot.colorOverLifetime = eng::ColorGradient::constant({1, 1, 0, 1});
+        spark = s.createObject("Spark");
+        spark->addComponent<eng::ParticleSystem>(spot);
+        spark->transform().setPosition({-12, 3, 0});
+    });
+    frames(2);
+    fig->setDrawShift({-10, 0});  // drawn at (2, -2)
+    spark->setDrawShift({12, 0}); // drawn at (0, 3)
+    eng::Bitmap shot = eng::RenderSystem::capture(320, 180, 1);
+    EXPECT_TRUE(near(shot.at(205, 95), {1, 0, 0, 1})) << "its body, where it is drawn";
+    EXPECT_TRUE(near(shot.at(225, 100), {0, 1, 0, 1})) << "its arm";
+    EXPECT_TRUE(near(shot.at(160, 30), {1, 1, 0, 1})) << "a spark that moves with its emitter";
+}
+
+} // namespace

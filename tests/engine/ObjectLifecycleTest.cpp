@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "support/EngineFixture.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,43 @@ TEST_F(ObjectLifecycle, DestroyedObjectsAreGoneAtOnceAndRemovedAtTheEndOfTheFram
     frames(1);
     EXPECT_EQ(events, (std::vector<std::string>{"child:destroy"}));
     EXPECT_TRUE(s.roots().empty());
+}
+
+// Content placed under an object after it was destroyed in the same frame (a hit effect made a
+// child of the enemy a contact just knocked out) goes with it: told onDestroy, never updated
+// again after its memory is gone.
+TEST_F(ObjectLifecycle, ObjectsPlacedUnderADestroyedParentGoWithIt) {
+    eng::Scene& s = openScene("S");
+    eng::Template tmpl{"Effect", [](eng::GameObject& root) { root.addComponent<Probe>("made"); }};
+    struct Case {
+        const char* how;
+        std::string destroyed; // the probe's note when it is told
+        std::function<void(eng::GameObject& parent)> place;
+    };
+    const Case cases[] = {
+        {"created", "created:destroy",
+         [&](eng::GameObject& p) { s.createObject("Kid", &p)->addComponent<Probe>("created"); }},
+        {"instantiated", "made:destroy",
+         [&](eng::GameObject& p) { eng::instantiate(&tmpl, {}, 0, &p); }},
+        {"re-parented", "moved:destroy",
+         [&](eng::GameObject& p) {
+             eng::GameObject* o = s.createObject("Moved");
+             o->addComponent<Probe>("moved");
+             o->transform().setParent(&p.transform());
+         }},
+    };
+    for (const Case& c : cases) {
+        eng::GameObject* parent = s.createObject("Parent");
+        frames(1);
+        events.clear();
+        eng::GameObject::destroy(parent);
+        c.place(*parent);
+        frames(1);
+        EXPECT_NE(std::find(events.begin(), events.end(), c.destroyed), events.end()) << c.how;
+        EXPECT_TRUE(s.roots().empty()) << c.how;
+        EXPECT_TRUE(s.registry().empty()) << c.how << ": nothing left to call";
+        frames(2);
+    }
 }
 
 TEST_F(ObjectLifecycle, ScheduledCallsFollowGameTimeAndWaitWhilePaused) {

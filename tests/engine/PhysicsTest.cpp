@@ -266,3 +266,35 @@ TEST_F(Physics, LayerChangeStopsContactsAndDisabledCollidersLeave) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace eng;
+
+class PhysicsRemoval : public test::EngineFixture {};
+
+// A body whose colliders hold several fixtures each (a polygon of several convex parts) leaves the
+// world whole, whether its object goes or only the body does at scene close.
+TEST_F(PhysicsRemoval, ABodyWithMultiPartCollidersLeavesCleanly) {
+    for (bool closeScene : {false, true}) {
+        Scene& s = openScene("S");
+        GameObject* o = s.createObject("Crate");
+        o->addComponent<Rigidbody2D>();
+        o->addComponent<PolygonCollider2D>(std::vector<std::vector<Vec2>>{
+            {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{2, 0}, {3, 0}, {3, 1}, {2, 1}}});
+        o->addComponent<BoxCollider2D>(Vec2{1, 1});
+        o->addComponent<PolygonCollider2D>(std::vector<std::vector<Vec2>>{
+            {{0, 2}, {1, 2}, {1, 3}}, {{2, 2}, {3, 2}, {3, 3}}, {{4, 2}, {5, 2}, {5, 3}}});
+        frames(2);
+        EXPECT_EQ(s.physics().bodyCount(), 1u);
+        if (closeScene) {
+            SceneManager::closeAll();
+        } else {
+            GameObject::destroy(o);
+            frames(1);
+            EXPECT_EQ(s.physics().bodyCount(), 0u);
+        }
+    }
+}
+
+} // namespace

@@ -63,3 +63,62 @@ TEST_F(Routines, StopWhenTheObjectGoesInactiveOrAway) {
 }
 
 } // namespace
+
+namespace {
+
+class SelfStopper : public eng::Behaviour {
+public:
+    int steps = 0;
+    bool stopNow = false;
+    bool fromChild = false;
+
+    eng::Routine inner() {
+        for (;;) {
+            ++steps;
+            if (stopNow) stopAllRoutines();
+            co_await eng::WaitFrames{1};
+        }
+    }
+    eng::Routine outer() {
+        if (fromChild) co_await inner();
+        for (;;) {
+            ++steps;
+            if (stopNow) stopAllRoutines();
+            co_await eng::WaitFrames{1};
+        }
+    }
+};
+
+class RoutineStops : public test::EngineFixture, public ::testing::WithParamInterface<bool> {};
+
+// A routine that ends itself (or whose awaited child does) is in the middle of a step: it must
+// stop cleanly, never have its frame freed under it.
+TEST_P(RoutineStops, ARoutineMayStopItsOwnComponentsRoutines) {
+    eng::Scene& s = openScene("S");
+    auto* r = s.createObject("R")->addComponent<SelfStopper>();
+    r->fromChild = GetParam();
+    r->startRoutine(r->outer());
+    frames(2);
+    int before = r->steps;
+    EXPECT_GT(before, 1);
+    r->stopNow = true;
+    frames(1);
+    EXPECT_EQ(r->steps, before + 1) << "the step that stops runs to its wait";
+    frames(3);
+    EXPECT_EQ(r->steps, before + 1) << "and nothing runs after it";
+}
+
+TEST_P(RoutineStops, AStopWithinTheFirstStepsHolds) {
+    eng::Scene& s = openScene("S");
+    auto* r = s.createObject("R")->addComponent<SelfStopper>();
+    r->fromChild = GetParam();
+    r->stopNow = true;
+    r->startRoutine(r->outer());
+    EXPECT_EQ(r->steps, 1);
+    frames(3);
+    EXPECT_EQ(r->steps, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnOrChild, RoutineStops, ::testing::Bool());
+
+} // namespace

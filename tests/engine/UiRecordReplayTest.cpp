@@ -129,3 +129,53 @@ TEST(UiRecordReplay, RecordedSessionReplaysToTheSameState) {
 }
 
 } // namespace
+
+namespace {
+
+// Taps and texts that come from a script are recorded too; names with spaces must come back as
+// the same one name when the recording is read.
+TEST(UiRecordReplay, ScriptedTapsAndTextsOnSpacedNamesRecordReadably) {
+    std::string path = (std::filesystem::path(::testing::TempDir()) / "ui-spaced.txt").string();
+    test::resetEngine();
+    eng::UiSystem::reset();
+    int presses = 0;
+    eng::SceneManager::registerScene("Spaced", [&presses](eng::Scene& s) {
+        using eng::UiKit;
+        auto* c = &UiKit::canvas(s, "Canvas")->gameObject();
+        UiKit::button(s, c, "Go Now", "", {0, 0}, {100, 600}, {300, 150})->addListener([&] {
+            ++presses;
+        });
+        UiKit::inputField(s, c, "your name", "", {0, 0}, {600, 600}, {500, 120});
+    });
+    std::string err;
+    auto script = eng::InputScript::parse("2 tap \"Go Now\"\n3 text \"your name\" たろう\n", &err);
+    ASSERT_TRUE(script) << err;
+    eng::AppConfig cfg;
+    cfg.headless = true;
+    cfg.deterministic = true;
+    cfg.firstScene = "Spaced";
+    cfg.frames = 6;
+    cfg.script = *script;
+    cfg.recordPath = path;
+    {
+        eng::App app(cfg);
+        ASSERT_TRUE(app.start(&err)) << err;
+        while (app.frame()) {
+        }
+    }
+    eng::UiSystem::reset();
+    eng::Runtime::reset();
+    EXPECT_EQ(presses, 1);
+
+    std::ifstream f(path);
+    std::stringstream text;
+    text << f.rdbuf();
+    auto again = eng::InputScript::parse(text.str(), &err);
+    ASSERT_TRUE(again) << err << "\n" << text.str();
+    ASSERT_EQ(again->events().size(), 2u) << text.str();
+    EXPECT_EQ(again->events()[0].name, "Go Now");
+    EXPECT_EQ(again->events()[1].name, "your name");
+    EXPECT_EQ(again->events()[1].text, "たろう");
+}
+
+} // namespace
