@@ -174,10 +174,14 @@ Result<std::vector<Record>> RecordService::findUnguarded(const FindQuery& q) {
     const ClassSpec* cls = settings_.schema.find(q.className);
     if (!cls) return errors::unknownClass(q.className);
     SqlFind sql;
+    bool noMatch = false;
     for (const auto& c : q.equalTo) {
         if (c.field == Record::kObjectIdField) {
             if (!c.value.isString())
                 return errors::invalidQuery("The condition on \"objectId\" needs a string.");
+            // No record has such an id; and a NUL or bytes that are not UTF-8 must not reach
+            // the database, which would cut the text short or refuse it.
+            if (!plausibleObjectId(*c.value.string())) noMatch = true;
             sql.equalTo.emplace_back(nullptr, c.value);
             continue;
         }
@@ -203,7 +207,7 @@ Result<std::vector<Record>> RecordService::findUnguarded(const FindQuery& q) {
     if (q.skip < 0) return errors::invalidQuery("The skip count must not be negative.");
     sql.limit = limit;
     sql.skip = q.skip;
-    if (limit == 0) return std::vector<Record>{};
+    if (limit == 0 || noMatch) return std::vector<Record>{};
 
     if (sql.equalTo.empty() && sql.orderBy && sql.orderBy->ranked)
         return rankWindow(*cls, *sql.orderBy, sql.descending, sql.skip, sql.limit);
