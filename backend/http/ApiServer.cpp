@@ -32,7 +32,9 @@ thread_local std::chrono::steady_clock::time_point tRequestStart;
 
 void sendJson(httplib::Response& res, int status, const json& body) {
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    // Stored values are checked UTF-8, but an error message may quote a request's address,
+    // which can hold any bytes: those become U+FFFD rather than a failed answer.
+    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
 }
 
 void sendError(httplib::Response& res, const Error& e) {

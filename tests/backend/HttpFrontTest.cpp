@@ -98,6 +98,10 @@ TEST_F(HttpFront, MalformedAndOversizedRequestsGetJsonErrors) {
         {"too large", "/v1/classes/HiScore", std::string(4096, ' ') + "{}", 413,
          "payload_too_large"},
         {"no route", "/v1/nothing", "{}", 404, "no_route"},
+        // The answer's message names what the address held, which was not UTF-8.
+        {"class not UTF-8", "/v1/classes/%FF%FE", R"({"fields":{}})", 404, "unknown_class"},
+        {"count in a class not UTF-8", "/v1/classes/%C3/count",
+         R"({"field":"score","greaterThan":0})", 404, "unknown_class"},
     };
     for (const auto& c : cases) {
         auto r = http_->Post(c.path, withKey(), c.body, "application/json");
