@@ -130,8 +130,11 @@ void RecordService::ensureFresh(Clock::time_point since) {
     // A sync that started after `since` has finished (we hold its lock): it saw everything
     // committed before `since`, so concurrent callers share one round trip to the store.
     if (lastSyncStart_ >= since) return;
-    lastSyncStart_ = Clock::now();
+    // Recorded only once the sync has succeeded: a failed one must not stand in for the
+    // callers waiting behind it.
+    const auto start = Clock::now();
     syncLocked();
+    lastSyncStart_ = start;
 }
 
 void RecordService::maintain() {
@@ -295,11 +298,17 @@ Result<Record> RecordService::saveUnguarded(const Record& r) {
         out.objectId = id;
     }
     // The answer is sent only once the indexes include this save, so the caller's next rank
-    // query sees it.
-    ensureFresh(Clock::now());
-    if (++savesSincePrune_ % kSavesPerPrune == 0) {
-        lastPruneMs_ = now();
-        store_.pruneChanges(now() - settings_.changeRetentionMs);
+    // query sees it. The record is stored already: should that fail, the answer still says so
+    // (an error would have the caller save it again as a new record), and the indexes catch up
+    // at the next sync.
+    try {
+        ensureFresh(Clock::now());
+        if (++savesSincePrune_ % kSavesPerPrune == 0) {
+            lastPruneMs_ = now();
+            store_.pruneChanges(now() - settings_.changeRetentionMs);
+        }
+    } catch (const std::exception& e) {
+        logError("Updating the rank indexes after a save in " + cls->name, e);
     }
     return out;
 }
