@@ -101,6 +101,24 @@ std::optional<int64_t> intIn(const json& j, const char* key, int64_t lo, int64_t
     return std::nullopt;
 }
 
+/// A request's path for the log: its bytes are the client's (decoded from %XX), so control
+/// characters are written as \xNN and a path cannot start log lines of its own.
+std::string forLog(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (unsigned char c : path) {
+        if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
 bool someoneListens(const std::string& host, int port) {
     const std::string probe = host == "0.0.0.0" ? "127.0.0.1" : host == "::" ? "::1" : host;
     addrinfo hints{};
@@ -278,7 +296,7 @@ void ApiServer::installRoutes() {
                 what = e.what();
             } catch (...) {
             }
-            log(eng::LogLevel::Error, req.method + " " + req.path + " failed: " + what);
+            log(eng::LogLevel::Error, req.method + " " + forLog(req.path) + " failed: " + what);
             sendError(res, errors::internal());
         });
 
@@ -288,8 +306,8 @@ void ApiServer::installRoutes() {
                                 std::chrono::steady_clock::now() - tRequestStart)
                                 .count();
             // Path only: secrets travel in headers and bodies, never in the path.
-            log(eng::LogLevel::Info, req.remote_addr + " " + req.method + " " + req.path + " " +
-                                         std::to_string(res.status) + " " +
+            log(eng::LogLevel::Info, req.remote_addr + " " + req.method + " " + forLog(req.path) +
+                                         " " + std::to_string(res.status) + " " +
                                          std::to_string(res.body.size()) + "B " +
                                          std::to_string(us) + "us");
         });
