@@ -112,7 +112,24 @@ Result<Session> AccountService::logInUnguarded(const std::string& userName,
     if (checkUserName(userName)) return wrongCredentials();
     const std::string key = nameKey(userName);
     const int64_t t = now();
-    const LoginThrottleState st = store_.loginThrottle(key);
+    const auto& policy = settings_.loginThrottle;
+    // The attempt counts as a failure before its password is checked, in the same step as the
+    // lock check: log-ins sent at once then cannot all pass one unlocked moment. A right
+    // password clears the count again.
+    const LoginThrottleState st = store_.changeLoginThrottle(
+        key, [&](const LoginThrottleState& before) -> std::optional<LoginThrottleState> {
+            if (before.lockedUntilMs > t) return std::nullopt;
+            LoginThrottleState next;
+            next.failures =
+                (t - before.lastFailureMs > policy.forgetAfterMs) ? 1 : before.failures + 1;
+            next.lastFailureMs = t;
+            const int over = next.failures - policy.freeFailures;
+            if (over >= 0) {
+                int64_t delay = policy.firstDelayMs << std::min(over, 30);
+                next.lockedUntilMs = t + std::min(delay, policy.maxDelayMs);
+            }
+            return next;
+        });
     if (st.lockedUntilMs > t) {
         const int64_t wait = (st.lockedUntilMs - t + 999) / 1000;
         return errors::make(429, "login_throttled",
@@ -128,20 +145,8 @@ Result<Session> AccountService::logInUnguarded(const std::string& userName,
         hasher_.verify(hasher_.decoyHash(), password);
         ok = false;
     }
-    if (!ok) {
-        const auto& policy = settings_.loginThrottle;
-        LoginThrottleState next;
-        next.failures = (t - st.lastFailureMs > policy.forgetAfterMs) ? 1 : st.failures + 1;
-        next.lastFailureMs = t;
-        const int over = next.failures - policy.freeFailures;
-        if (over >= 0) {
-            int64_t delay = policy.firstDelayMs << std::min(over, 30);
-            next.lockedUntilMs = t + std::min(delay, policy.maxDelayMs);
-        }
-        store_.setLoginThrottle(key, next);
-        return wrongCredentials();
-    }
-    if (st.failures > 0) store_.clearLoginThrottle(key);
+    if (!ok) return wrongCredentials();
+    store_.clearLoginThrottle(key);
     return openSession(*user);
 }
 

@@ -130,8 +130,11 @@ void RecordService::ensureFresh(Clock::time_point since) {
     // A sync that started after `since` has finished (we hold its lock): it saw everything
     // committed before `since`, so concurrent callers share one round trip to the store.
     if (lastSyncStart_ >= since) return;
-    lastSyncStart_ = Clock::now();
+    // Recorded only once the sync has succeeded: a failed one must not stand in for the
+    // callers waiting behind it.
+    const auto start = Clock::now();
     syncLocked();
+    lastSyncStart_ = start;
 }
 
 void RecordService::maintain() {
@@ -174,10 +177,14 @@ Result<std::vector<Record>> RecordService::findUnguarded(const FindQuery& q) {
     const ClassSpec* cls = settings_.schema.find(q.className);
     if (!cls) return errors::unknownClass(q.className);
     SqlFind sql;
+    bool noMatch = false;
     for (const auto& c : q.equalTo) {
         if (c.field == Record::kObjectIdField) {
             if (!c.value.isString())
                 return errors::invalidQuery("The condition on \"objectId\" needs a string.");
+            // No record has such an id; and a NUL or bytes that are not UTF-8 must not reach
+            // the database, which would cut the text short or refuse it.
+            if (!plausibleObjectId(*c.value.string())) noMatch = true;
             sql.equalTo.emplace_back(nullptr, c.value);
             continue;
         }
@@ -203,7 +210,7 @@ Result<std::vector<Record>> RecordService::findUnguarded(const FindQuery& q) {
     if (q.skip < 0) return errors::invalidQuery("The skip count must not be negative.");
     sql.limit = limit;
     sql.skip = q.skip;
-    if (limit == 0) return std::vector<Record>{};
+    if (limit == 0 || noMatch) return std::vector<Record>{};
 
     if (sql.equalTo.empty() && sql.orderBy && sql.orderBy->ranked)
         return rankWindow(*cls, *sql.orderBy, sql.descending, sql.skip, sql.limit);
@@ -291,11 +298,17 @@ Result<Record> RecordService::saveUnguarded(const Record& r) {
         out.objectId = id;
     }
     // The answer is sent only once the indexes include this save, so the caller's next rank
-    // query sees it.
-    ensureFresh(Clock::now());
-    if (++savesSincePrune_ % kSavesPerPrune == 0) {
-        lastPruneMs_ = now();
-        store_.pruneChanges(now() - settings_.changeRetentionMs);
+    // query sees it. The record is stored already: should that fail, the answer still says so
+    // (an error would have the caller save it again as a new record), and the indexes catch up
+    // at the next sync.
+    try {
+        ensureFresh(Clock::now());
+        if (++savesSincePrune_ % kSavesPerPrune == 0) {
+            lastPruneMs_ = now();
+            store_.pruneChanges(now() - settings_.changeRetentionMs);
+        }
+    } catch (const std::exception& e) {
+        logError("Updating the rank indexes after a save in " + cls->name, e);
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -87,6 +88,7 @@ std::string ServerOptions::usage() {
 Result<ServerOptions> ServerOptions::parse(int argc, const char* const* argv,
                                            const std::function<const char*(const char*)>& env) {
     std::map<std::string, std::string> values;
+    std::set<std::string> given; // on the command line, not from the environment
     for (const auto& f : flags())
         if (f.env)
             if (const char* v = env(f.env)) values[f.name] = v;
@@ -111,6 +113,7 @@ Result<ServerOptions> ServerOptions::parse(int argc, const char* const* argv,
             value = "1";
         }
         values[name] = value;
+        given.insert(name);
     }
 
     ServerOptions o;
@@ -148,7 +151,10 @@ Result<ServerOptions> ServerOptions::parse(int argc, const char* const* argv,
             text->pop_back();
         o.api.appKey = *text;
     }
-    if (has("app-key")) o.api.appKey = values["app-key"];
+    // Two options set one key: a flag wins over the environment across both, so a key file
+    // named on the command line is not overridden by an old PARTYLINE_APP_KEY.
+    if (has("app-key") && (given.count("app-key") || !given.count("app-key-file")))
+        o.api.appKey = values["app-key"];
     if (o.api.appKey && o.api.appKey->empty()) o.api.appKey.reset();
     if (!o.api.appKey && !o.development && !o.help)
         return bad("No application key: set --app-key, --app-key-file or PARTYLINE_APP_KEY "

@@ -32,7 +32,9 @@ thread_local std::chrono::steady_clock::time_point tRequestStart;
 
 void sendJson(httplib::Response& res, int status, const json& body) {
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    // Stored values are checked UTF-8, but an error message may quote a request's address,
+    // which can hold any bytes: those become U+FFFD rather than a failed answer.
+    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
 }
 
 void sendError(httplib::Response& res, const Error& e) {
@@ -97,6 +99,24 @@ std::optional<int64_t> intIn(const json& j, const char* key, int64_t lo, int64_t
     sendError(res, errors::invalidQuery("\"" + std::string(key) + "\" must be an integer from " +
                                         std::to_string(lo) + " to " + std::to_string(hi) + "."));
     return std::nullopt;
+}
+
+/// A request's path for the log: its bytes are the client's (decoded from %XX), so control
+/// characters are written as \xNN and a path cannot start log lines of its own.
+std::string forLog(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (unsigned char c : path) {
+        if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
 }
 
 bool someoneListens(const std::string& host, int port) {
@@ -276,7 +296,7 @@ void ApiServer::installRoutes() {
                 what = e.what();
             } catch (...) {
             }
-            log(eng::LogLevel::Error, req.method + " " + req.path + " failed: " + what);
+            log(eng::LogLevel::Error, req.method + " " + forLog(req.path) + " failed: " + what);
             sendError(res, errors::internal());
         });
 
@@ -286,8 +306,8 @@ void ApiServer::installRoutes() {
                                 std::chrono::steady_clock::now() - tRequestStart)
                                 .count();
             // Path only: secrets travel in headers and bodies, never in the path.
-            log(eng::LogLevel::Info, req.remote_addr + " " + req.method + " " + req.path + " " +
-                                         std::to_string(res.status) + " " +
+            log(eng::LogLevel::Info, req.remote_addr + " " + req.method + " " + forLog(req.path) +
+                                         " " + std::to_string(res.status) + " " +
                                          std::to_string(res.body.size()) + "B " +
                                          std::to_string(us) + "us");
         });

@@ -468,22 +468,32 @@ bool PostgresStore::deleteSession(const std::string& tokenHash) {
     return r.affected() > 0;
 }
 
-LoginThrottleState PostgresStore::loginThrottle(const std::string& nameKey) {
+LoginThrottleState PostgresStore::changeLoginThrottle(
+    const std::string& nameKey,
+    const std::function<std::optional<LoginThrottleState>(const LoginThrottleState&)>& change) {
     auto c = acquire();
+    PgTransaction tx(*c);
+    // The row must exist for FOR UPDATE to hold concurrent callers back; an all-zero row reads
+    // as an unknown name, and one that is not changed below is never committed.
+    c->run("INSERT INTO partyline_login_throttle (name_key, failures, locked_until, "
+           "last_failure) VALUES ($1, 0, 0, 0) ON CONFLICT (name_key) DO NOTHING",
+           {nameKey});
     auto r = c->run("SELECT failures, locked_until, last_failure FROM partyline_login_throttle "
-                    "WHERE name_key = $1",
+                    "WHERE name_key = $1 FOR UPDATE",
                     {nameKey});
-    if (r.rows() == 0) return {};
-    return LoginThrottleState{int(r.integer(0, 0)), r.integer(0, 1), r.integer(0, 2)};
-}
-
-void PostgresStore::setLoginThrottle(const std::string& nameKey, const LoginThrottleState& s) {
-    auto c = acquire();
+    LoginThrottleState before;
+    if (r.rows() > 0)
+        before = LoginThrottleState{int(r.integer(0, 0)), r.integer(0, 1), r.integer(0, 2)};
+    auto next = change(before);
+    if (!next) return before;
+    // An upsert: housekeeping may have dropped a forgotten row between the two statements.
     c->run("INSERT INTO partyline_login_throttle (name_key, failures, locked_until, "
            "last_failure) VALUES ($1, $2, $3, $4) ON CONFLICT (name_key) DO UPDATE SET "
            "failures = excluded.failures, locked_until = excluded.locked_until, "
            "last_failure = excluded.last_failure",
-           {nameKey, n(s.failures), n(s.lockedUntilMs), n(s.lastFailureMs)});
+           {nameKey, n(next->failures), n(next->lockedUntilMs), n(next->lastFailureMs)});
+    tx.commit();
+    return before;
 }
 
 void PostgresStore::clearLoginThrottle(const std::string& nameKey) {

@@ -485,28 +485,36 @@ bool SqliteStore::deleteSession(const std::string& tokenHash) {
     return sqlite3_changes(c->handle()) > 0;
 }
 
-LoginThrottleState SqliteStore::loginThrottle(const std::string& nameKey) {
-    auto c = acquire();
-    auto st = c->statement("SELECT failures, locked_until, last_failure FROM "
-                           "partyline_login_throttle WHERE name_key = ?1");
-    st.bindText(1, nameKey);
-    if (!st.step()) return {};
-    return LoginThrottleState{int(st.columnInt(0)), st.columnInt(1), st.columnInt(2)};
-}
-
-void SqliteStore::setLoginThrottle(const std::string& nameKey, const LoginThrottleState& s) {
+LoginThrottleState SqliteStore::changeLoginThrottle(
+    const std::string& nameKey,
+    const std::function<std::optional<LoginThrottleState>(const LoginThrottleState&)>& change) {
     std::lock_guard w(writeMutex_);
     auto c = acquire();
-    auto st = c->statement("INSERT INTO partyline_login_throttle (name_key, failures, "
-                           "locked_until, last_failure) VALUES (?1, ?2, ?3, ?4) "
-                           "ON CONFLICT(name_key) DO UPDATE SET failures = excluded.failures, "
-                           "locked_until = excluded.locked_until, "
-                           "last_failure = excluded.last_failure");
-    st.bindText(1, nameKey);
-    st.bindInt(2, s.failures);
-    st.bindInt(3, s.lockedUntilMs);
-    st.bindInt(4, s.lastFailureMs);
-    st.run();
+    SqliteTransaction tx(*c, true);
+    LoginThrottleState before;
+    {
+        auto st = c->statement("SELECT failures, locked_until, last_failure FROM "
+                               "partyline_login_throttle WHERE name_key = ?1");
+        st.bindText(1, nameKey);
+        if (st.step())
+            before = LoginThrottleState{int(st.columnInt(0)), st.columnInt(1), st.columnInt(2)};
+    }
+    auto next = change(before);
+    if (!next) return before;
+    {
+        auto st = c->statement("INSERT INTO partyline_login_throttle (name_key, failures, "
+                               "locked_until, last_failure) VALUES (?1, ?2, ?3, ?4) "
+                               "ON CONFLICT(name_key) DO UPDATE SET failures = excluded.failures, "
+                               "locked_until = excluded.locked_until, "
+                               "last_failure = excluded.last_failure");
+        st.bindText(1, nameKey);
+        st.bindInt(2, next->failures);
+        st.bindInt(3, next->lockedUntilMs);
+        st.bindInt(4, next->lastFailureMs);
+        st.run();
+    }
+    tx.commit();
+    return before;
 }
 
 void SqliteStore::clearLoginThrottle(const std::string& nameKey) {

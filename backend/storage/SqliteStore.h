@@ -59,8 +59,10 @@ public:
                        int64_t expiresMs) override;
     std::optional<UserRow> sessionUser(const std::string& tokenHash, int64_t nowMs) override;
     bool deleteSession(const std::string& tokenHash) override;
-    LoginThrottleState loginThrottle(const std::string& nameKey) override;
-    void setLoginThrottle(const std::string& nameKey, const LoginThrottleState& s) override;
+    LoginThrottleState changeLoginThrottle(
+        const std::string& nameKey,
+        const std::function<std::optional<LoginThrottleState>(const LoginThrottleState&)>& change)
+        override;
     void clearLoginThrottle(const std::string& nameKey) override;
     void pruneExpired(int64_t nowMs, int64_t throttleBeforeMs) override;
 

@@ -139,8 +139,13 @@ public:
     virtual std::optional<UserRow> sessionUser(const std::string& tokenHash, int64_t nowMs) = 0;
     /// False when there was no such session.
     virtual bool deleteSession(const std::string& tokenHash) = 0;
-    virtual LoginThrottleState loginThrottle(const std::string& nameKey) = 0;
-    virtual void setLoginThrottle(const std::string& nameKey, const LoginThrottleState& s) = 0;
+    /// Reads a name's log-in failure state and, unless `change` gives none, replaces it with
+    /// what `change` gives, in one step: calls for the same name, from any thread or process,
+    /// never interleave. Returns the state as read (all zero for an unknown name).
+    virtual LoginThrottleState changeLoginThrottle(
+        const std::string& nameKey,
+        const std::function<std::optional<LoginThrottleState>(const LoginThrottleState&)>&
+            change) = 0;
     virtual void clearLoginThrottle(const std::string& nameKey) = 0;
     /// Drops sessions that expired before `nowMs` and log-in failure counts last touched
     /// before `throttleBeforeMs`.

@@ -188,7 +188,15 @@ private:
         c.set_connection_timeout(sec, usec);
         c.set_read_timeout(sec, usec);
         c.set_write_timeout(sec, usec);
-        const std::string payload = body ? body->dump() : std::string();
+        std::string payload;
+        try {
+            if (body) payload = body->dump();
+        } catch (const json::type_error&) {
+            // JSON carries only UTF-8; sending the text changed would store or find something
+            // else than the caller asked for.
+            return Error{0, "invalid_text",
+                         "The request holds text that is not valid UTF-8, so it was not sent."};
+        }
         httplib::Result res{nullptr, httplib::Error::Unknown};
         const std::string m = method;
         if (m == "GET")

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 namespace backend::test {
 namespace {
@@ -214,6 +216,39 @@ TEST_P(AccountsApi, RepeatedFailedLogInsForANameAreSlowedDown) {
     ASSERT_FALSE(logOut());
     // Success starts the count again.
     EXPECT_EQ(logIn("target", "wrong-once").error().code, "login_failed");
+    EXPECT_TRUE(logIn("target", "the-right-one").ok());
+}
+
+TEST_P(AccountsApi, LogInsSentAtOnceGetNoMoreGuessesThanLogInsSentOneByOne) {
+    ASSERT_TRUE(signUp("target", "the-right-one").ok());
+    ASSERT_FALSE(logOut());
+    // Guesses sent in parallel must not all pass the lock check before any of them has
+    // counted its failure.
+    constexpr int kGuesses = 24;
+    std::atomic<int> ready{0};
+    std::vector<std::string> codes(kGuesses);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kGuesses; ++i)
+        threads.emplace_back([&, i] {
+            ++ready;
+            while (ready.load() < kGuesses)
+                std::this_thread::yield();
+            auto r = server_->service().accounts().logIn("target", numbered("guess", i) + "xx");
+            codes[size_t(i)] = r.ok() ? "ok" : r.error().code;
+        });
+    for (auto& t : threads)
+        t.join();
+    int failed = 0, throttled = 0;
+    for (const auto& c : codes) {
+        failed += c == "login_failed";
+        throttled += c == "login_throttled";
+    }
+    EXPECT_EQ(failed, 3) << "only the free failures may be tried before the lock";
+    EXPECT_EQ(throttled, kGuesses - 3);
+    auto locked = logIn("target", "the-right-one");
+    ASSERT_FALSE(locked.ok());
+    EXPECT_EQ(locked.error().code, "login_throttled");
+    clockMs_ += 2001;
     EXPECT_TRUE(logIn("target", "the-right-one").ok());
 }
 

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <mutex>
+#include <vector>
+
 namespace backend::test {
 namespace {
 
@@ -98,6 +102,10 @@ TEST_F(HttpFront, MalformedAndOversizedRequestsGetJsonErrors) {
         {"too large", "/v1/classes/HiScore", std::string(4096, ' ') + "{}", 413,
          "payload_too_large"},
         {"no route", "/v1/nothing", "{}", 404, "no_route"},
+        // The answer's message names what the address held, which was not UTF-8.
+        {"class not UTF-8", "/v1/classes/%FF%FE", R"({"fields":{}})", 404, "unknown_class"},
+        {"count in a class not UTF-8", "/v1/classes/%C3/count",
+         R"({"field":"score","greaterThan":0})", 404, "unknown_class"},
     };
     for (const auto& c : cases) {
         auto r = http_->Post(c.path, withKey(), c.body, "application/json");
@@ -129,6 +137,28 @@ TEST_F(HttpFront, RequestRatesAreLimitedPerClientAddress) {
     auto health = http_->Get("/health");
     ASSERT_TRUE(health);
     EXPECT_EQ(health->status, 200);
+}
+
+TEST_F(HttpFront, AnAddressCannotWriteLinesOfItsOwnIntoTheLog) {
+    auto lines = std::make_shared<std::vector<std::string>>();
+    auto mutex = std::make_shared<std::mutex>();
+    ApiServerSettings api = testApiSettings();
+    api.requestLog = true;
+    api.log = [lines, mutex](eng::LogLevel, std::string_view text) {
+        std::lock_guard lock(*mutex);
+        lines->emplace_back(text);
+    };
+    start(api);
+    auto r =
+        http_->Get("/v1/classes/HiScore/x%0AINFO%20127.0.0.1%20GET%20/forged%20200%0D", withKey());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 404);
+    server_.reset(); // the request line is written after the answer: wait for it
+    std::lock_guard lock(*mutex);
+    ASSERT_EQ(lines->size(), 1u);
+    const std::string& line = lines->front();
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    EXPECT_NE(line.find("/v1/classes/HiScore/x\\x0AINFO"), std::string::npos) << line;
 }
 
 } // namespace

@@ -240,6 +240,45 @@ TEST_P(RecordsApi, BadRecordsAndQueriesGetTheServicesMessage) {
     }
 }
 
+TEST_P(RecordsApi, AFindByAnIdNoRecordCanHaveFindsNothing) {
+    const std::string id = create("kim", 300);
+    ASSERT_FALSE(id.empty());
+    const std::string ids[] = {
+        id + std::string(1, '\0') + "zz", // a database that ends text at NUL would see `id`
+        "\xff\xfe" + id,                  // not UTF-8, which PostgreSQL refuses outright
+        id + "-",
+        "",
+        std::string(65, 'a'),
+    };
+    for (const auto& other : ids) {
+        // The service itself: the game's client sends only UTF-8.
+        auto r =
+            server_->service().records().find(FindQuery("HiScore").whereEqualTo("objectId", other));
+        ASSERT_TRUE(r.ok()) << r.error().message;
+        EXPECT_TRUE(r.value().empty()) << "found " << r.value().front().text("objectId");
+    }
+    auto viaHttp = find(FindQuery("HiScore").whereEqualTo("objectId", ids[0]));
+    ASSERT_TRUE(viaHttp.ok()) << viaHttp.error().message;
+    EXPECT_TRUE(viaHttp.value().empty());
+    ASSERT_EQ(find(FindQuery("HiScore").whereEqualTo("objectId", id)).value().size(), 1u);
+}
+
+TEST_P(RecordsApi, TextThatIsNotUtf8IsRefusedByTheClientInsteadOfSent) {
+    const std::string bad = "\xff\xfe";
+    auto found = find(FindQuery("HiScore").whereEqualTo("objectId", bad));
+    ASSERT_FALSE(found.ok());
+    EXPECT_EQ(found.error().code, "invalid_text");
+    auto saved = save(hiScore(bad, 10));
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().code, "invalid_text");
+    auto user = await<Result<eng::net::User>>(
+        *client_, [&](auto done) { client_->logIn("name" + bad, "password123", done); });
+    ASSERT_FALSE(user.ok());
+    EXPECT_EQ(user.error().code, "invalid_text");
+    // The client still works afterwards.
+    EXPECT_FALSE(create("kim", 1).empty());
+}
+
 TEST_P(RecordsApi, ConditionsWithAnOrderAndCountsOnOtherFieldsUseTheDatabase) {
     create("kim", 300);
     create("kim", 100);

@@ -53,6 +53,19 @@ TEST(ServerOptions, TheApplicationKeyIsRequiredUnlessDevelopmentModeIsAskedFor) 
     auto file = parse({"--app-key-file", dir.file("key")});
     ASSERT_TRUE(file.ok()) << file.error().message;
     EXPECT_EQ(*file.value().api.appKey, "key-from-a-file-0123");
+    // Whichever of the two options the command line names wins over the environment.
+    auto fileOverEnv =
+        parse({"--app-key-file", dir.file("key")}, {{"PARTYLINE_APP_KEY", "old-env-key-0123"}});
+    ASSERT_TRUE(fileOverEnv.ok());
+    EXPECT_EQ(*fileOverEnv.value().api.appKey, "key-from-a-file-0123");
+    auto flagOverEnvFile =
+        parse({"--app-key", "flag-key-0123456789"}, {{"PARTYLINE_APP_KEY_FILE", dir.file("key")}});
+    ASSERT_TRUE(flagOverEnvFile.ok());
+    EXPECT_EQ(*flagOverEnvFile.value().api.appKey, "flag-key-0123456789");
+    auto envOverEnvFile = parse({}, {{"PARTYLINE_APP_KEY", "env-key-0123456789"},
+                                     {"PARTYLINE_APP_KEY_FILE", dir.file("key")}});
+    ASSERT_TRUE(envOverEnvFile.ok());
+    EXPECT_EQ(*envOverEnvFile.value().api.appKey, "env-key-0123456789");
 }
 
 TEST(ServerOptions, BadValuesNameTheOption) {
