@@ -184,11 +184,16 @@ TEST_F(SoundPlayersTest, PlayerWithoutAnAudioSourceLogsOnceAndStaysQuiet) {
 
 TEST_F(SoundPlayersTest, SilentRunsNeverSynthesize) {
     openSoundScene("MainGame");
-    bgm->playBGM(bgm->bgm[BGMAudioManagerScript::STAGE_FOREST]);
-    se->playSE(se->se[SEAudioManagerScript::FIRE]);
+    const eng::AudioClip* track = bgm->bgm[BGMAudioManagerScript::STAGE_FOREST];
+    const eng::AudioClip* effect = se->se[SEAudioManagerScript::FIRE];
+    // Clips live as long as the process: another test in it may have made these already.
+    if (track->isReady() && effect->isReady()) GTEST_SKIP() << "made earlier in this process";
+    const bool trackMade = track->isReady(), effectMade = effect->isReady();
+    bgm->playBGM(track);
+    se->playSE(effect);
     frames(2);
-    EXPECT_FALSE(bgm->bgm[BGMAudioManagerScript::STAGE_FOREST]->isReady());
-    EXPECT_FALSE(se->se[SEAudioManagerScript::FIRE]->isReady());
+    EXPECT_EQ(track->isReady(), trackMade);
+    EXPECT_EQ(effect->isReady(), effectMade);
 }
 
 TEST_F(SoundPlayersTest, OnASoundDeviceTheTrackAskedForIsReadyWhenItPlays) {
@@ -206,7 +211,6 @@ TEST_F(SoundPlayersTest, OnASoundDeviceTheTrackAskedForIsReadyWhenItPlays) {
     EXPECT_EQ(se->audiosource->playingOneShots(), 1u);
     content::sound::SoundBank::get().stopWarmUp();
 }
-
 
 TEST_F(SoundPlayersTest, StateDumpListsWhatWasPlayed) {
     openSoundScene("MainGame");

@@ -1,5 +1,6 @@
 #include "support/EngineFixture.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -17,6 +18,7 @@ void resetEngine(uint64_t seed) {
     eng::Input::reset();
     eng::Log::clearCapture();
     eng::Log::setEchoEnabled(false);
+    eng::Audio::clearPlayed();
     eng::Random::seed(seed);
     eng::Time::setTimeScale(1);
     GlobalController::restoreStartValues();
