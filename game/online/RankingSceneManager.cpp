@@ -120,8 +120,16 @@ RankingSceneManager::save(Record record) {
         slot->result.emplace(noService());
         return slot;
     }
-    client->save(std::move(record),
-                 [slot](Result<Record> r) { slot->result.emplace(std::move(r)); });
+    // The record the answer names is the device's from now on, also when the player has left
+    // the board before the answer came: its id and key are kept here, not by the waiting routine.
+    client->save(std::move(record), [slot, idKey = BoardIdPrefsKey(),
+                                     keyKey = BoardWriteKeyPrefsKey()](Result<Record> r) {
+        if (r.ok() && r.value().objectId && !r.value().objectId->empty()) {
+            if (r.value().writeKey) eng::Prefs::setString(keyKey, *r.value().writeKey);
+            eng::Prefs::setString(idKey, *r.value().objectId);
+        }
+        slot->result.emplace(std::move(r));
+    });
     return slot;
 }
 
@@ -425,8 +433,6 @@ eng::Routine RankingSceneManager::sendRoutine() {
         co_return;
     }
     _scoreRecord = outcome.value();
-    if (_scoreRecord->writeKey)
-        eng::Prefs::setString(BoardWriteKeyPrefsKey(), *_scoreRecord->writeKey);
     ObjectID(*_scoreRecord->objectId);
     setText(highScoreLabel, _lastScore->TextForDisplay());
     setFace(highScoreCharacterImage, faceFor(GlobalController::selectedplayerid));

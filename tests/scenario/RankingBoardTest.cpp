@@ -15,6 +15,7 @@
 #include "backend/EmbeddedBackendClient.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -29,6 +30,51 @@ struct Row {
     std::string no, name, score;
     bool face = false;
     bool operator==(const Row&) const = default;
+};
+
+/// The game's client with the answers to saves held back until release(): the player can leave
+/// the board while a save is under way.
+class HeldSaves : public eng::net::BackendClient {
+public:
+    explicit HeldSaves(std::unique_ptr<eng::net::BackendClient> inner) : inner_(std::move(inner)) {}
+
+    eng::net::CallId find(FindQuery q, FindCallback done) override {
+        return inner_->find(std::move(q), std::move(done));
+    }
+    eng::net::CallId count(eng::net::CountQuery q, CountCallback done) override {
+        return inner_->count(std::move(q), std::move(done));
+    }
+    eng::net::CallId save(Record r, SaveCallback done) override {
+        return inner_->save(std::move(r), [this, done](Result<Record> answer) {
+            held_.push_back([done, answer] { done(answer); });
+        });
+    }
+    eng::net::CallId signUp(std::string u, std::string p, UserCallback done) override {
+        return inner_->signUp(std::move(u), std::move(p), std::move(done));
+    }
+    eng::net::CallId logIn(std::string u, std::string p, UserCallback done) override {
+        return inner_->logIn(std::move(u), std::move(p), std::move(done));
+    }
+    eng::net::CallId logOut(DoneCallback done) override { return inner_->logOut(std::move(done)); }
+    std::optional<eng::net::User> currentUser() const override { return inner_->currentUser(); }
+    void poll() override { inner_->poll(); }
+    bool cancel(eng::net::CallId id) override { return inner_->cancel(id); }
+    size_t pendingCalls() const override { return inner_->pendingCalls() + held_.size(); }
+    void setTimeout(std::chrono::milliseconds t) override { inner_->setTimeout(t); }
+
+    /// Saves the service has answered whose answers are held back.
+    size_t held() const { return held_.size(); }
+    /// Hands the held answers to their callbacks.
+    void release() {
+        auto due = std::move(held_);
+        held_.clear();
+        for (auto& fn : due)
+            fn();
+    }
+
+private:
+    std::unique_ptr<eng::net::BackendClient> inner_;
+    std::vector<std::function<void()>> held_;
 };
 
 class RankingBoardTest : public test::HomeFixture {
@@ -105,6 +151,19 @@ protected:
         return out;
     }
     static std::string text(const eng::Ref<eng::Label>& l) { return l ? l->text : "<none>"; }
+
+    /// Puts a HeldSaves in front of a fresh client on this test's data folder.
+    HeldSaves& holdSaves() {
+        OnlineServices::setBackend(nullptr);
+        backend::EmbeddedClientSettings s;
+        s.dataDir = data.path();
+        s.passwordHashing = backend::PasswordHashing::TestOnlyFast;
+        auto held =
+            std::make_unique<HeldSaves>(std::make_unique<backend::EmbeddedBackendClient>(s));
+        HeldSaves& ref = *held;
+        installBackend(std::move(held));
+        return ref;
+    }
 };
 
 // A device that never sent: dashes for the own record, the top list, nothing around the player,
@@ -307,6 +366,37 @@ TEST_F(RankingBoardTest, AnUnreachableServiceShowsUnavailableRowsAndDoesNotRegis
     EXPECT_EQ(text(board.highComboLabel), "----");
     EXPECT_EQ(eng::Prefs::getString(kIdKey, ""), "recordThatWasMine");
     EXPECT_TRUE(eng::Log::containsFragment("the run was not registered"));
+}
+
+// The player leaves the result screen while the first send is still under way: the record the
+// service created is still the device's, so its id and key are kept for the next board.
+TEST_F(RankingBoardTest, ARecordCreatedAfterTheBoardClosedIsStillKept) {
+    HeldSaves& service = holdSaves();
+    afterRun(800);
+    openBoard();
+    ASSERT_TRUE(eng::UiSystem::tap("SendScore"));
+    ASSERT_TRUE(framesUntil([&] { return service.held() == 1; }));
+    ASSERT_TRUE(eng::UiSystem::tap("onHomePressed"));
+    frames(2);
+    ASSERT_TRUE(isOpen("CharacterSelect"));
+    ASSERT_FALSE(isOpen("Ranking"));
+    service.release();
+    frames(1);
+
+    const std::string id = eng::Prefs::getString(kIdKey, "");
+    ASSERT_FALSE(id.empty()) << "the new record's id was lost with the board";
+    EXPECT_FALSE(eng::Prefs::getString(kWriteKeyKey, "").empty());
+
+    // The next board finds the record as the device's own and does not make a second one.
+    afterRun(900);
+    RankingSceneManager& next = openBoard();
+    EXPECT_EQ(text(next.highScoreLabel), "800");
+    ASSERT_TRUE(eng::UiSystem::tap("SendScore"));
+    ASSERT_TRUE(framesUntil([&] { return service.held() == 1; }));
+    service.release();
+    ASSERT_TRUE(waitIdle(next));
+    EXPECT_EQ(eng::Prefs::getString(kIdKey, ""), id);
+    EXPECT_EQ(rows(next.scrollViewTopContent), (std::vector<Row>{{"1", "名無し", "900", true}}));
 }
 
 TEST_F(RankingBoardTest, TheCloseButtonLeavesTheResultScreen) {
