@@ -207,6 +207,10 @@ void RankingSceneManager::decideSend() {
             // A registered score that cannot be read cannot be compared: nothing to offer.
             eng::Log::warning("Ranking: the registered score cannot be compared; sending is off");
         }
+    } else if (ownLookupFailed_) {
+        // The device has a record the service could not show: a send would overwrite it unseen,
+        // also with a worse run.
+        eng::Log::warning("Ranking: the registered record could not be read; sending is off");
     } else {
         better = GlobalController::gettotalmileage != 0;
     }

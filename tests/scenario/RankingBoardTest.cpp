@@ -32,19 +32,33 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
-/// The game's client with the answers to saves held back until release(): the player can leave
-/// the board while a save is under way.
-class HeldSaves : public eng::net::BackendClient {
+/// The game's client with a service in the way: the answers to saves can be held back until
+/// release() (the player can leave the board while a save is under way), and the look-up of the
+/// device's own record can fail while everything else works.
+class ShakyService : public eng::net::BackendClient {
 public:
-    explicit HeldSaves(std::unique_ptr<eng::net::BackendClient> inner) : inner_(std::move(inner)) {}
+    explicit ShakyService(std::unique_ptr<eng::net::BackendClient> inner)
+        : inner_(std::move(inner)) {}
+
+    bool holdSaves = false;
+    bool failOwnLookups = false;
 
     eng::net::CallId find(FindQuery q, FindCallback done) override {
+        const bool own = !q.equalTo.empty() && q.equalTo.front().field == "objectId";
+        if (own && failOwnLookups) {
+            // Answered on the next poll, as a call that timed out.
+            failed_.push_back([done] {
+                done(eng::net::Error{0, "timeout", "The call timed out."});
+            });
+            return ++failedCalls_;
+        }
         return inner_->find(std::move(q), std::move(done));
     }
     eng::net::CallId count(eng::net::CountQuery q, CountCallback done) override {
         return inner_->count(std::move(q), std::move(done));
     }
     eng::net::CallId save(Record r, SaveCallback done) override {
+        if (!holdSaves) return inner_->save(std::move(r), std::move(done));
         return inner_->save(std::move(r), [this, done](Result<Record> answer) {
             held_.push_back([done, answer] { done(answer); });
         });
@@ -57,9 +71,17 @@ public:
     }
     eng::net::CallId logOut(DoneCallback done) override { return inner_->logOut(std::move(done)); }
     std::optional<eng::net::User> currentUser() const override { return inner_->currentUser(); }
-    void poll() override { inner_->poll(); }
+    void poll() override {
+        auto due = std::move(failed_);
+        failed_.clear();
+        for (auto& fn : due)
+            fn();
+        inner_->poll();
+    }
     bool cancel(eng::net::CallId id) override { return inner_->cancel(id); }
-    size_t pendingCalls() const override { return inner_->pendingCalls() + held_.size(); }
+    size_t pendingCalls() const override {
+        return inner_->pendingCalls() + held_.size() + failed_.size();
+    }
     void setTimeout(std::chrono::milliseconds t) override { inner_->setTimeout(t); }
 
     /// Saves the service has answered whose answers are held back.
@@ -74,7 +96,8 @@ public:
 
 private:
     std::unique_ptr<eng::net::BackendClient> inner_;
-    std::vector<std::function<void()>> held_;
+    std::vector<std::function<void()>> held_, failed_;
+    eng::net::CallId failedCalls_ = 1u << 30;
 };
 
 class RankingBoardTest : public test::HomeFixture {
@@ -152,16 +175,16 @@ protected:
     }
     static std::string text(const eng::Ref<eng::Label>& l) { return l ? l->text : "<none>"; }
 
-    /// Puts a HeldSaves in front of a fresh client on this test's data folder.
-    HeldSaves& holdSaves() {
+    /// Puts a ShakyService in front of a fresh client on this test's data folder.
+    ShakyService& shakyService() {
         OnlineServices::setBackend(nullptr);
         backend::EmbeddedClientSettings s;
         s.dataDir = data.path();
         s.passwordHashing = backend::PasswordHashing::TestOnlyFast;
-        auto held =
-            std::make_unique<HeldSaves>(std::make_unique<backend::EmbeddedBackendClient>(s));
-        HeldSaves& ref = *held;
-        installBackend(std::move(held));
+        auto shaky =
+            std::make_unique<ShakyService>(std::make_unique<backend::EmbeddedBackendClient>(s));
+        ShakyService& ref = *shaky;
+        installBackend(std::move(shaky));
         return ref;
     }
 };
@@ -346,8 +369,9 @@ TEST_F(RankingBoardTest, TheNeighbourWindowCentresOnThePlayersRank) {
     }
 }
 
-// Nothing listens at the service's address: both lists say so, the board does not hang, and a
-// send that fails twice leaves the board as it was.
+// Nothing listens at the service's address: both lists say so and the board does not hang. A
+// registered record that cannot be read is not offered for overwriting; a device that never sent
+// can send, and a send that fails twice leaves the board as it was.
 TEST_F(RankingBoardTest, AnUnreachableServiceShowsUnavailableRowsAndDoesNotRegister) {
     installBackend(unreachableBackend());
     eng::Prefs::setString(kIdKey, "recordThatWasMine");
@@ -359,19 +383,27 @@ TEST_F(RankingBoardTest, AnUnreachableServiceShowsUnavailableRowsAndDoesNotRegis
     EXPECT_EQ(rows(board.scrollViewMyRankContent),
               (std::vector<Row>{{"", "RankingUnavailableNode", ""}}));
     EXPECT_TRUE(eng::Log::contains("データ取得 : 0件"));
+    EXPECT_FALSE(interactable("SendScore")) << "the stored record is unknown";
+    EXPECT_EQ(eng::Prefs::getString(kIdKey, ""), "recordThatWasMine");
+
+    eng::Prefs::deleteKey(kIdKey);
+    RankingSceneManager& fresh = openBoard();
+    EXPECT_EQ(rows(fresh.scrollViewTopContent),
+              (std::vector<Row>{{"", "RankingUnavailableNode", ""}}));
     ASSERT_TRUE(interactable("SendScore"));
     ASSERT_TRUE(eng::UiSystem::tap("SendScore"));
-    ASSERT_TRUE(waitIdle(board));
-    EXPECT_EQ(text(board.highScoreLabel), "-----") << "not shown as registered";
-    EXPECT_EQ(text(board.highComboLabel), "----");
-    EXPECT_EQ(eng::Prefs::getString(kIdKey, ""), "recordThatWasMine");
+    ASSERT_TRUE(waitIdle(fresh));
+    EXPECT_EQ(text(fresh.highScoreLabel), "-----") << "not shown as registered";
+    EXPECT_EQ(text(fresh.highComboLabel), "----");
+    EXPECT_FALSE(eng::Prefs::has(kIdKey));
     EXPECT_TRUE(eng::Log::containsFragment("the run was not registered"));
 }
 
 // The player leaves the result screen while the first send is still under way: the record the
 // service created is still the device's, so its id and key are kept for the next board.
 TEST_F(RankingBoardTest, ARecordCreatedAfterTheBoardClosedIsStillKept) {
-    HeldSaves& service = holdSaves();
+    ShakyService& service = shakyService();
+    service.holdSaves = true;
     afterRun(800);
     openBoard();
     ASSERT_TRUE(eng::UiSystem::tap("SendScore"));
@@ -397,6 +429,28 @@ TEST_F(RankingBoardTest, ARecordCreatedAfterTheBoardClosedIsStillKept) {
     ASSERT_TRUE(waitIdle(next));
     EXPECT_EQ(eng::Prefs::getString(kIdKey, ""), id);
     EXPECT_EQ(rows(next.scrollViewTopContent), (std::vector<Row>{{"1", "名無し", "900", true}}));
+}
+
+// The device's record cannot be looked up for a moment: what it holds is unknown, so no run is
+// offered in its place (sending would overwrite a better registered record with a worse one).
+TEST_F(RankingBoardTest, AnOwnRecordThatCouldNotBeReadIsNotOverwritten) {
+    Record mine = seed("Me", 5000, 5, 4, 2);
+    eng::Prefs::setString(kIdKey, *mine.objectId);
+    ShakyService& service = shakyService();
+    service.failOwnLookups = true;
+    afterRun(300);
+    RankingSceneManager& board = openBoard();
+    EXPECT_EQ(text(board.highScoreLabel), "-----");
+    EXPECT_EQ(rows(board.scrollViewTopContent), (std::vector<Row>{{"1", "Me", "5000", true}}));
+    EXPECT_EQ(rows(board.scrollViewMyRankContent),
+              (std::vector<Row>{{"", "RankingUnavailableNode", ""}}));
+    EXPECT_FALSE(interactable("SendScore"));
+
+    service.failOwnLookups = false;
+    afterRun(300);
+    RankingSceneManager& next = openBoard();
+    EXPECT_EQ(text(next.highScoreLabel), "5000") << "the registered record is untouched";
+    EXPECT_FALSE(interactable("SendScore"));
 }
 
 TEST_F(RankingBoardTest, TheCloseButtonLeavesTheResultScreen) {
