@@ -10,6 +10,9 @@
 #include "game/online/ScoreFormat.h"
 #include "game/state/GlobalController.h"
 
+#include <algorithm>
+#include <cstdint>
+
 using eng::net::Error;
 using eng::net::FindQuery;
 using eng::net::Record;
@@ -334,7 +337,9 @@ void RankingSceneManager::fetchRank() {
             if (me) me->rankFailed_ = true;
             return;
         }
-        if (me) me->currentRank = int32_t(r.value() + 1);
+        // Whatever the service counts, the rank is a 32-bit number from 1 up.
+        const int64_t ahead = std::clamp<int64_t>(r.value(), 0, INT32_MAX - 1);
+        if (me) me->currentRank = int32_t(ahead + 1);
         eng::Log::info("周囲ランキング：件数取得成功:" + std::to_string(r.value()));
     });
 }

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -42,6 +43,8 @@ public:
 
     bool holdSaves = false;
     bool failOwnLookups = false;
+    /// Every count answers this number (none: the service's own count).
+    std::optional<int64_t> countAnswer;
 
     eng::net::CallId find(FindQuery q, FindCallback done) override {
         const bool own = !q.equalTo.empty() && q.equalTo.front().field == "objectId";
@@ -55,7 +58,9 @@ public:
         return inner_->find(std::move(q), std::move(done));
     }
     eng::net::CallId count(eng::net::CountQuery q, CountCallback done) override {
-        return inner_->count(std::move(q), std::move(done));
+        if (!countAnswer) return inner_->count(std::move(q), std::move(done));
+        failed_.push_back([done, n = *countAnswer] { done(n); });
+        return ++failedCalls_;
     }
     eng::net::CallId save(Record r, SaveCallback done) override {
         if (!holdSaves) return inner_->save(std::move(r), std::move(done));
@@ -96,6 +101,7 @@ public:
 
 private:
     std::unique_ptr<eng::net::BackendClient> inner_;
+    // Answers made up here, delivered on the next poll.
     std::vector<std::function<void()>> held_, failed_;
     eng::net::CallId failedCalls_ = 1u << 30;
 };
@@ -451,6 +457,30 @@ TEST_F(RankingBoardTest, AnOwnRecordThatCouldNotBeReadIsNotOverwritten) {
     RankingSceneManager& next = openBoard();
     EXPECT_EQ(text(next.highScoreLabel), "5000") << "the registered record is untouched";
     EXPECT_FALSE(interactable("SendScore"));
+}
+
+// Counts no real board has (negative, or beyond any 32-bit rank) still give a rank from 1 up and
+// a window that starts at rank 1 or later.
+TEST_F(RankingBoardTest, AnyCountTheServiceAnswersGivesARankFromOne) {
+    Record mine = seed("Me", 700);
+    eng::Prefs::setString(kIdKey, *mine.objectId);
+    ShakyService& service = shakyService();
+    struct Case {
+        int64_t count;
+        int32_t rank;
+    };
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    for (const Case& c :
+         {Case{-3, 1}, Case{int64_t(top), top}, Case{std::numeric_limits<int64_t>::max(), top}}) {
+        SCOPED_TRACE(c.count);
+        eng::Log::clearCapture();
+        service.countAnswer = c.count;
+        afterRun(100);
+        RankingSceneManager& board = openBoard();
+        EXPECT_EQ(board.currentRank, c.rank);
+        EXPECT_TRUE(eng::Log::contains("current:" + std::to_string(c.rank) +
+                                       " numSkip:" + std::to_string(std::max(0, c.rank - 6))));
+    }
 }
 
 TEST_F(RankingBoardTest, TheCloseButtonLeavesTheResultScreen) {
