@@ -73,7 +73,11 @@ void startServices() {
     b.serviceAddress = eng::Settings::getString(kServiceAddress);
     b.appKey = eng::Settings::getString(kAppKey);
     b.dataDir = eng::FileArea::directory();
-    b.timeout = std::chrono::seconds(std::max<int64_t>(1, eng::Settings::getInt(kTimeoutSeconds)));
+    // Beyond a day a limit means "wait": larger counts would overflow the clock and fail every
+    // call at once.
+    constexpr int64_t kLongestTimeout = 24 * 60 * 60;
+    b.timeout = std::chrono::seconds(
+        std::clamp<int64_t>(eng::Settings::getInt(kTimeoutSeconds), 1, kLongestTimeout));
     OnlineServices::setBackend(backend::BackendClientFactory::create(b));
     startAds();
 }

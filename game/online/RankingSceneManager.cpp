@@ -10,6 +10,9 @@
 #include "game/online/ScoreFormat.h"
 #include "game/state/GlobalController.h"
 
+#include <algorithm>
+#include <cstdint>
+
 using eng::net::Error;
 using eng::net::FindQuery;
 using eng::net::Record;
@@ -120,8 +123,16 @@ RankingSceneManager::save(Record record) {
         slot->result.emplace(noService());
         return slot;
     }
-    client->save(std::move(record),
-                 [slot](Result<Record> r) { slot->result.emplace(std::move(r)); });
+    // The record the answer names is the device's from now on, also when the player has left
+    // the board before the answer came: its id and key are kept here, not by the waiting routine.
+    client->save(std::move(record), [slot, idKey = BoardIdPrefsKey(),
+                                     keyKey = BoardWriteKeyPrefsKey()](Result<Record> r) {
+        if (r.ok() && r.value().objectId && !r.value().objectId->empty()) {
+            if (r.value().writeKey) eng::Prefs::setString(keyKey, *r.value().writeKey);
+            eng::Prefs::setString(idKey, *r.value().objectId);
+        }
+        slot->result.emplace(std::move(r));
+    });
     return slot;
 }
 
@@ -199,6 +210,10 @@ void RankingSceneManager::decideSend() {
             // A registered score that cannot be read cannot be compared: nothing to offer.
             eng::Log::warning("Ranking: the registered score cannot be compared; sending is off");
         }
+    } else if (ownLookupFailed_) {
+        // The device has a record the service could not show: a send would overwrite it unseen,
+        // also with a worse run.
+        eng::Log::warning("Ranking: the registered record could not be read; sending is off");
     } else {
         better = GlobalController::gettotalmileage != 0;
     }
@@ -322,7 +337,9 @@ void RankingSceneManager::fetchRank() {
             if (me) me->rankFailed_ = true;
             return;
         }
-        if (me) me->currentRank = int32_t(r.value() + 1);
+        // Whatever the service counts, the rank is a 32-bit number from 1 up.
+        const int64_t ahead = std::clamp<int64_t>(r.value(), 0, INT32_MAX - 1);
+        if (me) me->currentRank = int32_t(ahead + 1);
         eng::Log::info("周囲ランキング：件数取得成功:" + std::to_string(r.value()));
     });
 }
@@ -425,8 +442,6 @@ eng::Routine RankingSceneManager::sendRoutine() {
         co_return;
     }
     _scoreRecord = outcome.value();
-    if (_scoreRecord->writeKey)
-        eng::Prefs::setString(BoardWriteKeyPrefsKey(), *_scoreRecord->writeKey);
     ObjectID(*_scoreRecord->objectId);
     setText(highScoreLabel, _lastScore->TextForDisplay());
     setFace(highScoreCharacterImage, faceFor(GlobalController::selectedplayerid));

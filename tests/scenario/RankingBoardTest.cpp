@@ -15,6 +15,8 @@
 #include "backend/EmbeddedBackendClient.h"
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -29,6 +31,79 @@ struct Row {
     std::string no, name, score;
     bool face = false;
     bool operator==(const Row&) const = default;
+};
+
+/// The game's client with a service in the way: the answers to saves can be held back until
+/// release() (the player can leave the board while a save is under way), and the look-up of the
+/// device's own record can fail while everything else works.
+class ShakyService : public eng::net::BackendClient {
+public:
+    explicit ShakyService(std::unique_ptr<eng::net::BackendClient> inner)
+        : inner_(std::move(inner)) {}
+
+    bool holdSaves = false;
+    bool failOwnLookups = false;
+    /// Every count answers this number (none: the service's own count).
+    std::optional<int64_t> countAnswer;
+
+    eng::net::CallId find(FindQuery q, FindCallback done) override {
+        const bool own = !q.equalTo.empty() && q.equalTo.front().field == "objectId";
+        if (own && failOwnLookups) {
+            // Answered on the next poll, as a call that timed out.
+            failed_.push_back([done] {
+                done(eng::net::Error{0, "timeout", "The call timed out."});
+            });
+            return ++failedCalls_;
+        }
+        return inner_->find(std::move(q), std::move(done));
+    }
+    eng::net::CallId count(eng::net::CountQuery q, CountCallback done) override {
+        if (!countAnswer) return inner_->count(std::move(q), std::move(done));
+        failed_.push_back([done, n = *countAnswer] { done(n); });
+        return ++failedCalls_;
+    }
+    eng::net::CallId save(Record r, SaveCallback done) override {
+        if (!holdSaves) return inner_->save(std::move(r), std::move(done));
+        return inner_->save(std::move(r), [this, done](Result<Record> answer) {
+            held_.push_back([done, answer] { done(answer); });
+        });
+    }
+    eng::net::CallId signUp(std::string u, std::string p, UserCallback done) override {
+        return inner_->signUp(std::move(u), std::move(p), std::move(done));
+    }
+    eng::net::CallId logIn(std::string u, std::string p, UserCallback done) override {
+        return inner_->logIn(std::move(u), std::move(p), std::move(done));
+    }
+    eng::net::CallId logOut(DoneCallback done) override { return inner_->logOut(std::move(done)); }
+    std::optional<eng::net::User> currentUser() const override { return inner_->currentUser(); }
+    void poll() override {
+        auto due = std::move(failed_);
+        failed_.clear();
+        for (auto& fn : due)
+            fn();
+        inner_->poll();
+    }
+    bool cancel(eng::net::CallId id) override { return inner_->cancel(id); }
+    size_t pendingCalls() const override {
+        return inner_->pendingCalls() + held_.size() + failed_.size();
+    }
+    void setTimeout(std::chrono::milliseconds t) override { inner_->setTimeout(t); }
+
+    /// Saves the service has answered whose answers are held back.
+    size_t held() const { return held_.size(); }
+    /// Hands the held answers to their callbacks.
+    void release() {
+        auto due = std::move(held_);
+        held_.clear();
+        for (auto& fn : due)
+            fn();
+    }
+
+private:
+    std::unique_ptr<eng::net::BackendClient> inner_;
+    // Answers made up here, delivered on the next poll.
+    std::vector<std::function<void()>> held_, failed_;
+    eng::net::CallId failedCalls_ = 1u << 30;
 };
 
 class RankingBoardTest : public test::HomeFixture {
@@ -105,6 +180,19 @@ protected:
         return out;
     }
     static std::string text(const eng::Ref<eng::Label>& l) { return l ? l->text : "<none>"; }
+
+    /// Puts a ShakyService in front of a fresh client on this test's data folder.
+    ShakyService& shakyService() {
+        OnlineServices::setBackend(nullptr);
+        backend::EmbeddedClientSettings s;
+        s.dataDir = data.path();
+        s.passwordHashing = backend::PasswordHashing::TestOnlyFast;
+        auto shaky =
+            std::make_unique<ShakyService>(std::make_unique<backend::EmbeddedBackendClient>(s));
+        ShakyService& ref = *shaky;
+        installBackend(std::move(shaky));
+        return ref;
+    }
 };
 
 // A device that never sent: dashes for the own record, the top list, nothing around the player,
@@ -287,8 +375,9 @@ TEST_F(RankingBoardTest, TheNeighbourWindowCentresOnThePlayersRank) {
     }
 }
 
-// Nothing listens at the service's address: both lists say so, the board does not hang, and a
-// send that fails twice leaves the board as it was.
+// Nothing listens at the service's address: both lists say so and the board does not hang. A
+// registered record that cannot be read is not offered for overwriting; a device that never sent
+// can send, and a send that fails twice leaves the board as it was.
 TEST_F(RankingBoardTest, AnUnreachableServiceShowsUnavailableRowsAndDoesNotRegister) {
     installBackend(unreachableBackend());
     eng::Prefs::setString(kIdKey, "recordThatWasMine");
@@ -300,13 +389,98 @@ TEST_F(RankingBoardTest, AnUnreachableServiceShowsUnavailableRowsAndDoesNotRegis
     EXPECT_EQ(rows(board.scrollViewMyRankContent),
               (std::vector<Row>{{"", "RankingUnavailableNode", ""}}));
     EXPECT_TRUE(eng::Log::contains("データ取得 : 0件"));
+    EXPECT_FALSE(interactable("SendScore")) << "the stored record is unknown";
+    EXPECT_EQ(eng::Prefs::getString(kIdKey, ""), "recordThatWasMine");
+
+    eng::Prefs::deleteKey(kIdKey);
+    RankingSceneManager& fresh = openBoard();
+    EXPECT_EQ(rows(fresh.scrollViewTopContent),
+              (std::vector<Row>{{"", "RankingUnavailableNode", ""}}));
     ASSERT_TRUE(interactable("SendScore"));
     ASSERT_TRUE(eng::UiSystem::tap("SendScore"));
-    ASSERT_TRUE(waitIdle(board));
-    EXPECT_EQ(text(board.highScoreLabel), "-----") << "not shown as registered";
-    EXPECT_EQ(text(board.highComboLabel), "----");
-    EXPECT_EQ(eng::Prefs::getString(kIdKey, ""), "recordThatWasMine");
+    ASSERT_TRUE(waitIdle(fresh));
+    EXPECT_EQ(text(fresh.highScoreLabel), "-----") << "not shown as registered";
+    EXPECT_EQ(text(fresh.highComboLabel), "----");
+    EXPECT_FALSE(eng::Prefs::has(kIdKey));
     EXPECT_TRUE(eng::Log::containsFragment("the run was not registered"));
+}
+
+// The player leaves the result screen while the first send is still under way: the record the
+// service created is still the device's, so its id and key are kept for the next board.
+TEST_F(RankingBoardTest, ARecordCreatedAfterTheBoardClosedIsStillKept) {
+    ShakyService& service = shakyService();
+    service.holdSaves = true;
+    afterRun(800);
+    openBoard();
+    ASSERT_TRUE(eng::UiSystem::tap("SendScore"));
+    ASSERT_TRUE(framesUntil([&] { return service.held() == 1; }));
+    ASSERT_TRUE(eng::UiSystem::tap("onHomePressed"));
+    frames(2);
+    ASSERT_TRUE(isOpen("CharacterSelect"));
+    ASSERT_FALSE(isOpen("Ranking"));
+    service.release();
+    frames(1);
+
+    const std::string id = eng::Prefs::getString(kIdKey, "");
+    ASSERT_FALSE(id.empty()) << "the new record's id was lost with the board";
+    EXPECT_FALSE(eng::Prefs::getString(kWriteKeyKey, "").empty());
+
+    // The next board finds the record as the device's own and does not make a second one.
+    afterRun(900);
+    RankingSceneManager& next = openBoard();
+    EXPECT_EQ(text(next.highScoreLabel), "800");
+    ASSERT_TRUE(eng::UiSystem::tap("SendScore"));
+    ASSERT_TRUE(framesUntil([&] { return service.held() == 1; }));
+    service.release();
+    ASSERT_TRUE(waitIdle(next));
+    EXPECT_EQ(eng::Prefs::getString(kIdKey, ""), id);
+    EXPECT_EQ(rows(next.scrollViewTopContent), (std::vector<Row>{{"1", "名無し", "900", true}}));
+}
+
+// The device's record cannot be looked up for a moment: what it holds is unknown, so no run is
+// offered in its place (sending would overwrite a better registered record with a worse one).
+TEST_F(RankingBoardTest, AnOwnRecordThatCouldNotBeReadIsNotOverwritten) {
+    Record mine = seed("Me", 5000, 5, 4, 2);
+    eng::Prefs::setString(kIdKey, *mine.objectId);
+    ShakyService& service = shakyService();
+    service.failOwnLookups = true;
+    afterRun(300);
+    RankingSceneManager& board = openBoard();
+    EXPECT_EQ(text(board.highScoreLabel), "-----");
+    EXPECT_EQ(rows(board.scrollViewTopContent), (std::vector<Row>{{"1", "Me", "5000", true}}));
+    EXPECT_EQ(rows(board.scrollViewMyRankContent),
+              (std::vector<Row>{{"", "RankingUnavailableNode", ""}}));
+    EXPECT_FALSE(interactable("SendScore"));
+
+    service.failOwnLookups = false;
+    afterRun(300);
+    RankingSceneManager& next = openBoard();
+    EXPECT_EQ(text(next.highScoreLabel), "5000") << "the registered record is untouched";
+    EXPECT_FALSE(interactable("SendScore"));
+}
+
+// Counts no real board has (negative, or beyond any 32-bit rank) still give a rank from 1 up and
+// a window that starts at rank 1 or later.
+TEST_F(RankingBoardTest, AnyCountTheServiceAnswersGivesARankFromOne) {
+    Record mine = seed("Me", 700);
+    eng::Prefs::setString(kIdKey, *mine.objectId);
+    ShakyService& service = shakyService();
+    struct Case {
+        int64_t count;
+        int32_t rank;
+    };
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    for (const Case& c :
+         {Case{-3, 1}, Case{int64_t(top), top}, Case{std::numeric_limits<int64_t>::max(), top}}) {
+        SCOPED_TRACE(c.count);
+        eng::Log::clearCapture();
+        service.countAnswer = c.count;
+        afterRun(100);
+        RankingSceneManager& board = openBoard();
+        EXPECT_EQ(board.currentRank, c.rank);
+        EXPECT_TRUE(eng::Log::contains("current:" + std::to_string(c.rank) +
+                                       " numSkip:" + std::to_string(std::max(0, c.rank - 6))));
+    }
 }
 
 TEST_F(RankingBoardTest, TheCloseButtonLeavesTheResultScreen) {
