@@ -35,11 +35,7 @@ void SkeletonAnimation::draw(DrawList& list) {
     player_.ensurePosed();
     vertices_.clear();
     indices_.clear();
-    // The list moves what is added by the object's draw shift: cull against the view as seen
-    // from before that move.
-    Bounds view = list.view();
-    view.min -= list.shift();
-    view.max -= list.shift();
+    const Bounds view = list.viewBeforeShift();
     player_.appendMesh(transform().worldMatrix(), Color{1, 1, 1, 1}, vertices_, indices_, &view);
     list.add(sortKey(), vertices_.data(), uint32_t(vertices_.size()), indices_.data(),
              uint32_t(indices_.size()));

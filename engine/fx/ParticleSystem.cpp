@@ -314,13 +314,9 @@ void ParticleSystem::draw(DrawList& list) {
     // Particles off screen cost vertices only; their reach is the mesh's largest extent.
     float reach = std::max({std::fabs(mesh.bounds.min.x), std::fabs(mesh.bounds.min.y),
                             std::fabs(mesh.bounds.max.x), std::fabs(mesh.bounds.max.y)});
-    // Local particles move with the object's draw shift (world ones do not, see below): cull
-    // them against the view as seen from before that move.
-    Bounds view = list.view();
-    if (settings_.space == SimulationSpace::Local) {
-        view.min -= list.shift();
-        view.max -= list.shift();
-    }
+    // Local particles move with the object's draw shift, world ones do not (see below).
+    const Bounds view =
+        settings_.space == SimulationSpace::Local ? list.viewBeforeShift() : list.view();
     Affine base = settings_.space == SimulationSpace::Local ? emitterMatrix() : Affine{};
     vertices_.clear();
     indices_.clear();

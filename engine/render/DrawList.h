@@ -64,10 +64,13 @@ public:
     /// The visible part of the list's space; everything is visible until the renderer says.
     const Bounds& view() const { return view_; }
     void setView(Bounds b) { view_ = b; }
+    /// The visible area in the coordinates drawables place things in, before the shift moves
+    /// them: what to cull against.
+    Bounds viewBeforeShift() const { return {view_.min - shift_, view_.max - shift_}; }
     /// Whether a box in the list's units, before the shift, overlaps the visible area.
     bool visible(const Bounds& b) const {
-        return b.max.x + shift_.x >= view_.min.x && b.min.x + shift_.x <= view_.max.x &&
-               b.max.y + shift_.y >= view_.min.y && b.min.y + shift_.y <= view_.max.y;
+        const Bounds v = viewBeforeShift();
+        return b.max.x >= v.min.x && b.min.x <= v.max.x && b.max.y >= v.min.y && b.min.y <= v.max.y;
     }
     /// Moves everything added from now on (the draw shift of the object being drawn, see
     /// GameObject::setDrawShift). Drawables that place things in the world on their own, such as
