@@ -132,6 +132,8 @@ bool Prefs::has(const std::string& key) {
 
 bool Prefs::setString(const std::string& key, const std::string& value) {
     Store& s = ensureLoaded();
+    // Every write is flushed to disk; one that would store what is there already is skipped.
+    if (auto it = s.values.find(key); it != s.values.end() && it->second == value) return true;
     auto values = s.values;
     values[key] = value;
     return writeOut(s, values);

@@ -50,6 +50,20 @@ TEST(Prefs, ValuesSurviveARestart) {
     EXPECT_TRUE(Prefs::has("board_HiScore_objectId"));
 }
 
+// Each change is an atomic write flushed to disk; storing the value a key already holds writes
+// nothing (the file is not replaced), a new value does.
+TEST(Prefs, StoringTheValueAlreadyThereWritesNothing) {
+    testsupport::TempDataDir dir;
+    ASSERT_TRUE(Prefs::setString("board_HiScore_objectId", "a1B2c3"));
+    // A marker only a rewrite would drop.
+    writeText(Prefs::filePath(), readText(Prefs::filePath()) + " ");
+    ASSERT_TRUE(Prefs::setString("board_HiScore_objectId", "a1B2c3"));
+    EXPECT_EQ(readText(Prefs::filePath()).back(), ' ') << "the file was not rewritten";
+    ASSERT_TRUE(Prefs::setString("board_HiScore_objectId", "d4E5f6"));
+    EXPECT_NE(readText(Prefs::filePath()).back(), ' ');
+    EXPECT_EQ(Prefs::getString("board_HiScore_objectId"), "d4E5f6");
+}
+
 TEST(Prefs, DeleteAllForgetsEverything) {
     testsupport::TempDataDir dir;
     ASSERT_TRUE(Prefs::setString("a", "1"));
