@@ -49,6 +49,9 @@ bool boot(const BootOptions& options, std::string* error) {
     registerLayers();
     registerAllModules();
     online::startServices();
+    // Headless runs are deterministic: the board's answers arrive on frames fixed by the inputs.
+    if (options.headless)
+        if (auto* b = OnlineServices::backend()) b->setLockstep(true);
     autoplay::enable(options.autoplay);
     if (options.autoplay) autoplay::prepareRun();
     return true;
