@@ -48,7 +48,8 @@ bool boot(const BootOptions& options, std::string* error) {
     if (!settingsPath.empty() && !eng::Settings::loadFile(settingsPath, error)) return false;
     registerLayers();
     registerAllModules();
-    online::startServices();
+    if (options.makeBackend) OnlineServices::setBackend(options.makeBackend());
+    online::startAds();
     autoplay::enable(options.autoplay);
     if (options.autoplay) autoplay::prepareRun();
     return true;
