@@ -113,7 +113,7 @@ std::string dumpStateJson() {
     // The run scene's party, slot by slot (oldest member first, the leader last).
     auto party = nlohmann::ordered_json::array();
     if (active && active->name() == "MainGame") {
-        eng::GameObject* obj = active->find("PartyController");
+        eng::GameObject* obj = active->find(object::PartyController);
         auto* pc = obj ? obj->getComponent<PartyController>() : nullptr;
         if (pc)
             for (int i = 0;
