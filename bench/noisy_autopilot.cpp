@@ -17,11 +17,13 @@
 // cleared map) and of the wall time a run took.
 #include "content/Game.h"
 #include "content/autoplay/Autopilot.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Settings.h"
+#include "game/party/PartyController.h"
 #include "game/state/GlobalController.h"
 
 #include <algorithm>
@@ -70,7 +72,7 @@ void bootOnce() {
     (void)booted;
 }
 
-enum class End { Cleared, Lost, Capped };
+enum class End { Cleared, Fell, Hit, Capped };
 
 struct RunResult {
     End end = End::Capped;
@@ -113,7 +115,12 @@ RunResult playMap(int map, uint64_t seed, float sigma) {
     RunResult r;
     app.setStopCondition([&r] {
         if (GC::nowgamemode == GC::MODE_GAME_STAGECLEAR) r.end = End::Cleared;
-        if (GC::nowgamemode == GC::MODE_GAME_GAMEOVER) r.end = End::Lost;
+        if (GC::nowgamemode == GC::MODE_GAME_GAMEOVER) {
+            // A fall ends the run with the party still there; the last hit empties it.
+            eng::GameObject* o = eng::GameObject::find("PartyController");
+            PartyController* party = o ? o->getComponent<PartyController>() : nullptr;
+            r.end = party && party->nowplayercnt > 0 ? End::Fell : End::Hit;
+        }
         return r.end != End::Capped;
     });
     auto t0 = Clock::now();
@@ -175,7 +182,7 @@ int main(int argc, char** argv) {
 
     std::printf("noisy autopilot: %d seeds per row\n", seeds);
     std::printf("%-4s %-9s %-8s %-26s %-20s %s\n", "map", "sigma_ms", "cleared",
-                "mileage min/med/max", "wall_ms min/med/max", "seeds (+ cleared)");
+                "mileage min/med/max", "wall_ms min/med/max", "seeds (+ cleared, f fell, x hit)");
     bool capped = false;
     for (int map : maps) {
         for (int sigma : sigmas) {
@@ -186,7 +193,10 @@ int main(int argc, char** argv) {
             for (int s = firstSeed; s < firstSeed + seeds; ++s) {
                 RunResult r = playMap(map, uint64_t(s), float(sigma) / 1000.0f);
                 if (r.end == End::Cleared) ++cleared;
-                ends += r.end == End::Cleared ? '+' : r.end == End::Lost ? '.' : '?';
+                ends += r.end == End::Cleared ? '+'
+                        : r.end == End::Fell  ? 'f'
+                        : r.end == End::Hit   ? 'x'
+                                              : '?';
                 if (r.end == End::Capped) {
                     std::fprintf(stderr,
                                  "map %d sigma %d seed %d: neither cleared nor lost in %lld "
