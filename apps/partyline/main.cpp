@@ -1,4 +1,5 @@
 // partyline: the game. Flags only; the game itself lives in content/ and game/.
+#include "BackendChoice.h"
 #include "Options.h"
 #include "content/Game.h"
 #include "engine/core/Log.h"
@@ -92,8 +93,10 @@ int main(int argc, char** argv) {
     content::BootOptions boot;
     boot.headless = options->headless;
     boot.autoplay = options->autoplay;
+    boot.saveDemo = options->saveDemo;
     boot.dataDir = options->dataDir;
     boot.settingsPath = options->settingsPath;
+    boot.makeBackend = partyline::chooseBackend;
 
     if (!content::boot(boot, &error)) return fail(error);
 
