@@ -141,7 +141,7 @@ TEST_F(HomeScreenshotsTest, TheBoardAtItsLargestValues) {
     ASSERT_TRUE(framesUntil([] {
         eng::GameObject* o = eng::GameObject::find("RankingSceneManager");
         auto* b = o ? o->getComponent<RankingSceneManager>() : nullptr;
-        return b && b->started && !b->isBusy();
+        return b && b->hasStarted() && !b->isBusy();
     }));
     frames(30);
     shoot("board_largest_values.png");
