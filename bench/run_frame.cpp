@@ -11,12 +11,14 @@
 // b2World::Step of the run's world, from Box2D's own profile), steps_per_frame (50 Hz physics
 // under 60 Hz frames), frame_per_step (frame_us / box2d_step_us: the target is at most 2),
 // engine_us (frame_us minus the Box2D part of it).
+#include "apps/partyline/BackendChoice.h"
 #include "content/Game.h"
 #include "content/autoplay/Autopilot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/NativeAccess.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/App.h"
 #include "engine/platform/InputScript.h"
@@ -57,6 +59,7 @@ void bootOnce() {
         o.headless = true;
         o.autoplay = true;
         o.dataDir = tempDir();
+        o.makeBackend = partyline::chooseBackend;
         std::string error;
         if (!content::boot(o, &error)) {
             std::fprintf(stderr, "boot failed: %s\n", error.c_str());
@@ -188,7 +191,8 @@ void BM_Frame(benchmark::State& state) {
             if (after && after == scene && after->physics().stepCount() > before) {
                 uint64_t n = after->physics().stepCount() - before;
                 steps += int64_t(n);
-                box2dSeconds += double(n) * after->physics().native()->GetProfile().step * 1e-3;
+                box2dSeconds +=
+                    double(n) * eng::nativeWorld(after->physics())->GetProfile().step * 1e-3;
             }
             frameSeconds += dt;
             if (!more) break;

@@ -1,4 +1,5 @@
 #include "game/party/PlayerControllerParent.h"
+#include "game/Names.h"
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Log.h"
@@ -10,12 +11,13 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Input.h"
-#include "game/home/SEAudioManagerScript.h"
 #include "game/party/PartyController.h"
 #include "game/party/PartyLookup.h"
+#include "game/sound/SEAudioManagerScript.h"
 #include "game/state/GlobalController.h"
 #include "game/world/EnemyController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,7 +28,8 @@ void PlayerControllerParent::awake() {
     temporaryobj = party::findSceneObject(*this, "TemporaryObject");
     rb = gameObject().getComponent<eng::Rigidbody2D>();
     if (!rb) party::reportMissing(*this, "Rigidbody2D");
-    partycontroller = party::findSceneComponent<PartyController>(*this, "PartyController");
+    partycontroller =
+        party::findSceneComponent<PartyController>(*this, names::object::PartyController);
 
     attackcollider = party::findChildObject(*this, "AttackCollider");
     if (attackcollider) attackcollider->setActive(false);
@@ -46,7 +49,7 @@ void PlayerControllerParent::awake() {
     isdamage = false;
     invincibleremain = 0;
 
-    seaudio = party::findSceneComponent<SEAudioManagerScript>(*this, "SEAudioManager");
+    seaudio = party::findSceneComponent<SEAudioManagerScript>(*this, names::object::SEAudioManager);
     cvcamera = party::findSceneComponent<eng::VirtualCamera>(*this, "CM vcam1");
 
     oldrunposx = 0;
@@ -67,6 +70,7 @@ void PlayerControllerParent::update() {
         GlobalController::nowgamemode != GlobalController::MODE_GAME_PLAYING)
         return;
 
+    trackJumpTiming();
     if (isplayable) {
         if (eng::Input::keyDown(eng::Key::M)) Attack();
         if (eng::Input::keyDown(eng::Key::N)) Jump();
@@ -90,6 +94,7 @@ void PlayerControllerParent::fixedUpdate() {
 void PlayerControllerParent::setPlayable(bool playable) {
     isplayable = playable;
     jumpposqueue.clear();
+    jumpBuffer_ = 0;
 }
 
 void PlayerControllerParent::setJumpQueue(float pos) {
@@ -101,11 +106,36 @@ void PlayerControllerParent::setJumpQueue(float pos) {
 
 void PlayerControllerParent::Jump() {
     if (eng::Time::timeScale() == 0) return;
-    // Already falling off an edge without a jump: no jump at all until the next landing.
-    if (jumpcnt == 0 && rb && !rb->isTouching(filter2d) && rb->velocity().y < -1) return;
+    // Already falling off an edge without a jump, past the grace time: no jump until the next
+    // landing, which takes this press if it comes soon enough.
+    if (jumpcnt == 0 && rb && !rb->isTouching(filter2d) && rb->velocity().y < -1 &&
+        sinceGrounded_ > JUMP_GRACE_TIME) {
+        jumpBuffer_ = JUMP_BUFFER_TIME;
+        return;
+    }
+    // Both jumps used: kept for the landing. The followers still get the position now.
+    if (jumpcnt > MAXJUMPCNT - 1) jumpBuffer_ = JUMP_BUFFER_TIME;
+    takeJump();
+}
+
+void PlayerControllerParent::takeJump() {
     JumpAction();
-    // Also when both jumps were used: the followers still get the position.
     if (partycontroller) partycontroller->setJumpPos(transform().position().x);
+}
+
+void PlayerControllerParent::trackJumpTiming() {
+    if (eng::Time::timeScale() == 0) return;
+    bool grounded = rb && rb->isTouching(filter2d);
+    float dt = eng::Time::deltaTime();
+    sinceGrounded_ = grounded ? 0.0f : sinceGrounded_ + dt;
+    if (jumpBuffer_ <= 0 || !isplayable) return;
+    if (grounded && jumpcnt == 0) {
+        // Landed with a press kept: the jump the player asked for, now from the floor.
+        jumpBuffer_ = 0;
+        takeJump();
+        return;
+    }
+    jumpBuffer_ = std::max(0.0f, jumpBuffer_ - dt);
 }
 
 void PlayerControllerParent::JumpAction() {
@@ -155,7 +185,7 @@ void PlayerControllerParent::clearJumpCount() {
 }
 
 void PlayerControllerParent::onCollisionEnter(const eng::Collision2D& collision) {
-    if (!collision.other || !collision.other->compareTag("Floor")) return;
+    if (!collision.other || !collision.other->compareTag(names::tag::Floor)) return;
     if (rb && rb->isTouching(filter2d)) {
         jumpcnt = 0;
         playSE(SEAudioManagerScript::LANDING);
@@ -286,7 +316,7 @@ void PlayerControllerParent::attackComplete(eng::TrackEntry* /*entry*/) {
 
 void PlayerControllerParent::onTriggerEnter(eng::GameObject& other) {
     if (!isplayable) return;
-    if (other.compareTag("Enemy") || other.compareTag("Obstacle")) {
+    if (other.compareTag(names::tag::Enemy) || other.compareTag(names::tag::Obstacle)) {
         if (invincibleremain > 0) return;
         if (auto* enemy = other.getComponent<EnemyController>()) {
             eng::Vec3 mid =
@@ -301,18 +331,18 @@ void PlayerControllerParent::onTriggerEnter(eng::GameObject& other) {
         }
         return;
     }
-    if (other.compareTag("GoalGate")) {
+    if (other.compareTag(names::tag::GoalGate)) {
         stageClear();
         return;
     }
-    if (other.compareTag("MagicalStone")) {
+    if (other.compareTag(names::tag::MagicalStone)) {
         if (partycontroller) partycontroller->addRandomMember();
     }
 }
 
 void PlayerControllerParent::damage() {
-    gameObject().setTag("UnTouchObject");
-    gameObject().setLayer("UnTouchObject");
+    gameObject().setTag(names::tag::UnTouchObject);
+    gameObject().setLayer(names::layer::UnTouchObject);
     if (GlobalController::viberation) GlobalController::setVibration(0);
     playDamageSE(SEAudioManagerScript::DAMAGE3);
     setPlayable(false);
