@@ -19,6 +19,12 @@ seconds="${WRK_SECONDS:-15}"
 start_server "$port" "$work/wrk.sqlite" "$work/server.log" ${SERVER_FLAGS:-}
 "$loadgen_bin" seed --url "http://127.0.0.1:$port" --key "$APP_KEY" \
     --records "${RECORDS:-10000}" --connections 16 >/dev/null
+# The board reads its own record by objectId: take one seeded record's id.
+OWN_ID="$(curl -s -X POST -H "X-Partyline-App-Key: $APP_KEY" -H 'Content-Type: application/json' \
+    -d '{"where":[],"limit":1,"skip":0}' "http://127.0.0.1:$port/v1/classes/HiScore/find" |
+    sed -n 's/.*"objectId":"\([^"]*\)".*/\1/p')"
+[ -n "$OWN_ID" ] || { echo "no seeded record found" >&2; exit 1; }
+export OWN_ID
 
 to_us() { # wrk prints 123.00us / 1.23ms / 1.00s
     awk -v v="$1" 'BEGIN {

@@ -12,6 +12,7 @@ struct Options {
     bool autoplay = false;
     bool help = false;
     bool listSettings = false;
+    bool reportFirstFrame = false;
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string scene;
