@@ -14,6 +14,7 @@
 //
 //   bench_run_frame                          all of it, 3 repetitions, min / median / max
 //   bench_run_frame --benchmark_filter=Replay
+#include "apps/partyline/BackendChoice.h"
 #include "content/Game.h"
 #include "content/autoplay/Autopilot.h"
 #include "engine/audio/Audio.h"
@@ -76,6 +77,7 @@ void bootOnce() {
         o.headless = true;
         o.autoplay = true;
         o.dataDir = tempDir();
+        o.makeBackend = partyline::chooseBackend;
         std::string error;
         if (!content::boot(o, &error)) {
             std::fprintf(stderr, "boot failed: %s\n", error.c_str());
