@@ -22,6 +22,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/NativeAccess.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Input.h"
@@ -197,7 +198,8 @@ void BM_Replay(benchmark::State& state) {
             if (after && after == scene && after->physics().stepCount() > before) {
                 const uint64_t n = after->physics().stepCount() - before;
                 steps += int64_t(n);
-                box2dSeconds += double(n) * after->physics().native()->GetProfile().step * 1e-3;
+                box2dSeconds +=
+                    double(n) * eng::nativeWorld(after->physics())->GetProfile().step * 1e-3;
             }
             if (!more) break;
         }
