@@ -435,9 +435,7 @@ std::unique_ptr<Board> openBoard(size_t n) {
     api.ratePerSecond = 0;
     api.requestLog = false;
     // One connection for the whole run, idle while Redis loads and the SQL side runs.
-    api.keepAliveMaxRequests = size_t(1) << 30;
-    api.keepAliveTimeout = std::chrono::hours(1);
-    api.readTimeout = std::chrono::hours(1);
+    api.headTimeout = std::chrono::hours(1);
     b->api = std::make_unique<backend::ApiServer>(*b->service, api);
     std::string error;
     if (!b->api->start(&error)) throw std::runtime_error(error);
