@@ -41,6 +41,7 @@
 #include "game/run/TextLayerController.h"
 #include "game/state/GlobalController.h"
 #include "game/world/ObjectPoolController.h"
+#include "game/state/GameText.h"
 
 #include <cmath>
 #include <string>
@@ -215,5 +216,8 @@ void defineMainGameSettings() {
 } // namespace content
 
 PARTYLINE_CONTENT_MODULE(MainGameScene, 500) {
-    eng::SceneManager::registerScene("MainGame", buildMainGame);
+    eng::SceneManager::registerScene("MainGame", [](eng::Scene& s) {
+        buildMainGame(s);
+        gametext::localizeScene(s);
+    });
 }

@@ -13,6 +13,7 @@
 #include "game/run/MagicalPowerFlashController.h"
 #include "game/run/MainGameController.h"
 #include "game/run/MainGameSettingPanelController.h"
+#include "game/state/GameText.h"
 #include "game/run/MapNameTextController.h"
 #include "game/run/MileageTextController.h"
 #include "game/run/PauseButtonController.h"
@@ -84,6 +85,9 @@ void wirePause(const content::hud::RunHud& hud, const content::hud::PausePanel& 
     panel.audioButton->addListener([settings] { settings->onAudioButtonPressed(); });
     panel.seButton->addListener([settings] { settings->onSeButtonPressed(); });
     panel.vibrationButton->addListener([settings] { settings->onVibrationButtonPressed(); });
+    settings->languagecaption = panel.languageCaption;
+    panel.languageCaption->text = gametext::otherLanguageName();
+    panel.languageButton->addListener([settings] { settings->onLanguageButtonPressed(); });
     panel.retryButton->addListener([settings] { settings->onRetryButtonPressed(); });
     panel.homeButton->addListener([settings] { settings->onReturnToHomeButtonPressed(); });
 }

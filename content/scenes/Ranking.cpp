@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/VerticalLayout.h"
 #include "game/online/RankingSceneManager.h"
+#include "game/state/GameText.h"
 
 namespace content {
 
@@ -171,7 +172,10 @@ void buildRanking(eng::Scene& scene) {
 } // namespace
 
 PARTYLINE_CONTENT_MODULE(RankingScene, 500) {
-    eng::SceneManager::registerScene("Ranking", buildRanking);
+    eng::SceneManager::registerScene("Ranking", [](eng::Scene& s) {
+        buildRanking(s);
+        gametext::localizeScene(s);
+    });
 }
 
 } // namespace content

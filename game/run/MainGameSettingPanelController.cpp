@@ -6,6 +6,8 @@
 #include "engine/ui/Image.h"
 #include "game/home/BGMAudioManagerScript.h"
 #include "game/home/SEAudioManagerScript.h"
+#include "engine/ui/Label.h"
+#include "game/state/GameText.h"
 #include "game/state/GlobalController.h"
 
 using GC = GlobalController;
@@ -39,6 +41,7 @@ void MainGameSettingPanelController::InitializeSettingPanel() {
     if (SEAudioManagerScript* s = seaudio.get())
         showSwitch(SeImage, s->getVolume() != 0, SeOnImage, SeOffImage);
     showSwitch(VibrationImage, GC::viberation, VibrationOnImage, VibrationOffImage);
+    if (eng::Label* l = languagecaption.get()) l->text = gametext::otherLanguageName();
 }
 
 void MainGameSettingPanelController::onAudioButtonPressed() {
@@ -59,6 +62,12 @@ void MainGameSettingPanelController::onVibrationButtonPressed() {
     // Switching on gives a taste of it.
     if (GC::viberation) GC::setVibration(0);
     GC::saveGameData();
+}
+
+void MainGameSettingPanelController::onLanguageButtonPressed() {
+    // Saves too; every label of the run that knows its words follows on the next frame.
+    gametext::switchLanguage();
+    if (eng::Label* l = languagecaption.get()) l->text = gametext::otherLanguageName();
 }
 
 void MainGameSettingPanelController::onRetryButtonPressed() {
