@@ -1,4 +1,5 @@
 // partyline: the game. Flags only; the game itself lives in content/ and game/.
+#include "BackendChoice.h"
 #include "Options.h"
 #include "content/Game.h"
 #include "engine/core/Log.h"
@@ -58,8 +59,10 @@ int main(int argc, char** argv) {
     content::BootOptions boot;
     boot.headless = options->headless;
     boot.autoplay = options->autoplay;
+    boot.saveDemo = options->saveDemo;
     boot.dataDir = options->dataDir;
     boot.settingsPath = options->settingsPath;
+    boot.makeBackend = partyline::chooseBackend;
 
     std::optional<eng::InputScript> script;
     if (!options->inputPath.empty()) {
