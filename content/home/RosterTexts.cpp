@@ -100,7 +100,8 @@ std::string promotionHeadline(int lang, int charanum) {
     const std::string name = charanum >= 0 && charanum < kCharacters
                                  ? std::string(kCharacterNames[size_t(charanum)])
                                  : std::string();
-    return gametext::fill(gametext::tr("「{0}」が仲間になるよ！", GlobalController::LANG(lang)), name);
+    return gametext::fill(gametext::tr("「{0}」が仲間になるよ！", GlobalController::LANG(lang)),
+                          name);
 }
 
 std::string promotionBody(int lang, int charanum) {

@@ -39,9 +39,9 @@
 #include "game/run/TextLayerController.h"
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
+#include "game/state/GameText.h"
 #include "game/state/GlobalController.h"
 #include "game/world/ObjectPoolController.h"
-#include "game/state/GameText.h"
 
 #include <cmath>
 #include <string>

@@ -11,12 +11,12 @@
 #include "game/run/MagicalPowerFlashController.h"
 #include "game/run/MainGameController.h"
 #include "game/run/MainGameSettingPanelController.h"
-#include "game/state/GameText.h"
 #include "game/run/MapNameTextController.h"
 #include "game/run/MileageTextController.h"
 #include "game/run/PauseButtonController.h"
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
+#include "game/state/GameText.h"
 
 namespace content {
 

@@ -123,14 +123,16 @@ void buildRanking(eng::Scene& scene) {
         eng::UiKit::element(scene, p, "CaptionCrown", {0.5f, 0}, {-430, -50}, {110, 96});
     crown->gameObject().addComponent<eng::Image>(homeart::crownIcon())->raycastTarget = false;
 
-    eng::Button* close = eng::UiKit::button(scene, p, "OnCloseButtonClick", "×", {1, 0}, {-22, 22},
+    // On the panel's corner, clear of the name field's caption below it.
+    eng::Button* close = eng::UiKit::button(scene, p, "OnCloseButtonClick", "×", {1, 0}, {-14, -34},
                                             {120, 120}, eng::ButtonStyle::Danger);
     ui::bind(*close, board, &RankingSceneManager::OnCloseButtonClick);
     board->closeButton = close;
 
     small(scene, p, "ScoreHeader", "スコア", {300, 78}, {230, 40});
-    small(scene, p, "ComboHeader", "コンボ", {568, 78}, {80, 40});
-    small(scene, p, "KnockoutHeader", "撃破", {648, 78}, {80, 40});
+    // Inset from their columns so that two wide headers never read as one word.
+    small(scene, p, "ComboHeader", "コンボ", {571, 78}, {74, 40})->shrinkToFit = true;
+    small(scene, p, "KnockoutHeader", "撃破", {651, 78}, {74, 40})->shrinkToFit = true;
     ScoreLine now = scoreLine(scene, p, "今回", "NowScore", "nowScoreCharacterImage", "scoreLabel",
                               "comboLabel", "knockoutLabel", 118, eng::palette::Primary);
     ScoreLine best =

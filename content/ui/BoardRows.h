@@ -11,7 +11,9 @@ inline constexpr const char* kUnavailableRow = "RankingUnavailableNode";
 
 /// Height of every row, canvas pixels; the lists' header columns line up with these widths.
 inline constexpr float kRowHeight = 66;
-inline constexpr float kColumnRank = 78, kColumnFace = 62, kColumnName = 200, kColumnScore = 110,
-                       kColumnCombo = 60, kColumnKnockout = 60;
+// The combo and knock-out columns are as wide as their headers need, so the headers never
+// shrink to an unreadable size.
+inline constexpr float kColumnRank = 78, kColumnFace = 62, kColumnName = 168, kColumnScore = 110,
+                       kColumnCombo = 76, kColumnKnockout = 76;
 
 } // namespace content::ui

@@ -1,7 +1,7 @@
 // Device services the game asks of the phone or desktop it runs on: a short vibration, opening
-// a web address in the browser and the languages the user prefers. The platform layer installs the real services at start-up;
-// until then (and in tests and headless runs) the device reports that it cannot vibrate and opens
-// nothing.
+// a web address in the browser and the languages the user prefers. The platform layer installs the
+// real services at start-up; until then (and in tests and headless runs) the device reports that it
+// cannot vibrate and opens nothing.
 #pragma once
 
 #include <functional>

@@ -269,7 +269,8 @@ eng::GameObject* RankingSceneManager::fillList(eng::RectTransform* content,
             continue;
         }
         auto score = _board->BuildScore(rec.text(COLUMN_SCORE));
-        node->setRow(n, rec.text(COLUMN_NAME), score ? score->TextForDisplay() : gametext::tr(kUnreadable),
+        node->setRow(n, rec.text(COLUMN_NAME),
+                     score ? score->TextForDisplay() : gametext::tr(kUnreadable),
                      faceFor(rec.text(COLUMN_CHARACTER_ID)), rec.text(COLUMN_COMBO),
                      rec.text(COLUMN_KNOCKOUT));
         const bool mine = ownId && rec.objectId && *rec.objectId == *ownId;

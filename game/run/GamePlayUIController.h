@@ -35,6 +35,9 @@ public:
     /// Shows the stars won in this run.
     void refleshGetPointStar();
 
+    /// The LANG the banner was written in (-1: not yet).
+    int32_t bannerlang = -1;
+
     /// The banner text for `stage` reached for the `clearCount`-th time in this run, in the
     /// player's language.
     std::string mapNameText(GlobalController::STAGE stage, int32_t clearCount) const;

@@ -50,7 +50,7 @@ constexpr Entry kTable[] = {
     {"ゴールまで", "To goal"},
     {"きょり (m)", "Distance (m)"},
     {"＜クエスト＞", "Quest: "},
-    {"コンボ", "COMBO"},
+    {"コンボ", "Combo"},
     {"マジカル", "Magic"},
     {"マジカル!", "Magic!"},
     {"２だんジャンプ ＋ アタックで\nスタート！", "Double jump + attack\nto start!"},
@@ -70,7 +70,8 @@ constexpr Entry kTable[] = {
     {"リザルト", "Results"},
     {"今回のポイントスター", "Stars this run"},
     {"ポイントスター合計", "Total stars"},
-    {"動画を見ると、今回のスターを\nもう一度もらえる！", "Watch a video to get\nthis run's stars again!"},
+    {"動画を見ると、今回のスターを\nもう一度もらえる！",
+     "Watch a video to get\nthis run's stars again!"},
     {"動画を見る", "Watch video"},
     {"広告", "AD"},
     {"あと{0}秒で報酬ゲット！", "Reward in {0} s!"},
@@ -79,8 +80,8 @@ constexpr Entry kTable[] = {
     // Ranking board
     {"ハイスコア", "High Scores"},
     {"{0}ランキング", "{0}"},
-    {"スコア", "SCORE"},
-    {"撃破", "K.O."},
+    {"スコア", "Score"},
+    {"撃破", "KOs"},
     {"今回", "This run"},
     {"自己ベスト", "Your best"},
     {"ランキングに登録する名前", "Your name on the board"},
@@ -176,9 +177,9 @@ void switchLanguage() {
     GlobalController::langsetting = GlobalController::langsetting == GlobalController::ENGLISH
                                         ? GlobalController::JAPANESE
                                         : GlobalController::ENGLISH;
-    eng::Log::info(std::string("language: ") +
-                   (GlobalController::langsetting == GlobalController::ENGLISH ? "English"
-                                                                                : "Japanese"));
+    eng::Log::info(
+        std::string("language: ") +
+        (GlobalController::langsetting == GlobalController::ENGLISH ? "English" : "Japanese"));
     GlobalController::saveGameData();
 }
 
@@ -189,9 +190,12 @@ void localizeTree(eng::GameObject& root) {
         l->key = text;
         l->apply();
     };
-    if (auto* l = root.getComponent<eng::Label>()) attach(root, l->text);
-    else if (auto* f = root.getComponent<eng::InputField>()) attach(root, f->placeholder);
-    else if (auto* t = root.getComponent<eng::TextMesh>()) attach(root, t->text);
+    if (auto* l = root.getComponent<eng::Label>())
+        attach(root, l->text);
+    else if (auto* f = root.getComponent<eng::InputField>())
+        attach(root, f->placeholder);
+    else if (auto* t = root.getComponent<eng::TextMesh>())
+        attach(root, t->text);
     for (const auto& child : root.children())
         localizeTree(*child);
 }

@@ -84,8 +84,8 @@ std::vector<Shown> shownTexts() {
     return out;
 }
 
-/// Why a label does not fit its box at 1280x720, or nothing. Fitting by shrinking is fine down to
-/// two thirds of the label's size; below that the words turn unreadably small.
+/// Why a label does not fit its box at 1280x720, or nothing. Fitting by shrinking is fine while
+/// the words stay readable: 20 canvas pixels, about 13 pixels on a 720-line screen.
 std::optional<std::string> misfit(const eng::Label& l) {
     auto* rt = l.gameObject().getComponent<eng::RectTransform>();
     if (!rt) return std::nullopt;
@@ -95,8 +95,8 @@ std::optional<std::string> misfit(const eng::Label& l) {
     if (size.x <= 0 || size.y <= 0) return std::nullopt;
     const float k = std::min(r.w / size.x, r.h / size.y);
     std::ostringstream why;
-    if (l.shrinkToFit && k < 0.66f)
-        why << "shrinks to " << int(k * 100) << "% (" << r.w << "x" << r.h << " for " << size.x
+    if (l.shrinkToFit && k < 1 && l.fontSize * k < 20)
+        why << "shrinks to " << l.fontSize * k << " px (" << r.w << "x" << r.h << " for " << size.x
             << "x" << size.y << ")";
     else if (!l.shrinkToFit && !l.wrap && size.x > r.w * 1.03f)
         why << "overflows its width (" << r.w << " for " << size.x << ")";
@@ -238,8 +238,8 @@ TEST_F(LanguageTest, EveryScreenReadsInEitherLanguageAndFits) {
         ASSERT_TRUE(framesUntil([] { return textOf("Debug_Text") != ""; }));
         ASSERT_TRUE(eng::UiSystem::typeText("UserName", ""));
         check("login");
-        ASSERT_TRUE(eng::UiSystem::typeText("UserName", std::string("runner_") +
-                                                            languageName(lang)));
+        ASSERT_TRUE(
+            eng::UiSystem::typeText("UserName", std::string("runner_") + languageName(lang)));
         ASSERT_TRUE(eng::UiSystem::typeText("PassWord", "secret-pass-1"));
         ASSERT_TRUE(eng::UiSystem::tap("Signin"));
         ASSERT_TRUE(framesUntil([] { return textOf("Debug_Text") != "" && !isOpen("x"); }));
@@ -269,7 +269,9 @@ TEST_F(LanguageTest, TheSwitchesTurnTheHomeScreenAndTheRunAroundAndBackAndSaveTh
             EXPECT_FALSE(hasJapanese(s.text)) << s.path << ": " << s.text;
         }
     EXPECT_EQ(textOf("onLanguageButtonPressedCaption"), "日本語");
-    EXPECT_EQ(textOf("charadetailtext"), "Unlock a new character for 2000 point stars!");
+    EXPECT_EQ(textOf("charadetailtext"), "Unlock a new character for " +
+                                             std::to_string(home().getNeedOpenCharaStar()) +
+                                             " point stars!");
 
     // Saved at once: the next start reads English.
     GC::langsetting = GC::JAPANESE;
@@ -297,8 +299,7 @@ TEST_F(LanguageTest, TheSwitchesTurnTheHomeScreenAndTheRunAroundAndBackAndSaveTh
         if (s.text != "日本語") {
             EXPECT_FALSE(hasJapanese(s.text)) << s.path << ": " << s.text;
         }
-    EXPECT_EQ(textOf("questtext"),
-              "Quest: " + GC::questdetail[GC::ENGLISH][size_t(GC::questnum)]);
+    EXPECT_EQ(textOf("questtext"), "Quest: " + GC::questdetail[GC::ENGLISH][size_t(GC::questnum)]);
     ASSERT_TRUE(eng::UiSystem::tap("onLanguageButtonPressed"));
     frames(2);
     EXPECT_EQ(localizedTexts(), run);
