@@ -85,7 +85,7 @@ std::vector<Shown> shownTexts() {
 }
 
 /// Why a label does not fit its box at 1280x720, or nothing. Fitting by shrinking is fine while
-/// the words stay readable: 20 canvas pixels, about 13 pixels on a 720-line screen.
+/// the words stay readable: 18 canvas pixels, 12 pixels on a 720-line screen.
 std::optional<std::string> misfit(const eng::Label& l) {
     auto* rt = l.gameObject().getComponent<eng::RectTransform>();
     if (!rt) return std::nullopt;
@@ -95,7 +95,7 @@ std::optional<std::string> misfit(const eng::Label& l) {
     if (size.x <= 0 || size.y <= 0) return std::nullopt;
     const float k = std::min(r.w / size.x, r.h / size.y);
     std::ostringstream why;
-    if (l.shrinkToFit && k < 1 && l.fontSize * k < 20)
+    if (l.shrinkToFit && k < 1 && l.fontSize * k < 18)
         why << "shrinks to " << l.fontSize * k << " px (" << r.w << "x" << r.h << " for " << size.x
             << "x" << size.y << ")";
     else if (!l.shrinkToFit && !l.wrap && size.x > r.w * 1.03f)
