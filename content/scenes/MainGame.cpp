@@ -8,6 +8,7 @@
 #include "content/Registry.h"
 #include "content/Tuning.h"
 #include "content/autoplay/Autopilot.h"
+#include "game/run/RunCapsuleRecorder.h"
 #include "content/sound/SoundBank.h"
 #include "content/ui/HudArt.h"
 #include "content/ui/RunHud.h"
@@ -218,6 +219,8 @@ void defineMainGameSettings() {
 
 PARTYLINE_CONTENT_MODULE(MainGameScene, 500) {
     eng::SceneManager::registerScene("MainGame", [](eng::Scene& s) {
+        // Before anything of the scene draws on the random source: a new run gets its own.
+        RunCapsuleRecorder::beginRunScene();
         buildMainGame(s);
         gametext::localizeScene(s);
     });
