@@ -179,7 +179,8 @@ int main(int argc, char** argv) {
     j["characterid"] = GC::selectedplayerid;
     j["frames"] = ended ? *ended : app.frameIndex();
     j["ended"] = ended.has_value() && *ended == capsule->frames;
-    j["digest_ok"] = ended.has_value() && RunCapsuleRecorder::replayEndDigest() == capsule->endDigest;
+    j["digest_ok"] =
+        ended.has_value() && RunCapsuleRecorder::replayEndDigest() == capsule->endDigest;
     std::cout << j.dump() << std::endl;
     content::shutdown();
     return 0;

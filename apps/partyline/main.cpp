@@ -162,10 +162,13 @@ int main(int argc, char** argv) {
     if (!options->capsulePath.empty()) {
         const std::vector<uint8_t>* capsule = RunCapsuleRecorder::lastCapsule();
         std::ofstream f(options->capsulePath, std::ios::trunc | std::ios::binary);
-        if (capsule) f.write(reinterpret_cast<const char*>(capsule->data()), std::streamsize(capsule->size()));
+        if (capsule)
+            f.write(reinterpret_cast<const char*>(capsule->data()),
+                    std::streamsize(capsule->size()));
         if (!capsule || !f) {
             std::fprintf(stderr, "partyline: %s '%s'\n",
-                         capsule ? "could not write the capsule to" : "no run ended, no capsule for",
+                         capsule ? "could not write the capsule to"
+                                 : "no run ended, no capsule for",
                          options->capsulePath.c_str());
             code = 1;
         }

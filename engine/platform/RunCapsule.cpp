@@ -137,14 +137,14 @@ std::optional<RunCapsule> RunCapsule::decode(const std::vector<uint8_t>& bytes,
         if (error) *error = "malformed: " + why;
         return std::nullopt;
     };
-    if (bytes.size() > kMaxBytes) return fail("larger than " + std::to_string(kMaxBytes) + " bytes");
+    if (bytes.size() > kMaxBytes)
+        return fail("larger than " + std::to_string(kMaxBytes) + " bytes");
     if (bytes.size() < 5 || std::memcmp(bytes.data(), kMagic, 4) != 0)
         return fail("not a run capsule");
     if (bytes[4] != kFormat) return fail("capsule format " + std::to_string(bytes[4]));
     std::vector<uint8_t> plain;
     std::string why;
-    if (!Deflate::decompress(std::span<const uint8_t>(bytes).subspan(5), plain, &why,
-                             kMaxInflated))
+    if (!Deflate::decompress(std::span<const uint8_t>(bytes).subspan(5), plain, &why, kMaxInflated))
         return fail("compression: " + why);
 
     Reader r(plain);
@@ -189,8 +189,7 @@ std::optional<RunCapsule> RunCapsule::decode(const std::vector<uint8_t>& bytes,
             if (!r.text(e.name, kMaxNameBytes) || !Input::keyFromName(e.name))
                 return fail("a key the game has no name for");
         } else if (e.kind == CapsuleEvent::Kind::Tap) {
-            if (!r.text(e.name, kMaxNameBytes) || !plausibleName(e.name))
-                return fail("tap name");
+            if (!r.text(e.name, kMaxNameBytes) || !plausibleName(e.name)) return fail("tap name");
         }
         c.events.push_back(std::move(e));
     }

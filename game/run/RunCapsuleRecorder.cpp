@@ -18,10 +18,10 @@ using GC = GlobalController;
 
 struct Recorder {
     bool demo = false;
-    bool active = false;        // a run is being recorded
-    int64_t firstFrame = 0;     // the app frame of the run's first frame
-    eng::RunCapsule capsule;    // the run so far
-    std::vector<uint8_t> last;  // the last finished run's capsule
+    bool active = false;       // a run is being recorded
+    int64_t firstFrame = 0;    // the app frame of the run's first frame
+    eng::RunCapsule capsule;   // the run so far
+    std::vector<uint8_t> last; // the last finished run's capsule
     bool haveLast = false;
     std::optional<eng::RunCapsule> toReplay;
     bool replaying = false;
@@ -124,8 +124,8 @@ void beginRunScene() {
     if (r.toReplay) {
         const eng::RunCapsule& c = *r.toReplay;
         eng::Random::seed(c.seed);
-        if (app) app->restoreClock(c.startTime, c.startFrameCount, c.startTimeScale,
-                                   c.startAccumulator);
+        if (app)
+            app->restoreClock(c.startTime, c.startFrameCount, c.startTimeScale, c.startAccumulator);
         r.replaying = true;
         r.active = false;
         r.firstFrame = app ? app->nextFrameIndex() : 0;

@@ -1,7 +1,7 @@
 // The capsule format: what the game writes reads back whole; anything else is refused with a
 // reason, within bounds, whatever it claims.
-#include "engine/platform/Deflate.h"
 #include "engine/platform/RunCapsule.h"
+#include "engine/platform/Deflate.h"
 
 #include <gtest/gtest.h>
 
@@ -87,9 +87,9 @@ TEST(RunCapsule, AnythingTheGameCouldNotHaveWrittenIsRefusedWithAReason) {
         {"larger than any capsule", huge, "larger than"},
         {"inflates to more than any capsule", bomb, "compression"},
         {"a billion frames", wrap({}), "version"},
-        {"an input after the end",
-         with([](RunCapsule& c) { c.events.push_back({3600, CapsuleEvent::Kind::Key, "N"}); })
-             .encode(),
+        {"an input after the end", with([](RunCapsule& c) {
+                                       c.events.push_back({3600, CapsuleEvent::Kind::Key, "N"});
+                                   }).encode(),
          "after the run's end"},
         {"a key with no name", {}, ""},
     };
@@ -97,27 +97,29 @@ TEST(RunCapsule, AnythingTheGameCouldNotHaveWrittenIsRefusedWithAReason) {
     {
         RunCapsule c = sample();
         std::vector<uint8_t> plain(c.version.begin(), c.version.end());
-        plain.push_back(0);                        // flags
-        plain.insert(plain.end(), 8, 0);           // seed
-        plain.insert(plain.end(), 8, 0);           // start time 0.0
-        plain.push_back(0);                        // start frame
-        plain.insert(plain.end(), 8, 0);           // accumulator
+        plain.push_back(0);              // flags
+        plain.insert(plain.end(), 8, 0); // seed
+        plain.insert(plain.end(), 8, 0); // start time 0.0
+        plain.push_back(0);              // start frame
+        plain.insert(plain.end(), 8, 0); // accumulator
         uint32_t one = std::bit_cast<uint32_t>(1.0f);
         for (int i = 0; i < 8; ++i)
             plain.push_back(i < 4 ? uint8_t(one >> (8 * i)) : 0);
         plain.push_back(0); // no state
         std::vector<uint8_t> billion = plain;
-        billion.push_back(0);                                    // no events
-        for (uint8_t b : {0x80, 0x94, 0xeb, 0xdc, 0x03}) billion.push_back(b); // 10^9 frames
+        billion.push_back(0); // no events
+        for (uint8_t b : {0x80, 0x94, 0xeb, 0xdc, 0x03})
+            billion.push_back(b); // 10^9 frames
         billion.insert(billion.end(), 8, 0);
         cases[5].bytes = wrap(billion);
         cases[5].reason = "run length";
         std::vector<uint8_t> badKey = plain;
-        badKey.push_back(1);                   // one event
-        badKey.push_back(0);                   // at frame 0
-        badKey.push_back(0);                   // a key
-        badKey.push_back(5);                   // named
-        for (char ch : std::string("WARP!")) badKey.push_back(uint8_t(ch));
+        badKey.push_back(1); // one event
+        badKey.push_back(0); // at frame 0
+        badKey.push_back(0); // a key
+        badKey.push_back(5); // named
+        for (char ch : std::string("WARP!"))
+            badKey.push_back(uint8_t(ch));
         badKey.push_back(10);
         badKey.insert(badKey.end(), 8, 0);
         cases[7].bytes = wrap(badKey);

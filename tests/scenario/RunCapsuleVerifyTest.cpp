@@ -60,8 +60,8 @@ PlayedRun playerRun(const testsupport::TempDataDir& dir, int seed, int rhythm) {
     std::string capsule = dir.file("run" + std::to_string(seed) + ".cap");
     testsupport::TempDataDir data;
     test::GameRun run = test::runGame({"--headless", "--data-dir", data.path(), "--seed",
-                                       std::to_string(seed), "--input", inputs, "--frames",
-                                       "3200", "--capsule", capsule, "--dump-state", "-"});
+                                       std::to_string(seed), "--input", inputs, "--frames", "3200",
+                                       "--capsule", capsule, "--dump-state", "-"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     PlayedRun p;
     p.capsule = readBytes(capsule);
@@ -128,10 +128,8 @@ TEST(RunCapsuleVerify, ForgedCapsulesAreCaught) {
         std::vector<uint8_t> bytes;
         int exitCode; // -1: replays, but not to the capsule's end
     } forgeries[] = {
-        {"an input moved by a frame", forged([&](RunCapsule& c) { c.events[mid].frame += 1; }),
-         -1},
-        {"an input added",
-         forged([&](RunCapsule& c) {
+        {"an input moved by a frame", forged([&](RunCapsule& c) { c.events[mid].frame += 1; }), -1},
+        {"an input added", forged([&](RunCapsule& c) {
              CapsuleEvent jump{c.events[mid].frame - 30, CapsuleEvent::Kind::Key, "N"};
              auto at = std::upper_bound(
                  c.events.begin(), c.events.end(), jump,
