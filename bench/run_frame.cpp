@@ -18,6 +18,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/NativeAccess.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/App.h"
 #include "engine/platform/InputScript.h"
@@ -190,7 +191,8 @@ void BM_Frame(benchmark::State& state) {
             if (after && after == scene && after->physics().stepCount() > before) {
                 uint64_t n = after->physics().stepCount() - before;
                 steps += int64_t(n);
-                box2dSeconds += double(n) * after->physics().native()->GetProfile().step * 1e-3;
+                box2dSeconds +=
+                    double(n) * eng::nativeWorld(after->physics())->GetProfile().step * 1e-3;
             }
             frameSeconds += dt;
             if (!more) break;

@@ -23,7 +23,10 @@ std::string usageText() {
   --input FILE        play an input script (see README: key, tap, drag, background, foreground,
                       text)
   --record FILE       write every input the game receives as an input script
-  --autoplay          the demo bot plays: jumps, attacks and uses magic by itself
+  --autoplay          the demo bot plays: jumps, attacks and uses magic by itself; a demo
+                      plays on its own state and writes nothing into the data folder
+  --save-demo         with --autoplay: the demo saves into the data folder like a player
+                      (progress, preferences, board record)
   --dump-state FILE   at exit, the whole game state as JSON ("-" for standard output)
   --screenshot FILE   at exit, a PNG of the last frame (rendered offscreen, also when headless)
   --log FILE          the engine log, one line per entry, level first
@@ -53,6 +56,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--save-demo") {
+            o.saveDemo = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--list-settings") {
@@ -92,5 +97,6 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return fail("unknown option '" + a + "' (see --help)");
         }
     }
+    if (o.saveDemo && !o.autoplay) return fail("--save-demo is for a demo: it needs --autoplay");
     return o;
 }

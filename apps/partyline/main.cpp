@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     content::BootOptions boot;
     boot.headless = options->headless;
     boot.autoplay = options->autoplay;
+    boot.saveDemo = options->saveDemo;
     boot.dataDir = options->dataDir;
     boot.settingsPath = options->settingsPath;
     boot.makeBackend = partyline::chooseBackend;

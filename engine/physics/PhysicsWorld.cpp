@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/NativeAccess.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
@@ -28,7 +30,7 @@ void sendTrigger(GameObject& self, GameObject& other) {
     if (self.isDestroyed()) return;
     for (size_t i = 0; i < self.components().size(); ++i) {
         Component* c = self.components()[i].get();
-        if (!c->awoken || !c->isActiveAndEnabled() || !c->lifeToken()->alive) continue;
+        if (!c->hasAwoken() || !c->isActiveAndEnabled() || !c->lifeToken()->alive) continue;
         c->onTriggerEnter(other);
         if (self.isDestroyed()) return;
     }
@@ -38,7 +40,7 @@ void sendStay(GameObject& self, GameObject& other) {
     if (self.isDestroyed()) return;
     for (size_t i = 0; i < self.components().size(); ++i) {
         Component* c = self.components()[i].get();
-        if (!c->awoken || !c->isActiveAndEnabled() || !c->lifeToken()->alive) continue;
+        if (!c->hasAwoken() || !c->isActiveAndEnabled() || !c->lifeToken()->alive) continue;
         c->onTriggerStay(other);
         if (self.isDestroyed()) return;
     }
@@ -48,7 +50,7 @@ void sendCollision(GameObject& self, const Collision2D& col) {
     if (self.isDestroyed()) return;
     for (size_t i = 0; i < self.components().size(); ++i) {
         Component* c = self.components()[i].get();
-        if (!c->awoken || !c->isActiveAndEnabled() || !c->lifeToken()->alive) continue;
+        if (!c->hasAwoken() || !c->isActiveAndEnabled() || !c->lifeToken()->alive) continue;
         c->onCollisionEnter(col);
         if (self.isDestroyed()) return;
     }
@@ -280,6 +282,10 @@ size_t PhysicsWorld::bodyCount() const {
 }
 size_t PhysicsWorld::contactCount() const {
     return size_t(world_->GetContactCount());
+}
+
+b2World* nativeWorld(PhysicsWorld& world) {
+    return world.native();
 }
 
 } // namespace eng

@@ -48,7 +48,11 @@ public:
     size_t contactCount() const;
     uint64_t stepCount() const { return steps_; }
 
-    // Internals for bodies and colliders.
+private:
+    friend class Rigidbody2D;
+    friend class Collider2D;
+    friend b2World* nativeWorld(PhysicsWorld& world);
+
     b2World* native() { return world_.get(); }
     void add(Rigidbody2D* b);
     void remove(Rigidbody2D* b);
@@ -57,7 +61,6 @@ public:
     void syncIfMoved();
     void markDirty() { dirtyLists_ = true; }
 
-private:
     struct Pair {
         uint64_t a, b; // collider ids, a < b
         bool operator==(const Pair&) const = default;

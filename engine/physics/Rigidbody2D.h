@@ -56,7 +56,10 @@ public:
     /// Whether the body touches anything (non-trigger unless the filter says so) through `filter`.
     bool isTouching(const ContactFilter2D& filter) const;
 
-    // Physics layer internals.
+private:
+    friend class PhysicsWorld;
+    friend class Collider2D;
+
     b2Body* body() const { return body_; }
     b2Body* ensureBody();
     void destroyBody();
@@ -69,7 +72,6 @@ public:
     void placeDrawShift(float fraction);
     uint64_t syncedVersion = ~0ull;
 
-private:
     PhysicsWorld* world() const;
     Rigidbody2DDef def_;
     b2Body* body_ = nullptr;

@@ -91,6 +91,12 @@ void GlobalController::checkOpenCharacterNum() {
                               [](int32_t level) { return level != 0; }));
 }
 
+void GlobalController::openAlwaysOpenCards() {
+    for (int card : {int(Tessaly), int(InitializeCard), int(Credit)})
+        if (size_t(card) < characterlevel.size() && characterlevel[size_t(card)] == 0)
+            characterlevel[size_t(card)] = 1;
+}
+
 void GlobalController::setVibration(float /*time*/) {
     if (eng::Device::vibrationSupported()) eng::Device::vibrate();
 }
@@ -125,6 +131,9 @@ void GlobalController::applyGameData(const GameData& data) {
                           "; the missing ones are locked");
         characterlevel.resize(CHARANUM_COUNT, 0);
     }
+    // Padding (or a foreign writer) may have locked a card the game keeps open: with the first
+    // character locked no run could start, and the special cards count in every price.
+    openAlwaysOpenCards();
 
     // langsetting selects a row of questdetail: a value that is no LANG would read past it.
     if (data.GD_langsetting >= 0 && data.GD_langsetting < LANG_COUNT) {

@@ -221,8 +221,17 @@ public:
     /// Vibrates the device once when it can; `time` is not used.
     static void setVibration(float time);
 
-    /// Writes the saved fields to the save file.
-    static void saveGameData();
+    /// Sets the levels of the cards that are always open (the first character and the two
+    /// special cards) to 1 where they are 0.
+    static void openAlwaysOpenCards();
+    /// What every way into the game does once, before its first scene: the save file's stages
+    /// and hooks installed, the always-open cards opened, the save file loaded and the open cards
+    /// counted. A run started straight into a run or the result screen then saves over the
+    /// player's progress with that progress, in the one file format.
+    static void startUp();
+
+    /// Writes the saved fields to the save file; false (and no "datasave:" line) when it failed.
+    static bool saveGameData();
     /// Reads the save file into the saved fields; leaves everything as it is when there is no
     /// readable file.
     static void loadGameData();
@@ -232,8 +241,8 @@ public:
     /// The saved fields of the record as a GameData.
     static GameData captureGameData();
     /// Copies a loaded record into the saved fields, mending what would break the game: a
-    /// characterlevel shorter than the roster is padded with locked (0) entries, a langsetting
-    /// that is no LANG becomes JAPANESE.
+    /// characterlevel shorter than the roster is padded with locked (0) entries, the always-open
+    /// cards are open again, a langsetting that is no LANG becomes JAPANESE.
     static void applyGameData(const GameData& data);
 
     /// Puts every field back to its start value (the value before any code ran), so that each

@@ -4,13 +4,22 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileArea.h"
 #include "engine/platform/Prefs.h"
+#include "game/state/SaveFileHooks.h"
 #include "game/state/binarySaveLoad.h"
 
-void GlobalController::saveGameData() {
+void GlobalController::startUp() {
+    SaveFileHooks::prepare();
+    openAlwaysOpenCards();
+    loadGameData();
+    checkOpenCharacterNum();
+}
+
+bool GlobalController::saveGameData() {
     // A failed save is logged by the utility; the game carries on with what it has in memory and
-    // the next save tries again.
-    binarySaveLoad::Save(filename, captureGameData());
+    // the next save tries again. Only a save that happened is reported as one.
+    if (binarySaveLoad::Save(filename, captureGameData()) != binarySaveLoad::Success) return false;
     eng::Log::info("datasave:" + eng::FileArea::directory() + "/" + filename);
+    return true;
 }
 
 void GlobalController::loadGameData() {

@@ -188,6 +188,41 @@ TEST_F(CharacterSelectTest, UnlocksCostRisingPricesAndNeedMoreStarsThanThePrice)
     EXPECT_EQ(GlobalController::characterlevel, std::vector<int32_t>(20, 1));
 }
 
+// A save whose level array is shorter than the roster (an older or foreign writer) is padded
+// with locked characters, but the first character and the two special cards stay open: a run
+// can start, card 18 is the reset card, and prices count the open cards as usual.
+TEST_F(CharacterSelectTest, AShortSavedRosterKeepsTheAlwaysOpenCardsAndThePrices) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> saved;
+        int open;  // cards open after the load
+        int price; // of the next unlock
+    };
+    const Case cases[] = {
+        {"empty", {}, 3, 200},
+        {"eighteen, one bought", {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 4, 500},
+        {"one, closed", {0}, 3, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobalController::restoreStartValues();
+        GlobalController::characterlevel = c.saved;
+        CSC::prepareGameData();
+        ASSERT_TRUE(GlobalController::saveGameData());
+        GlobalController::restoreStartValues();
+        CSC& home = openHome();
+        EXPECT_EQ(GlobalController::opencharacternum, c.open);
+        select(home, 18);
+        EXPECT_EQ(textOf("characternametext"), "忘却のカード");
+        select(home, 1);
+        EXPECT_EQ(home.getNeedOpenCharaStar(), c.price);
+        select(home, 0);
+        ASSERT_TRUE(eng::UiSystem::tap("onCharacterSelect"));
+        frames(1);
+        EXPECT_TRUE(isOpen("MainGame")) << "the first character starts a run";
+    }
+}
+
 // The reset card and the credits card open their panels and never start a run, also when an
 // old save made the level array longer than the roster.
 TEST_F(CharacterSelectTest, TheSpecialCardsOpenTheirPanelsAndNeverStartARun) {

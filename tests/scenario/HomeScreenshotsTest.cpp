@@ -108,7 +108,7 @@ TEST_F(HomeScreenshotsTest, TheResultScreenWithTheBoardAndTheRewardVideo) {
     ASSERT_TRUE(framesUntil([] {
         eng::GameObject* o = eng::GameObject::find("RankingSceneManager");
         auto* b = o ? o->getComponent<RankingSceneManager>() : nullptr;
-        return b && b->started && !b->isBusy() && eng::GameObject::find("HouseAdBanner");
+        return b && b->hasStarted() && !b->isBusy() && eng::GameObject::find("HouseAdBanner");
     }));
     frames(30);
     shoot("result_board.png");

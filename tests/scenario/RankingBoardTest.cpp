@@ -154,7 +154,7 @@ protected:
         EXPECT_TRUE(framesUntil([&] {
             eng::GameObject* o = eng::GameObject::find("RankingSceneManager");
             board = o ? o->getComponent<RankingSceneManager>() : nullptr;
-            return board && board->started && !board->isBusy();
+            return board && board->hasStarted() && !board->isBusy();
         })) << "the board did not finish loading";
         if (!board) throw std::runtime_error("no board");
         return *board;
