@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <string_view>
 
 namespace eng {
 
@@ -31,6 +33,31 @@ std::string glRendererString(const std::string& sdlRenderer) {
     constexpr unsigned int kGlRenderer = 0x1F01;
     const unsigned char* s = get ? get(kGlRenderer) : nullptr;
     return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+/// Whether this machine has no graphics device a GL driver could use. There, SDL's GL renderer
+/// runs on a software rasteriser (Mesa's llvmpipe): loading it costs about a hundred megabytes and
+/// half of the start-up, only to draw what the engine's own rasteriser draws faster. Linux only:
+/// a GPU shows up as a DRM node (or as NVIDIA's own devices); elsewhere assume one.
+bool noGraphicsDevice() {
+#ifdef __linux__
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return false;
+    }
+    return !fs::exists("/dev/nvidia0", ec);
+#else
+    return false;
+#endif
+}
+
+/// SDL shows a software renderer's picture through a GL texture unless told not to, which loads
+/// the whole GL stack for a copy.
+SDL_Renderer* softwareRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 } // namespace
@@ -69,21 +96,44 @@ bool WindowDisplay::create(const DisplayConfig& c, std::string* error) {
     SDL_setenv("LP_NUM_THREADS", "2", 0);
     Uint32 gpu = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
                  (c.vsync ? Uint32(SDL_RENDERER_PRESENTVSYNC) : 0u);
-    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, gpu);
+    // A renderer asked for by name (SDL_RENDER_DRIVER) is SDL's to pick, GPU or not.
+    const char* namedDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool named = namedDriver && *namedDriver;
+    SDL_Renderer* r = nullptr;
+    if (!named && noGraphicsDevice()) {
+        Log::info("display: no graphics device; drawing in software");
+        r = softwareRenderer(window_);
+    } else if (named && std::string_view(namedDriver) == "software") {
+        r = softwareRenderer(window_);
+    }
+    if (!r) r = SDL_CreateRenderer(window_, -1, gpu);
     if (!r) {
         Log::info(std::string("display: no hardware renderer (") + SDL_GetError() +
                   "); drawing in software");
-        r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        r = softwareRenderer(window_);
     }
     if (!r) r = SDL_CreateRenderer(window_, -1, 0);
     if (!r) return windowFail(error, "cannot draw into the window");
-    renderer_ = r;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
     rendererName_ = info.name ? info.name : "unknown";
-    bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || rendererName_ == "software";
     std::string gl = glRendererString(rendererName_);
     bool softwareGl = isSoftwareGl(gl);
+    if (softwareGl && !named) {
+        // SDL calls an OpenGL driver that draws on the processor accelerated; the engine's own
+        // rasteriser draws the same frame faster there.
+        Log::info("display: OpenGL here is " + gl +
+                  ", which draws on the processor; drawing in "
+                  "software");
+        SDL_DestroyRenderer(r);
+        r = softwareRenderer(window_);
+        if (!r) r = SDL_CreateRenderer(window_, -1, gpu);
+        if (!r) return windowFail(error, "cannot draw into the window");
+        SDL_GetRendererInfo(r, &info);
+        rendererName_ = info.name ? info.name : "unknown";
+    }
+    renderer_ = r;
+    bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || rendererName_ == "software";
     RenderSystem::defineSettings();
     int wanted = int(Settings::getInt("render.supersample"));
     // Supersampling draws four times the pixels; a renderer on the processor cannot afford it
@@ -100,9 +150,7 @@ bool WindowDisplay::create(const DisplayConfig& c, std::string* error) {
         mode.refresh_rate >= 24 && mode.refresh_rate <= 500)
         refreshPeriod_ = 1.0 / mode.refresh_rate;
     Log::info("display: window " + std::to_string(c.width) + "x" + std::to_string(c.height) +
-              " on the " + rendererName_ + " renderer" + (gl.empty() ? "" : " (" + gl + ")") +
-              (softwareGl ? ", which draws on the processor" : "") +
-              (canSupersample ? ", supersampled" : ""));
+              " on the " + rendererName_ + " renderer" + (canSupersample ? ", supersampled" : ""));
     // Text entry stays off until an input field asks for it, so keys do not also type.
     SDL_StopTextInput();
     return true;
