@@ -124,6 +124,18 @@ constexpr float kCameraMaxShake = 0.35f;
 /// segment's centre, which lies at height 0), so it stands from the first frame.
 constexpr float kPartySpawnHeight = 1.55f;
 
+// ---- Sound: the mix ---------------------------------------------------------------------------
+
+/// The mix's gains on the two sound players, on top of the player's volume (0.1 when a switch is
+/// on). The synthesized tracks sit at -14.5 to -16.5 dBFS RMS at full scale, so at volume 0.1 the
+/// music alone would play at about -35 dBFS, far under what players are used to. At this gain
+/// (+15 dB) a track plays at about -20 dBFS RMS and a run, effects included, at about -18, its
+/// peaks under -1 dBFS (the master bus's limiter catches a pile of effects).
+constexpr float kMusicMixGain = 5.6f;
+/// Effects 3 dB above the music's gain: a landing, a swing or a knock-out stands out of the
+/// music (their loudest moments about 6 dB above the music's level) without burying it.
+constexpr float kEffectsMixGain = 7.9f;
+
 // ==== World: floors, enemies, pickups, backgrounds ==========================================
 // The world engineer's numbers (content/world/); see docs/World.md for the pictures they fit.
 

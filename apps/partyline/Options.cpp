@@ -34,6 +34,8 @@ std::string usageText() {
                       settings.json in the data folder when it exists)
   --window WxH        window size in pixels (default 1280x720)
   --list-settings     every setting with its default and meaning, then exit
+  --report-first-frame  write "first frame" to standard error once the first frame is done
+                      (shown, when windowed): start-up measurements time it from outside
   --help              this text
 )";
 }
@@ -62,6 +64,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.help = true;
         } else if (a == "--list-settings") {
             o.listSettings = true;
+        } else if (a == "--report-first-frame") {
+            o.reportFirstFrame = true;
         } else if (a == "--seed") {
             uint64_t s = 0;
             if (!value(v) || !parseWhole(v, s)) return fail("--seed needs a whole number >= 0");

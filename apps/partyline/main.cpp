@@ -106,7 +106,13 @@ int main(int argc, char** argv) {
         content::shutdown();
         return fail(error, 1);
     }
-    while (app.frame()) {
+    for (bool first = true;; first = false) {
+        const bool more = app.frame();
+        if (first && options->reportFirstFrame) {
+            std::fputs("first frame\n", stderr);
+            std::fflush(stderr);
+        }
+        if (!more) break;
     }
     double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -58,7 +58,7 @@ void buildLoginsignin(eng::Scene& scene) {
     nameCaption->align = eng::TextAlign::Left;
     eng::InputField* name = eng::UiKit::inputField(
         scene, p, "UserName", "英数字と _ - . で3〜32文字", {0.5f, 0}, {0, 150}, {820, 120});
-    name->maxLength = 32;
+    ui::limitName(*name);
     form->UserName = name;
 
     eng::Label* passCaption = eng::UiKit::label(scene, p, "PassWordCaption", "パスワード", {0, 0},

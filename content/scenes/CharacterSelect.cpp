@@ -24,6 +24,7 @@
 #include "game/home/CharacterSelectSkeletonAnimationController.h"
 #include "game/home/PrivacyPolicyButtonContoller.h"
 #include "game/home/RosterCarousel.h"
+#include "game/online/OnlineServices.h"
 #include "game/online/getCurrentUser.h"
 
 #include <cctype>
@@ -116,7 +117,11 @@ eng::Label* buildTopBar(eng::Scene& scene, eng::GameObject* canvas, CSC& home) {
     ui::bind(*ranking, &home, &CSC::onRankingButtonPushed);
     eng::Button* account = ui::iconButton(scene, canvas, "onAccountButtonPressed",
                                           homeart::accountIcon(), "アカウント", {1, 0}, {-214, 24});
-    account->addListener([] { eng::SceneManager::load("Loginsignin"); });
+    // A player who is logged in comes to log out, not to type the password again.
+    account->addListener([] {
+        eng::net::BackendClient* client = OnlineServices::backend();
+        eng::SceneManager::load(client && client->currentUser() ? "LogOut" : "Loginsignin");
+    });
     eng::Button* privacy = ui::iconButton(scene, canvas, "onPressed", homeart::shieldIcon(),
                                           "プライバシー", {1, 0}, {-36, 24});
     auto* policy = privacy->gameObject().addComponent<PrivacyPolicyButtonContoller>();

@@ -17,6 +17,8 @@
 #include "engine/ui/VerticalLayout.h"
 #include "game/online/RankingSceneManager.h"
 
+#include <tuple>
+
 namespace content {
 
 namespace {
@@ -63,14 +65,17 @@ ScoreLine scoreLine(eng::Scene& scene, eng::GameObject* parent, const std::strin
     score->align = eng::TextAlign::Right;
     score->color = eng::Color::hex(0xD9641A);
     score->shrinkToFit = true;
-    eng::UiKit::label(scene, l, prefix + "Unit", "m", {0, 0.5f}, {494, 6}, {34, 60},
+    eng::UiKit::label(scene, l, prefix + "Unit", "m", {0, 0.5f}, {494, 6}, {38, 60},
                       eng::TextSize::Body, true);
-    eng::Label* combo = eng::UiKit::label(scene, l, comboName, "", {0, 0.5f}, {532, 0}, {80, 80},
+    // Five digits of combo and of knock-outs fit, shrunk, with a gap between them.
+    eng::Label* combo = eng::UiKit::label(scene, l, comboName, "", {0, 0.5f}, {538, 0}, {74, 80},
                                           eng::TextSize::Large, true);
     combo->shrinkToFit = true;
-    eng::Label* ko = eng::UiKit::label(scene, l, knockoutName, "", {0, 0.5f}, {612, 0}, {80, 80},
+    combo->minShrink = 0.4f;
+    eng::Label* ko = eng::UiKit::label(scene, l, knockoutName, "", {0, 0.5f}, {620, 0}, {74, 80},
                                        eng::TextSize::Large, true);
     ko->shrinkToFit = true;
+    ko->minShrink = 0.4f;
     return {img, score, combo, ko};
 }
 
@@ -86,14 +91,13 @@ eng::RectTransform* list(eng::Scene& scene, eng::GameObject* parent, const std::
     eng::Label* t = eng::UiKit::label(scene, h, name + "Title", title, {0, 0.5f}, {16, 0},
                                       {240, 52}, eng::TextSize::Body);
     t->align = eng::TextAlign::Left;
-    float cx = 6 + ui::kColumnRank + ui::kColumnFace + ui::kColumnName;
-    for (auto [text, width] :
-         {std::pair{"スコア", ui::kColumnScore}, std::pair{"コンボ", ui::kColumnCombo},
-          std::pair{"撃破", ui::kColumnKnockout}}) {
-        eng::Label* c = eng::UiKit::label(scene, h, name + "Column" + text, text, {0, 0.5f},
-                                          {cx, 0}, {width, 48}, eng::TextSize::Small);
+    for (auto [text, column, width] :
+         {std::tuple{"スコア", 3, ui::kColumnScore}, std::tuple{"コンボ", 4, ui::kColumnCombo},
+          std::tuple{"撃破", 5, ui::kColumnKnockout}}) {
+        eng::Label* c =
+            eng::UiKit::label(scene, h, name + "Column" + text, text, {0, 0.5f},
+                              {ui::columnX(column), 0}, {width, 48}, eng::TextSize::Small);
         c->shrinkToFit = true;
-        cx += width;
     }
     eng::ScrollView* sv =
         eng::UiKit::scrollView(scene, parent, name, {0, 0}, {x, 494}, {kListWidth, kListHeight},
@@ -128,8 +132,8 @@ void buildRanking(eng::Scene& scene) {
     board->closeButton = close;
 
     small(scene, p, "ScoreHeader", "スコア", {300, 78}, {230, 40});
-    small(scene, p, "ComboHeader", "コンボ", {568, 78}, {80, 40});
-    small(scene, p, "KnockoutHeader", "撃破", {648, 78}, {80, 40});
+    small(scene, p, "ComboHeader", "コンボ", {568, 78}, {76, 40});
+    small(scene, p, "KnockoutHeader", "撃破", {654, 78}, {76, 40});
     ScoreLine now = scoreLine(scene, p, "今回", "NowScore", "nowScoreCharacterImage", "scoreLabel",
                               "comboLabel", "knockoutLabel", 118, eng::palette::Primary);
     ScoreLine best =
@@ -144,11 +148,11 @@ void buildRanking(eng::Scene& scene) {
     board->highKnockoutLabel = best.knockout;
     board->highScoreCharacterImage = best.face;
 
-    // Registering: the name (the service keeps up to 32 characters; 12 fit the rows) and send.
+    // Registering: the name, as long as the service keeps it, and send.
     small(scene, p, "NameCaption", "ランキングに登録する名前", {772, 112}, {420, 40});
     eng::InputField* name = eng::UiKit::inputField(scene, p, "nameInputField", "なまえを入力",
                                                    {0, 0}, {772, 152}, {420, 120});
-    name->maxLength = 12;
+    ui::limitName(*name);
     board->nameInputField = name;
     eng::Button* send = eng::UiKit::button(scene, p, "SendScore", "登録する", {0, 0}, {772, 284},
                                            {420, 120}, eng::ButtonStyle::Good);

@@ -314,6 +314,9 @@ void RankingSceneManager::fetchRank() {
     const std::string shown = highScoreText();
     if (shown == kNoRecord) return;
     rankFailed_ = false;
+    // Only the latest count may set the rank: an older one arriving late would bring back the
+    // rank from before a send.
+    const uint64_t generation = ++rankGeneration_;
     auto value = ScoreFormat::parseInt32(shown);
     eng::net::BackendClient* client = OnlineServices::backend();
     if (!value) {
@@ -330,18 +333,20 @@ void RankingSceneManager::fetchRank() {
     eng::Ref<RankingSceneManager> self(this);
     // The rank is counted on the HiScore class whatever the board's class: the board's score
     // ordering and this count agree only for that class (see the boards asset).
-    client->count({"HiScore", COLUMN_SCORE, eng::net::Value(*value)}, [self](Result<int64_t> r) {
-        RankingSceneManager* me = self.get();
-        if (!r.ok()) {
-            eng::Log::info("周囲ランキング：件数取得失敗");
-            if (me) me->rankFailed_ = true;
-            return;
-        }
-        // Whatever the service counts, the rank is a 32-bit number from 1 up.
-        const int64_t ahead = std::clamp<int64_t>(r.value(), 0, INT32_MAX - 1);
-        if (me) me->currentRank = int32_t(ahead + 1);
-        eng::Log::info("周囲ランキング：件数取得成功:" + std::to_string(r.value()));
-    });
+    client->count({"HiScore", COLUMN_SCORE, eng::net::Value(*value)},
+                  [self, generation](Result<int64_t> r) {
+                      RankingSceneManager* me = self.get();
+                      if (me && me->rankGeneration_ != generation) me = nullptr;
+                      if (!r.ok()) {
+                          eng::Log::info("周囲ランキング：件数取得失敗");
+                          if (me) me->rankFailed_ = true;
+                          return;
+                      }
+                      // Whatever the service counts, the rank is a 32-bit number from 1 up.
+                      const int64_t ahead = std::clamp<int64_t>(r.value(), 0, INT32_MAX - 1);
+                      if (me) me->currentRank = int32_t(ahead + 1);
+                      eng::Log::info("周囲ランキング：件数取得成功:" + std::to_string(r.value()));
+                  });
 }
 
 eng::Routine RankingSceneManager::LoadRankingNeighborsBoard() {
@@ -449,6 +454,9 @@ eng::Routine RankingSceneManager::sendRoutine() {
     setText(highComboLabel, std::to_string(GlobalController::bestcombo));
 
     co_await LoadRankingBoard();
+    // The rank from before the send is stale (a run that rose from 25th to 1st would be shown
+    // among ranks 20-29 without its own row): the neighbour list waits for the new count.
+    currentRank = 0;
     fetchRank();
     co_await LoadRankingNeighborsBoard();
     busy_ = false;
