@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Sprite.h"
+#include "game/sound/SoundSwitch.h"
 
 namespace eng {
 class Image;
@@ -17,7 +18,7 @@ class SEAudioManagerScript;
 class MainGameSettingPanelController : public eng::Behaviour {
 public:
     /// The volume a sound switch turns on to.
-    static constexpr float SWITCH_ON_VOLUME = 0.1f;
+    static constexpr float SWITCH_ON_VOLUME = SoundSwitch::ON_VOLUME;
 
     const char* typeName() const override { return "MainGameSettingPanelController"; }
 
