@@ -21,8 +21,10 @@ std::string usageText() {
   --scene NAME        first scene (default CharacterSelect; MainGame with --autoplay)
   --frames N          stop after N frames
   --input FILE        play an input script (see README: key, tap, drag, background, foreground,
-                      text)
-  --record FILE       write every input the game receives as an input script
+                      text); a recording replays on its own set-up (seed, demo or player, first
+                      scene, frame count) and is refused by another build of the game
+  --record FILE       write every input the game receives as an input script, with the set-up
+                      a replay needs on its first lines
   --autoplay          the demo bot plays: jumps, attacks and uses magic by itself; a demo
                       plays on its own state and writes nothing into the data folder
   --save-demo         with --autoplay: the demo saves into the data folder like a player

@@ -28,8 +28,12 @@
 #include "game/home/RosterCarousel.h"
 #include "game/online/OnlineServices.h"
 #include "game/online/getCurrentUser.h"
+<<<<<<< HEAD
+#include "game/state/GameText.h"
+=======
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
+>>>>>>> main
 
 #include <cctype>
 
@@ -115,6 +119,12 @@ eng::Label* buildTopBar(eng::Scene& scene, eng::GameObject* canvas, CSC& home) {
     eng::Label* stars = ui::counterPill(scene, canvas, "StarTotal", "pointstartext",
                                         hud::starIcon(), {0, 0}, {64, 34}, {380, 100});
     ui::ribbon(scene, canvas, "HomeTitle", "キャラクターセレクト", {0, 26}, {660, 104});
+    // Beside the star total, named in the language it switches to, so that a player who cannot
+    // read the screen still finds their own.
+    eng::Button* language = ui::iconButton(scene, canvas, "onLanguageButtonPressed",
+                                           hud::languageIcon(), "English", {0, 0}, {468, 24});
+    ui::bind(*language, &home, &CSC::onLanguageButtonPressed);
+    home.languagecaption = language->gameObject().getComponentInChildren<eng::Label>();
 
     eng::Button* ranking = ui::iconButton(scene, canvas, "onRankingButtonPushed",
                                           homeart::trophyIcon(), "ランキング", {1, 0}, {-392, 24});
@@ -414,7 +424,10 @@ std::string characterUrl(const std::string& pattern, const std::string& name) {
 }
 
 PARTYLINE_CONTENT_MODULE(CharacterSelectScene, 500) {
-    eng::SceneManager::registerScene("CharacterSelect", buildCharacterSelect);
+    eng::SceneManager::registerScene("CharacterSelect", [](eng::Scene& s) {
+        buildCharacterSelect(s);
+        gametext::localizeScene(s);
+    });
 }
 
 } // namespace content

@@ -4,9 +4,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
+<<<<<<< HEAD
+#include "game/state/GameText.h"
+=======
 #include "game/sound/SoundSwitch.h"
+>>>>>>> main
 #include "game/state/GlobalController.h"
 
 using GC = GlobalController;
@@ -21,8 +26,14 @@ void MainGameSettingPanelController::InitializeSettingPanel() {
     if (BGMAudioManagerScript* m = bgmaudio.get())
         SoundSwitch::show(AudioImage, m->getVolume() != 0, AudioOnImage, AudioOffImage);
     if (SEAudioManagerScript* s = seaudio.get())
+<<<<<<< HEAD
+        showSwitch(SeImage, s->getVolume() != 0, SeOnImage, SeOffImage);
+    showSwitch(VibrationImage, GC::viberation, VibrationOnImage, VibrationOffImage);
+    if (eng::Label* l = languagecaption.get()) l->text = gametext::otherLanguageName();
+=======
         SoundSwitch::show(SeImage, s->getVolume() != 0, SeOnImage, SeOffImage);
     SoundSwitch::show(VibrationImage, GC::viberation, VibrationOnImage, VibrationOffImage);
+>>>>>>> main
 }
 
 void MainGameSettingPanelController::onAudioButtonPressed() {
@@ -43,6 +54,12 @@ void MainGameSettingPanelController::onVibrationButtonPressed() {
     // Switching on gives a taste of it.
     if (GC::viberation) GC::setVibration(0);
     GC::saveGameData();
+}
+
+void MainGameSettingPanelController::onLanguageButtonPressed() {
+    // Saves too; every label of the run that knows its words follows on the next frame.
+    gametext::switchLanguage();
+    if (eng::Label* l = languagecaption.get()) l->text = gametext::otherLanguageName();
 }
 
 void MainGameSettingPanelController::onRetryButtonPressed() {
