@@ -103,6 +103,7 @@ public:
         for (const auto& [name, v] : rec.fields)
             fields[name] = wire::toJson(v);
         body["fields"] = std::move(fields);
+        if (rec.replay) body["replay"] = wire::base64Encode(*rec.replay);
         Result<json> r = Error{};
         if (rec.objectId) {
             httplib::Headers h;
