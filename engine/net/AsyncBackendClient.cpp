@@ -25,7 +25,16 @@ AsyncBackendClient::AsyncBackendClient(std::unique_ptr<BackendTransport> transpo
 }
 
 AsyncBackendClient::~AsyncBackendClient() {
-    transport_->interrupt();
+    // Quitting must not wait for a service that does not answer. A call may be just opening its
+    // connection when the first interrupt comes, and so escape it: interrupt again until every
+    // running call has returned (within a fraction of a second for any transport that can be
+    // interrupted). A saved record may have been stored all the same.
+    queue_.stop();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(900);
+    do {
+        transport_->interrupt();
+    } while (!queue_.waitIdle(std::chrono::milliseconds(20)) &&
+             std::chrono::steady_clock::now() < giveUp);
 }
 
 Error AsyncBackendClient::timeoutError() const {
