@@ -14,6 +14,7 @@
 #include "game/online/Loginsignin.h"
 #include "game/online/Logout.h"
 #include "game/online/getCurrentUser.h"
+#include "game/state/GameText.h"
 
 namespace content {
 
@@ -111,8 +112,14 @@ void buildLogOut(eng::Scene& scene) {
 } // namespace
 
 PARTYLINE_CONTENT_MODULE(AccountScenes, 500) {
-    eng::SceneManager::registerScene("Loginsignin", buildLoginsignin);
-    eng::SceneManager::registerScene("LogOut", buildLogOut);
+    eng::SceneManager::registerScene("Loginsignin", [](eng::Scene& s) {
+        buildLoginsignin(s);
+        gametext::localizeScene(s);
+    });
+    eng::SceneManager::registerScene("LogOut", [](eng::Scene& s) {
+        buildLogOut(s);
+        gametext::localizeScene(s);
+    });
 }
 
 } // namespace content

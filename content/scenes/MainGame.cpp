@@ -39,6 +39,7 @@
 #include "game/run/TextLayerController.h"
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
+#include "game/state/GameText.h"
 #include "game/state/GlobalController.h"
 #include "game/world/ObjectPoolController.h"
 
@@ -216,5 +217,8 @@ void defineMainGameSettings() {
 } // namespace content
 
 PARTYLINE_CONTENT_MODULE(MainGameScene, 500) {
-    eng::SceneManager::registerScene("MainGame", buildMainGame);
+    eng::SceneManager::registerScene("MainGame", [](eng::Scene& s) {
+        buildMainGame(s);
+        gametext::localizeScene(s);
+    });
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/VerticalLayout.h"
 #include "game/online/RankingSceneManager.h"
+#include "game/state/GameText.h"
 
 #include <tuple>
 
@@ -94,9 +95,10 @@ eng::RectTransform* list(eng::Scene& scene, eng::GameObject* parent, const std::
     for (auto [text, column, width] :
          {std::tuple{"スコア", 3, ui::kColumnScore}, std::tuple{"コンボ", 4, ui::kColumnCombo},
           std::tuple{"撃破", 5, ui::kColumnKnockout}}) {
-        eng::Label* c =
-            eng::UiKit::label(scene, h, name + "Column" + text, text, {0, 0.5f},
-                              {ui::columnX(column), 0}, {width, 48}, eng::TextSize::Small);
+        // A header may take the gaps beside its column: the words are wider than the numbers.
+        eng::Label* c = eng::UiKit::label(scene, h, name + "Column" + text, text, {0, 0.5f},
+                                          {ui::columnX(column) - ui::kColumnGap * 0.5f, 0},
+                                          {width + ui::kColumnGap, 48}, eng::TextSize::Small);
         c->shrinkToFit = true;
     }
     eng::ScrollView* sv =
@@ -126,14 +128,16 @@ void buildRanking(eng::Scene& scene) {
         eng::UiKit::element(scene, p, "CaptionCrown", {0.5f, 0}, {-430, -50}, {110, 96});
     crown->gameObject().addComponent<eng::Image>(homeart::crownIcon())->raycastTarget = false;
 
-    eng::Button* close = eng::UiKit::button(scene, p, "OnCloseButtonClick", "×", {1, 0}, {-22, 22},
+    // On the panel's corner, clear of the name field's caption below it.
+    eng::Button* close = eng::UiKit::button(scene, p, "OnCloseButtonClick", "×", {1, 0}, {-14, -34},
                                             {120, 120}, eng::ButtonStyle::Danger);
     ui::bind(*close, board, &RankingSceneManager::OnCloseButtonClick);
     board->closeButton = close;
 
     small(scene, p, "ScoreHeader", "スコア", {300, 78}, {230, 40});
-    small(scene, p, "ComboHeader", "コンボ", {568, 78}, {76, 40});
-    small(scene, p, "KnockoutHeader", "撃破", {654, 78}, {76, 40});
+    // Shrunk rather than run into each other when the words are long.
+    small(scene, p, "ComboHeader", "コンボ", {568, 78}, {76, 40})->shrinkToFit = true;
+    small(scene, p, "KnockoutHeader", "撃破", {654, 78}, {76, 40})->shrinkToFit = true;
     ScoreLine now = scoreLine(scene, p, "今回", "NowScore", "nowScoreCharacterImage", "scoreLabel",
                               "comboLabel", "knockoutLabel", 118, eng::palette::Primary);
     ScoreLine best =
@@ -175,7 +179,10 @@ void buildRanking(eng::Scene& scene) {
 } // namespace
 
 PARTYLINE_CONTENT_MODULE(RankingScene, 500) {
-    eng::SceneManager::registerScene("Ranking", buildRanking);
+    eng::SceneManager::registerScene("Ranking", [](eng::Scene& s) {
+        buildRanking(s);
+        gametext::localizeScene(s);
+    });
 }
 
 } // namespace content

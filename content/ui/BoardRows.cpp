@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiKit.h"
 #include "game/online/RankingNode.h"
+#include "game/state/GameText.h"
 
 namespace content::ui {
 
@@ -65,8 +66,9 @@ void buildRecordRow(eng::GameObject& root) {
 void buildNotice(eng::GameObject& root, const std::string& text, eng::Color top,
                  eng::Color bottom) {
     rowBase(root, top, bottom);
-    eng::Label* l = eng::UiKit::label(*root.scene(), &root, "NoticeText", text, {0.5f, 0.5f},
-                                      {0, 0}, {540, kRowHeight - 8}, eng::TextSize::Body, true);
+    eng::Label* l =
+        eng::UiKit::label(*root.scene(), &root, "NoticeText", gametext::tr(text), {0.5f, 0.5f},
+                          {0, 0}, {540, kRowHeight - 8}, eng::TextSize::Body, true);
     l->shrinkToFit = true;
 }
 

@@ -185,7 +185,7 @@ void buildCombo(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
     hud.combotext->outlineColor = kGoldOutline;
     hud.combotext->outlineWidth = 9;
     eng::GameObject& combo = hud.combotext->gameObject();
-    auto* caption = hudLabel(s, &combo, "ComboCaption", "COMBO", {0.5f, 1}, {0, 36}, {300, 56},
+    auto* caption = hudLabel(s, &combo, "ComboCaption", "コンボ", {0.5f, 1}, {0, 36}, {300, 56},
                              TextSize::Large);
     caption->outlineColor = kGoldOutline;
     // Every new number pops in.
@@ -335,15 +335,21 @@ PausePanel buildPausePanel(eng::Scene& scene) {
         {"onSeButtonPressed", "効果音", soundOnIcon(), &p.SeImage, &p.seButton},
         {"onVibrationButtonPressed", "振動", vibrationOnIcon(), &p.VibrationImage,
          &p.vibrationButton},
+        {"onLanguageButtonPressed", "", languageSwitchIcon(), nullptr, &p.languageButton},
     };
-    for (int i = 0; i < 3; ++i) {
+    constexpr int kSwitches = 4;
+    for (int i = 0; i < kSwitches; ++i) {
         Switch& sw = switches[i];
-        auto* rt =
-            UiKit::element(scene, b, sw.name, {0.5f, 0}, {float(i - 1) * 300.0f, 128}, {210, 210});
-        *sw.image = rt->gameObject().addComponent<eng::Image>(sw.look);
+        auto* rt = UiKit::element(scene, b, sw.name, {0.5f, 0},
+                                  {(float(i) - (kSwitches - 1) * 0.5f) * 250.0f, 128}, {200, 200});
+        auto* img = rt->gameObject().addComponent<eng::Image>(sw.look);
+        if (sw.image) *sw.image = img;
         *sw.button = rt->gameObject().addComponent<eng::Button>();
-        UiKit::label(scene, &rt->gameObject(), std::string(sw.name) + "Caption", sw.caption,
-                     {0.5f, 1}, {0, 62}, {260, 56}, TextSize::Body, true);
+        auto* caption =
+            UiKit::label(scene, &rt->gameObject(), std::string(sw.name) + "Caption", sw.caption,
+                         {0.5f, 1}, {0, 62}, {240, 56}, TextSize::Body, true);
+        caption->shrinkToFit = true;
+        if (!sw.image) p.languageCaption = caption;
     }
 
     p.retryButton = UiKit::button(scene, b, "onRetryButtonPressed", "リトライ", {0.5f, 1},

@@ -8,6 +8,7 @@
 #include "game/online/RankingLoader.h"
 #include "game/online/RankingNode.h"
 #include "game/online/ScoreFormat.h"
+#include "game/state/GameText.h"
 #include "game/state/GlobalController.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ std::string RankingSceneManager::BoardWriteKeyPrefsKey() const {
 
 std::string RankingSceneManager::InputtedNameForSave() const {
     eng::InputField* f = nameInputField.get();
-    if (!f || f->text().empty()) return "名無し";
+    if (!f || f->text().empty()) return gametext::tr("名無し");
     return f->text();
 }
 
@@ -152,8 +153,9 @@ eng::Routine RankingSceneManager::GetHighScoreAndRankingBoard() {
     setFace(nowScoreCharacterImage, faceFor(GlobalController::selectedplayerid));
     setText(comboLabel, std::to_string(GlobalController::bestcombo));
     setText(knockoutLabel, std::to_string(GlobalController::nowknockout));
-    setText(captionLabel, _board->BoardName + "ランキング");
-    setText(highScoreLabel, "取得中...");
+    setText(captionLabel,
+            gametext::fill(gametext::tr("{0}ランキング"), gametext::tr(_board->BoardName)));
+    setText(highScoreLabel, gametext::tr("取得中..."));
 
     // Without a stored id there is nothing to look up: the answer would be "no record".
     std::optional<Record> mine;
@@ -188,7 +190,7 @@ void RankingSceneManager::showRegistered(const std::optional<Record>& record) {
         return;
     }
     auto registered = _board->BuildScore(record->text(COLUMN_SCORE));
-    setText(highScoreLabel, registered ? registered->TextForDisplay() : kUnreadable);
+    setText(highScoreLabel, registered ? registered->TextForDisplay() : gametext::tr(kUnreadable));
     setFace(highScoreCharacterImage, faceFor(record->text(COLUMN_CHARACTER_ID)));
     setText(highComboLabel, record->text(COLUMN_COMBO));
     setText(highKnockoutLabel, record->text(COLUMN_KNOCKOUT));
@@ -267,7 +269,8 @@ eng::GameObject* RankingSceneManager::fillList(eng::RectTransform* content,
             continue;
         }
         auto score = _board->BuildScore(rec.text(COLUMN_SCORE));
-        node->setRow(n, rec.text(COLUMN_NAME), score ? score->TextForDisplay() : kUnreadable,
+        node->setRow(n, rec.text(COLUMN_NAME),
+                     score ? score->TextForDisplay() : gametext::tr(kUnreadable),
                      faceFor(rec.text(COLUMN_CHARACTER_ID)), rec.text(COLUMN_COMBO),
                      rec.text(COLUMN_KNOCKOUT));
         const bool mine = ownId && rec.objectId && *rec.objectId == *ownId;
@@ -402,7 +405,7 @@ void RankingSceneManager::MaskOffOn() {
 void RankingSceneManager::SendScore() {
     if (!_board || !_lastScore) return;
     if (eng::Button* b = sendScoreButton.get()) b->interactable = false;
-    setText(highScoreLabel, "送信中...");
+    setText(highScoreLabel, gametext::tr("送信中..."));
     startRoutine(sendRoutine());
 }
 
