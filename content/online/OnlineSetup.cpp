@@ -94,7 +94,7 @@ void startAds() {
 }
 
 void stopServices() {
-    OnlineServices::reset();
+    OnlineServices::closeForExit();
 }
 
 } // namespace content::online

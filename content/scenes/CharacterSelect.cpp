@@ -28,12 +28,9 @@
 #include "game/home/RosterCarousel.h"
 #include "game/online/OnlineServices.h"
 #include "game/online/getCurrentUser.h"
-<<<<<<< HEAD
-#include "game/state/GameText.h"
-=======
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
->>>>>>> main
+#include "game/state/GameText.h"
 
 #include <cctype>
 

@@ -7,11 +7,8 @@
 #include "engine/ui/Label.h"
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
-<<<<<<< HEAD
-#include "game/state/GameText.h"
-=======
 #include "game/sound/SoundSwitch.h"
->>>>>>> main
+#include "game/state/GameText.h"
 #include "game/state/GlobalController.h"
 
 using GC = GlobalController;
@@ -26,14 +23,9 @@ void MainGameSettingPanelController::InitializeSettingPanel() {
     if (BGMAudioManagerScript* m = bgmaudio.get())
         SoundSwitch::show(AudioImage, m->getVolume() != 0, AudioOnImage, AudioOffImage);
     if (SEAudioManagerScript* s = seaudio.get())
-<<<<<<< HEAD
-        showSwitch(SeImage, s->getVolume() != 0, SeOnImage, SeOffImage);
-    showSwitch(VibrationImage, GC::viberation, VibrationOnImage, VibrationOffImage);
-    if (eng::Label* l = languagecaption.get()) l->text = gametext::otherLanguageName();
-=======
         SoundSwitch::show(SeImage, s->getVolume() != 0, SeOnImage, SeOffImage);
     SoundSwitch::show(VibrationImage, GC::viberation, VibrationOnImage, VibrationOffImage);
->>>>>>> main
+    if (eng::Label* l = languagecaption.get()) l->text = gametext::otherLanguageName();
 }
 
 void MainGameSettingPanelController::onAudioButtonPressed() {

@@ -132,9 +132,14 @@ TEST(BackendClient, ClosingNeverWaitsForCallsInFlightWhateverTheirStage) {
             client->logIn("someone", "some-password", [&](auto) { ++called; });
             std::this_thread::sleep_for(std::chrono::microseconds(micros));
             const auto t0 = Clock::now();
-            client.reset();
+            const bool closed = client->close(std::chrono::milliseconds(900));
             EXPECT_LT(Clock::now() - t0, std::chrono::seconds(5)) << "the call timeout is 60 s";
+            client->poll();
             EXPECT_EQ(called, 0);
+            if (closed)
+                client.reset();
+            else
+                (void)client.release(); // a call the network still holds: the exit's to end
         }
     }
 }

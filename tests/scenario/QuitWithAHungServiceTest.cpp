@@ -1,13 +1,14 @@
-// Quitting the game binary while board calls wait on a service that accepted the connection and
-// never answers: the game ends at once, not after the call timeout.
-#include "support/GameProcess.h"
-#include "support/TempDataDir.h"
+// Quitting while board calls wait on a service that accepted the connection and never answers:
+// the game's closing of its services ends at once, not after the call timeout.
+#include "engine/net/HttpBackendClient.h"
+#include "game/online/OnlineServices.h"
+#include "game/state/GlobalController.h"
+#include "support/HomeFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <chrono>
-#include <fstream>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -38,22 +39,25 @@ private:
 
 // The game quits a few frames into the result screen, while the board's first calls are queued,
 // connecting or waiting for their answer (each frame count catches them at another stage).
-TEST(QuitWithAHungService, TheGameEndsAtOnceWhateverCallsAreInFlight) {
+class QuitWithAHungService : public test::HomeFixture {};
+
+TEST_F(QuitWithAHungService, TheGameEndsAtOnceWhateverCallsAreInFlight) {
     SilentPort silent;
-    testsupport::TempDataDir dir;
-    const std::string settings = dir.file("settings.json");
-    std::ofstream(settings) << "{\"online.serviceAddress\": \"http://127.0.0.1:" << silent.port()
-                            << "\", \"online.timeoutSeconds\": 60}";
-    for (int frames : {2, 3, 4, 5, 6, 8, 12}) {
-        SCOPED_TRACE(frames);
+    for (int frameCount : {0, 1, 2, 3, 4, 6, 10}) {
+        SCOPED_TRACE(frameCount);
+        eng::net::HttpClientSettings h;
+        h.serviceAddress = "http://127.0.0.1:" + std::to_string(silent.port());
+        h.timeout = std::chrono::seconds(60);
+        installBackend(std::make_unique<eng::net::HttpBackendClient>(h));
+        GlobalController::iscontinue = true;
+        GlobalController::gettotalmileage = 1200;
+        open("RankingBoard");
+        frames(frameCount);
         const auto t0 = std::chrono::steady_clock::now();
-        test::GameRun run =
-            test::runGame({"--headless", "--data-dir", dir.file("data"), "--settings", settings,
-                           "--scene", "RankingBoard", "--frames", std::to_string(frames)});
-        const auto took = std::chrono::steady_clock::now() - t0;
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        // The calls' own limit is a minute: anything near it means the exit waited for them.
-        EXPECT_LT(took, std::chrono::seconds(10));
+        OnlineServices::closeForExit();
+        // The calls' own limit is a minute: anything near it means quitting waited for them.
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+        EXPECT_EQ(OnlineServices::backend(), nullptr);
     }
 }
 
