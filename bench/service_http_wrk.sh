@@ -36,6 +36,12 @@ start_server "$port" "$work/wrk.sqlite" "$work/server.log" "${flags[@]}" ${SERVE
 "$loadgen_bin" seed --url "$scheme://127.0.0.1:$port" --key "$APP_KEY" \
     --records "${RECORDS:-10000}" --connections 16 ${SEED_FLAGS:-} >/dev/null
 url="$scheme://127.0.0.1:$port"
+# The board reads its own record by objectId: take one seeded record's id.
+OWN_ID="$(curl -sk -X POST -H "X-Partyline-App-Key: $APP_KEY" -H 'Content-Type: application/json' \
+    -d '{"where":[],"limit":1,"skip":0}' "$url/v1/classes/HiScore/find" |
+    sed -n 's/.*"objectId":"\([^"]*\)".*/\1/p')"
+[ -n "$OWN_ID" ] || { echo "no seeded record found" >&2; exit 1; }
+export OWN_ID
 
 to_us() { # wrk prints 123.00us / 1.23ms / 1.00s
     awk -v v="$1" 'BEGIN {

@@ -94,6 +94,9 @@ bool boot(const BootOptions& options, std::string* error) {
     registerLayers();
     registerAllModules();
     if (options.makeBackend) OnlineServices::setBackend(options.makeBackend());
+    // Headless runs are deterministic: the board's answers arrive on frames fixed by the inputs.
+    if (options.headless)
+        if (auto* b = OnlineServices::backend()) b->setLockstep(true);
     online::startAds();
     autoplay::enable(options.autoplay);
     if (options.autoplay) autoplay::prepareRun();

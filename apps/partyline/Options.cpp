@@ -21,8 +21,10 @@ std::string usageText() {
   --scene NAME        first scene (default CharacterSelect; MainGame with --autoplay)
   --frames N          stop after N frames
   --input FILE        play an input script (see README: key, tap, drag, background, foreground,
-                      text)
-  --record FILE       write every input the game receives as an input script
+                      text); a recording replays on its own set-up (seed, demo or player, first
+                      scene, frame count) and is refused by another build of the game
+  --record FILE       write every input the game receives as an input script, with the set-up
+                      a replay needs on its first lines
   --autoplay          the demo bot plays: jumps, attacks and uses magic by itself; a demo
                       plays on its own state and writes nothing into the data folder
   --save-demo         with --autoplay: the demo saves into the data folder like a player
@@ -34,6 +36,8 @@ std::string usageText() {
                       settings.json in the data folder when it exists)
   --window WxH        window size in pixels (default 1280x720)
   --list-settings     every setting with its default and meaning, then exit
+  --report-first-frame  write "first frame" to standard error once the first frame is done
+                      (shown, when windowed): start-up measurements time it from outside
   --help              this text
 )";
 }
@@ -62,6 +66,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.help = true;
         } else if (a == "--list-settings") {
             o.listSettings = true;
+        } else if (a == "--report-first-frame") {
+            o.reportFirstFrame = true;
         } else if (a == "--seed") {
             uint64_t s = 0;
             if (!value(v) || !parseWhole(v, s)) return fail("--seed needs a whole number >= 0");

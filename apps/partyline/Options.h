@@ -13,6 +13,7 @@ struct Options {
     bool saveDemo = false;
     bool help = false;
     bool listSettings = false;
+    bool reportFirstFrame = false;
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string scene;

@@ -39,6 +39,9 @@ struct AudioEvent {
     PlayKind kind = PlayKind::OneShot;
     /// Play: the volume the clip started at. Volume: the source's new volume. Stop: unused.
     float volume = 0;
+    /// The source's mix gain at the time (AudioSource::mixGain): the backend played the voice at
+    /// volume times gain.
+    float gain = 1;
     /// Time::frameCount() when it happened.
     int64_t frame = 0;
 };
@@ -61,6 +64,9 @@ public:
     static void clearPlayed();
     /// The Play entries of `clip` (by clip name), oldest first.
     static std::vector<AudioEvent> playsOf(const std::string& clip);
+    /// Holds the output (nobody can see the game) or lets it go on; voices keep their place.
+    static void pauseOutput(bool paused);
+    static bool outputPaused();
     /// Voices sounding right now, over all sources.
     static size_t soundingVoices();
 

@@ -248,7 +248,6 @@ public:
 
 RaycastHit2D PhysicsWorld::linecast(Vec2 a, Vec2 b, uint32_t layerMask, bool hitTriggers,
                                     bool startInColliders) {
-    syncIfMoved();
     Vec2 d = b - a;
     if (d.x * d.x + d.y * d.y < 1e-12f) return {}; // Box2D rejects zero-length rays
     if (startInColliders) {

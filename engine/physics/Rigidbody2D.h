@@ -53,7 +53,9 @@ public:
     float mass() const;
     void setMass(float m);
 
-    /// Whether the body touches anything (non-trigger unless the filter says so) through `filter`.
+    /// Whether the body touches anything (non-trigger unless the filter says so) through `filter`:
+    /// the contacts of the last physics step, less those whose collider, body or object has been
+    /// switched off or destroyed since. Changes nothing (see PhysicsWorld: no query syncs).
     bool isTouching(const ContactFilter2D& filter) const;
 
 private:

@@ -175,7 +175,7 @@ public:
     static inline int32_t questreward = 0;
     static inline int32_t queststartmileage = 0;
     static inline std::array<int32_t, QUEST_NUMBER_COUNT> questprogress{};
-    /// The quest text table as the game ships it: both rows hold the Japanese texts.
+    /// The quest text table as the game ships it: a Japanese and an English row.
     static QuestTexts startQuestTexts();
     /// Quest texts, row = LANG, column = QUEST_NUMBER.
     static inline QuestTexts questdetail = startQuestTexts();
@@ -233,9 +233,10 @@ public:
     /// Writes the saved fields to the save file; false (and no "datasave:" line) when it failed.
     static bool saveGameData();
     /// Reads the save file into the saved fields; leaves everything as it is when there is no
-    /// readable file.
+    /// readable file, except that before the first save the language follows the system's
+    /// preferred languages (when the platform names them).
     static void loadGameData();
-    /// Resets progress (keeping volumes and vibration), clears the preferences and saves.
+    /// Resets progress (keeping volumes, vibration and language), clears the preferences and saves.
     static void deleteGameData();
 
     /// The saved fields of the record as a GameData.

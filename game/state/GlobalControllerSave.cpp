@@ -2,8 +2,10 @@
 #include "game/state/GlobalController.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileArea.h"
 #include "engine/platform/Prefs.h"
+#include "game/state/GameText.h"
 #include "game/state/SaveFileHooks.h"
 #include "game/state/binarySaveLoad.h"
 
@@ -27,6 +29,11 @@ void GlobalController::loadGameData() {
     binarySaveLoad::Load(filename, record);
     if (!record) {
         eng::Log::info("no LoadData");
+        // Nothing saved yet: the first start speaks the system's language when the game has it.
+        if (!eng::FileArea::exists(eng::FileArea::path(filename))) {
+            if (auto languages = eng::Device::preferredLanguages())
+                langsetting = gametext::fromPreferredLanguages(*languages);
+        }
         return;
     }
     applyGameData(*record);
@@ -40,7 +47,7 @@ void GlobalController::deleteGameData() {
     totalstarcnt = DEFAULT_TOTAL_STAR;
     highmileage = 0;
     characterlevel.assign(CHARANUM_COUNT, 0);
-    langsetting = JAPANESE;
+    // The language stays, like the volumes: a reset must not leave the player unable to read.
     characterlevel[Tessaly] = 1;
     characterlevel[InitializeCard] = 1;
     characterlevel[Credit] = 1;

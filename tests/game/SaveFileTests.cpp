@@ -531,7 +531,7 @@ TEST_F(SaveFileTest, ResetKeepsSettingsAndReopensOnlyTheStartCards) {
     EXPECT_EQ(G::totalstarcnt, 500);
     EXPECT_EQ(G::highmileage, 0);
     EXPECT_EQ(G::characterlevel, open);
-    EXPECT_EQ(G::langsetting, G::JAPANESE);
+    EXPECT_EQ(G::langsetting, G::ENGLISH) << "the language is a setting: a reset keeps it";
     EXPECT_EQ(G::bgmvolume, 0.7f);
     EXPECT_EQ(G::sevolume, 0.3f);
     EXPECT_FALSE(G::viberation);
