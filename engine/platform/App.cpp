@@ -141,6 +141,10 @@ void App::applyScriptEvents() {
             Input::pressKey(e.key);
             releaseNext_.push_back(e.key);
             break;
+        case ScriptEvent::Kind::Pad:
+            Input::pressPad(e.pad);
+            releasePadsNext_.push_back(e.pad);
+            break;
         case ScriptEvent::Kind::Tap:
             pendingTaps_.push_back(e.name);
             break;
@@ -212,6 +216,9 @@ bool App::frame() {
     for (Key k : releaseNext_)
         Input::releaseKey(k);
     releaseNext_.clear();
+    for (PadButton b : releasePadsNext_)
+        Input::releasePad(b);
+    releasePadsNext_.clear();
     bool open = Events::pump([this](bool paused) {
         record(paused ? "background" : "foreground");
         Runtime::broadcastApplicationPause(paused);
@@ -226,6 +233,8 @@ bool App::frame() {
     // Every key that went down, whoever pressed it (the player, a script, the autopilot).
     for (Key k : Input::keysPressed())
         record(std::string("key ") + Input::keyName(k));
+    for (PadButton b : Input::padPressed())
+        record(std::string("pad ") + Input::padName(b));
     for (auto& p : pollers_)
         p();
 

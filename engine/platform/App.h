@@ -109,6 +109,7 @@ private:
     };
     std::vector<ActiveDrag> drags_;
     std::vector<Key> releaseNext_;
+    std::vector<PadButton> releasePadsNext_;
     std::unique_ptr<std::ofstream> recordFile_;
     uint64_t lastTicks_ = 0;
     uint64_t frameStart_ = 0;
