@@ -115,6 +115,10 @@ void App::queueKey(Key key) {
     queuedKeys_.push_back(key);
 }
 
+void App::queuePad(PadButton button) {
+    queuedPads_.push_back(button);
+}
+
 void App::queueTap(const std::string& objectName) {
     queuedTaps_.push_back(objectName);
 }
@@ -125,6 +129,11 @@ void App::applyQueuedInputs() {
         releaseNext_.push_back(k);
     }
     queuedKeys_.clear();
+    for (PadButton b : queuedPads_) {
+        Input::pressPad(b);
+        releasePadsNext_.push_back(b);
+    }
+    queuedPads_.clear();
     // Taps are recorded when they are applied, with the script's taps.
     pendingTaps_.insert(pendingTaps_.end(), queuedTaps_.begin(), queuedTaps_.end());
     queuedTaps_.clear();
