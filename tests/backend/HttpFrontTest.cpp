@@ -36,6 +36,20 @@ protected:
         http_->set_tcp_nodelay(true);
     }
     httplib::Headers withKey() const { return {{kKeyHeader, *server_->apiSettings().appKey}}; }
+    /// Starts with the request log on, its lines kept (read them under the mutex).
+    std::pair<std::shared_ptr<std::vector<std::string>>, std::shared_ptr<std::mutex>>
+    startWithLog() {
+        auto lines = std::make_shared<std::vector<std::string>>();
+        auto mutex = std::make_shared<std::mutex>();
+        ApiServerSettings api = testApiSettings();
+        api.requestLog = true;
+        api.log = [lines, mutex](eng::LogLevel, std::string_view text) {
+            std::lock_guard lock(*mutex);
+            lines->emplace_back(text);
+        };
+        start(api);
+        return {lines, mutex};
+    }
 
     TestDatabase db_{StoreKind::Sqlite};
     std::unique_ptr<TestServer> server_;
@@ -143,15 +157,7 @@ TEST_F(HttpFront, RequestRatesAreLimitedPerClientAddress) {
 }
 
 TEST_F(HttpFront, AnAddressCannotWriteLinesOfItsOwnIntoTheLog) {
-    auto lines = std::make_shared<std::vector<std::string>>();
-    auto mutex = std::make_shared<std::mutex>();
-    ApiServerSettings api = testApiSettings();
-    api.requestLog = true;
-    api.log = [lines, mutex](eng::LogLevel, std::string_view text) {
-        std::lock_guard lock(*mutex);
-        lines->emplace_back(text);
-    };
-    start(api);
+    auto [lines, mutex] = startWithLog();
     auto r =
         http_->Get("/v1/classes/HiScore/x%0AINFO%20127.0.0.1%20GET%20/forged%20200%0D", withKey());
     ASSERT_TRUE(r);
@@ -165,15 +171,7 @@ TEST_F(HttpFront, AnAddressCannotWriteLinesOfItsOwnIntoTheLog) {
 }
 
 TEST_F(HttpFront, ARequestWhoseClientLeftIsLoggedWithItsAddressAndDuration) {
-    auto lines = std::make_shared<std::vector<std::string>>();
-    auto mutex = std::make_shared<std::mutex>();
-    ApiServerSettings api = testApiSettings();
-    api.requestLog = true;
-    api.log = [lines, mutex](eng::LogLevel, std::string_view text) {
-        std::lock_guard lock(*mutex);
-        lines->emplace_back(text);
-    };
-    start(api);
+    auto [lines, mutex] = startWithLog();
     {
         // The request, then gone before the answer; and a connection that sends half a head.
         RawConnection gone(server_->port());
