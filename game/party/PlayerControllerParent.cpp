@@ -11,6 +11,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Input.h"
+#include "game/PlayKeys.h"
 #include "game/party/PartyController.h"
 #include "game/party/PartyLookup.h"
 #include "game/sound/SEAudioManagerScript.h"
@@ -72,8 +73,8 @@ void PlayerControllerParent::update() {
 
     trackJumpTiming();
     if (isplayable) {
-        if (eng::Input::keyDown(eng::Key::M)) Attack();
-        if (eng::Input::keyDown(eng::Key::N)) Jump();
+        if (playkeys::attackPressed()) Attack();
+        if (playkeys::jumpPressed()) Jump();
     } else {
         checkJumpPos();
     }

@@ -3,10 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "game/PlayKeys.h"
 #include "game/run/RunDisplay.h"
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
@@ -158,6 +160,10 @@ void MainGameController::update() {
     // The pause panel can switch the language with the run on screen.
     if (questtextlang >= 0 && questtextlang != GC::langsetting) showQuestText();
     if (GC::nowgamemode != GC::MODE_GAME_PLAYING) return;
+    // The magical button's keys, while the button is offered and the game runs.
+    if (playkeys::magicPressed() && eng::Time::timeScale() > 0 &&
+        run_display::isShown(magicalbutton))
+        setMagicalPower();
 
     eng::Slider* bar = remainmileagebar.get();
     eng::Label* goal = goalmileagetext.get();

@@ -25,6 +25,8 @@ public:
 
     /// Closes the panel; finds the button's own image.
     void awake() override;
+    /// The pause keys work as the button does.
+    void update() override;
     /// Both ways (to the background and back) pause the game.
     void onApplicationPause(bool paused) override;
 
