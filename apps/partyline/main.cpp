@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/BuildInfo.h"
+#include "engine/platform/Events.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/RenderSystem.h"
@@ -129,6 +130,9 @@ int main(int argc, char** argv) {
     }
     cfg.script = std::move(script);
 
+    // Ctrl+C or a session ending stops the game the way closing its window does: the frame
+    // loop ends and the shutdown below runs, so the save file stays whole.
+    eng::Events::catchQuitSignals();
     eng::App app(cfg);
     content::attach(app);
     // A replay stops where its recording did; a demo of its own at the end of its run.

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace eng {
 
@@ -37,6 +38,17 @@ std::string scriptLine(const ScriptEvent& e) {
 uint64_t nowMicros() {
     using namespace std::chrono;
     return uint64_t(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// With nothing moving and nobody pressing anything, frames run this often, waking at once on
+// any input, and one in so many is drawn (the picture does not change while paused).
+constexpr uint64_t kQuietAfterMicros = 1'000'000;
+constexpr uint64_t kIdleFrameMicros = 100'000;
+constexpr uint64_t kQuietDrawMicros = 500'000;
+
+bool inputThisFrame() {
+    return !Input::keysPressed().empty() || !Input::pointerEvents().empty() ||
+           !Input::textTyped().empty() || Input::pointerHeld();
 }
 } // namespace
 
@@ -88,7 +100,7 @@ bool App::start(std::string* error) {
         }
         SceneManager::loadNow(config_.firstScene);
     }
-    lastTicks_ = nowMicros();
+    lastTicks_ = lastInput_ = nowMicros();
     started_ = true;
     return true;
 }
@@ -189,6 +201,11 @@ void App::syncPhysics() {
 
 bool App::frame() {
     if (!started_) return false;
+    frameStart_ = nowMicros();
+    if (Events::quitRequested()) {
+        finishRecording();
+        return false;
+    }
 
     // 1. Events.
     Input::beginFrame();
@@ -278,7 +295,7 @@ bool App::frame() {
 
     // 7. End of frame, then render.
     Runtime::endOfFrame();
-    if (Display::hasWindow()) RenderSystem::renderFrame();
+    drawAndWait();
 
     ++frame_;
     if (quit_ || (config_.frames >= 0 && frame_ >= config_.frames) || (stop_ && stop_())) {
@@ -286,6 +303,51 @@ bool App::frame() {
         return false;
     }
     return true;
+}
+
+App::Pace App::choosePace() {
+    if (Events::inBackground() || !Display::backend().visible()) return Pace::Hidden;
+    if (inputThisFrame()) lastInput_ = frameStart_;
+    if (Time::timeScale() == 0 && frameStart_ - lastInput_ >= kQuietAfterMicros) return Pace::Quiet;
+    return Pace::Active;
+}
+
+void App::drawAndWait() {
+    if (!Display::hasWindow()) return;
+    if (config_.deterministic) {
+        // Tests and replays in a window: every frame drawn, none waited for.
+        RenderSystem::renderFrame();
+        return;
+    }
+    Pace was = pace_;
+    pace_ = choosePace();
+    // Nobody hears a game nobody can see: sound stops with the picture and comes back with it.
+    bool mute = pace_ == Pace::Hidden;
+    if (mute != audioPaused_) {
+        audioPaused_ = mute;
+        Audio::pauseOutput(mute);
+    }
+    if (pace_ == Pace::Active ||
+        (pace_ == Pace::Quiet &&
+         (was != Pace::Quiet || frameStart_ - lastDrawn_ >= kQuietDrawMicros))) {
+        RenderSystem::renderFrame();
+        lastDrawn_ = nowMicros();
+    }
+    double period = Display::backend().refreshPeriod();
+    if (period <= 0) period = kFixedFrame;
+    if (pace_ == Pace::Active) {
+        Display::backend().frameTiming(double(nowMicros() - frameStart_) * 1e-6, period);
+        // Drivers that do not wait for the screen's refresh would let the loop spin: frames
+        // are due one period apart, counted from the last one so the rate holds on average.
+        auto p = uint64_t(period * 1e6);
+        if (nextDue_ + p < frameStart_ || nextDue_ > frameStart_ + p) nextDue_ = frameStart_;
+        nextDue_ += p;
+        uint64_t now = nowMicros();
+        if (nextDue_ > now) std::this_thread::sleep_for(std::chrono::microseconds(nextDue_ - now));
+    } else {
+        nextDue_ = 0;
+        Events::waitForInput(double(kIdleFrameMicros) * 1e-6);
+    }
 }
 
 void App::finishRecording() {

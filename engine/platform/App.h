@@ -76,8 +76,15 @@ public:
     /// tap would, and records it.
     void queueTap(const std::string& objectName);
 
+    /// How the last frame was paced: drawn at the screen's rate, drawn now and then because
+    /// nothing moves (paused, no input), or not drawn because nobody can see the window.
+    enum class Pace { Active, Quiet, Hidden };
+    Pace pace() const { return pace_; }
+
 private:
     void applyScriptEvents();
+    Pace choosePace();
+    void drawAndWait();
     void applyQueuedInputs();
     void advanceDrags();
     void syncPhysics();
@@ -104,6 +111,12 @@ private:
     std::vector<Key> releaseNext_;
     std::unique_ptr<std::ofstream> recordFile_;
     uint64_t lastTicks_ = 0;
+    uint64_t frameStart_ = 0;
+    uint64_t nextDue_ = 0;
+    uint64_t lastInput_ = 0;
+    uint64_t lastDrawn_ = 0;
+    Pace pace_ = Pace::Active;
+    bool audioPaused_ = false;
 };
 
 } // namespace eng
