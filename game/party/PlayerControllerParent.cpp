@@ -11,10 +11,10 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Input.h"
-#include "game/PlayKeys.h"
 #include "game/party/PartyController.h"
 #include "game/party/PartyLookup.h"
 #include "game/sound/SEAudioManagerScript.h"
+#include "game/state/Controls.h"
 #include "game/state/GlobalController.h"
 #include "game/world/EnemyController.h"
 
@@ -73,8 +73,8 @@ void PlayerControllerParent::update() {
 
     trackJumpTiming();
     if (isplayable) {
-        if (playkeys::attackPressed()) Attack();
-        if (playkeys::jumpPressed()) Jump();
+        if (controls::attackPressed()) Attack();
+        if (controls::jumpPressed()) Jump();
     } else {
         checkJumpPos();
     }

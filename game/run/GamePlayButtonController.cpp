@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Image.h"
-#include "game/PlayKeys.h"
+#include "game/state/Controls.h"
 #include "game/state/GlobalController.h"
 
 eng::Image* GamePlayButtonController::image() const {
@@ -33,7 +33,7 @@ void GamePlayButtonController::start() {
 }
 
 void GamePlayButtonController::update() {
-    if (key == N ? playkeys::jumpPressed() : playkeys::attackPressed()) onButtonPressed();
+    if (key == N ? controls::jumpPressed() : controls::attackPressed()) onButtonPressed();
 }
 
 void GamePlayButtonController::onButtonPressed() {

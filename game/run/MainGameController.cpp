@@ -8,10 +8,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
-#include "game/PlayKeys.h"
 #include "game/run/RunDisplay.h"
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
+#include "game/state/Controls.h"
 
 #include <algorithm>
 #include <charconv>
@@ -160,10 +160,10 @@ void MainGameController::update() {
     // The pause panel can switch the language with the run on screen.
     if (questtextlang >= 0 && questtextlang != GC::langsetting) showQuestText();
     if (GC::nowgamemode != GC::MODE_GAME_PLAYING) return;
-    // The magical button's keys, while the button is offered and the game runs.
-    if (playkeys::magicPressed() && eng::Time::timeScale() > 0 &&
-        run_display::isShown(magicalbutton))
-        setMagicalPower();
+    // The magical button's keys and pad buttons do what the shown button does, while the game
+    // runs (not behind the pause panel).
+    if (controls::magicPressed() && eng::Time::timeScale() > 0)
+        if (eng::Button* b = magicalbutton.get(); b && b->isActiveAndEnabled()) b->press();
 
     eng::Slider* bar = remainmileagebar.get();
     eng::Label* goal = goalmileagetext.get();

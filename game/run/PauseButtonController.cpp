@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
-#include "game/PlayKeys.h"
+#include "game/state/Controls.h"
 
 void PauseButtonController::awake() {
     image_ = gameObject().getComponent<eng::Image>();
@@ -20,7 +20,7 @@ void PauseButtonController::onApplicationPause(bool /*paused*/) {
 }
 
 void PauseButtonController::update() {
-    if (playkeys::pausePressed()) onPauseButtonPressed();
+    if (controls::pausePressed() && isActiveAndEnabled()) onPauseButtonPressed();
 }
 
 void PauseButtonController::onPauseButtonPressed() {

@@ -25,11 +25,11 @@ public:
 
     /// Closes the panel; finds the button's own image.
     void awake() override;
-    /// The pause keys work as the button does.
-    void update() override;
     /// Both ways (to the background and back) pause the game.
     void onApplicationPause(bool paused) override;
 
+    /// The pause keys (Escape, P) and a pad's Start press the button.
+    void update() override;
     /// The button's handler: pauses a running game, resumes a paused one.
     void onPauseButtonPressed();
     /// true: time scale 0, resume picture, panel open. false: time scale 1, pause picture,
