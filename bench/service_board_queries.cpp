@@ -17,6 +17,7 @@
 // redis-server on the PATH the Redis side is skipped with a message. With PARTYLINE_BENCH_PG set
 // to a libpq conninfo (key=value form), the same run uses PostgreSQL instead, one schema per size
 // (loaded with COPY in one transaction).
+#include "BenchSupport.h"
 #include "backend/Service.h"
 #include "backend/ServiceLog.h"
 #include "backend/auth/Secrets.h"
@@ -76,24 +77,10 @@ double scoreFor(size_t i) {
     return double(x % kMaxScore);
 }
 
-/// A temporary folder of this run's own, removed at exit.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "partyline-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 fs::path benchDir() {
     const char* d = std::getenv("PARTYLINE_BENCH_DIR");
     if (!d || !*d) {
-        static TempDir temp;
+        static bench::TempDir temp;
         return temp.path;
     }
     fs::create_directories(d);
@@ -684,17 +671,6 @@ void printSummary() {
     }
 }
 
-void minMax(benchmark::internal::Benchmark* b) {
-    b->Repetitions(3)
-        ->ReportAggregatesOnly(true)
-        ->ComputeStatistics(
-            "min",
-            [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-        ->ComputeStatistics("max", [](const std::vector<double>& v) {
-            return *std::max_element(v.begin(), v.end());
-        });
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -706,11 +682,11 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark((std::string("Service/") + q.name).c_str(), BM_Service, &q)
                 ->Arg(arg)
                 ->Iterations(5000)
-                ->Apply(minMax);
+                ->Apply(bench::minMedianMax);
             benchmark::RegisterBenchmark((std::string("Redis/") + q.name).c_str(), BM_Redis, &q)
                 ->Arg(arg)
                 ->Iterations(5000)
-                ->Apply(minMax);
+                ->Apply(bench::minMedianMax);
         }
         const int64_t sqlIterations = n >= 1000000 ? 5 : 2000; // seconds each at 10M
         benchmark::RegisterBenchmark("SqlRankCount", BM_SqlRankCount)
