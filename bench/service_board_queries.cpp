@@ -1,12 +1,12 @@
 // The ranking board's four queries, exactly as the game's board sends them (its own record by
 // objectId, the top 30, the rank count, the neighbour window), against partyline-server's HTTP API
 // on loopback with 1 million and 10 million HiScore records in the store; beside each, the same
-// question put to Redis 7 (a sorted set of the same scores, a hash per record, loaded in the same
-// run) through the same client shape: one connection, one request at a time, a small blocking
-// client of our own for both (no library's client overhead on either side). Reported: round-trip
-// p50 and p99 per query, side and size (3 repetitions, min / median / max of the p50s), the
-// service ÷ Redis ratio of the medians and the 10M/1M growth. Beside them, the same rank count and
-// neighbour window done the plain SQL way (COUNT(*) ... > x, OFFSET), which the in-memory rank
+// question put to Redis 7 (a sorted set of the same scores, the records' fields in hashes, loaded
+// in the same run) through the same client shape: one connection, one request at a time, a small
+// blocking client of our own for both (no library's client overhead on either side). Reported:
+// round-trip p50 and p99 per query, side and size (3 repetitions, min / median / max of the p50s),
+// the service ÷ Redis ratio of the medians and the 10M/1M growth. Beside them, the same rank count
+// and neighbour window done the plain SQL way (COUNT(*) ... > x, OFFSET), which the in-memory rank
 // index replaces.
 //
 // The service is measured warm (the SQLite file read through once first). Data sets are
@@ -288,6 +288,11 @@ int freePort() {
     return ntohs(a.sin_port);
 }
 
+/// The Redis hash that holds record `i`.
+std::string recordBucket(size_t i) {
+    return "r:" + std::to_string(i / 100);
+}
+
 /// A redis-server of this run's own on a free loopback port: nothing saved, stopped at the end.
 struct Redis {
     pid_t pid = -1;
@@ -342,8 +347,9 @@ struct Redis {
         }
     }
 
-    /// The board of `n` records: a sorted set of objectIds by score and a hash per record, the
-    /// same fields as the service's rows.
+    /// The board of `n` records: a sorted set of objectIds by score, and each record's fields as
+    /// the service writes them (JSON) in hashes of a hundred records each (small hashes are
+    /// packed: 10 million keys of their own would take gigabytes).
     bool load(size_t n) {
         const auto t0 = Clock::now();
         const size_t batch = 5000;
@@ -353,9 +359,12 @@ struct Redis {
                 const std::string id = objectIdFor(i);
                 char score[32];
                 std::snprintf(score, sizeof score, "%.0f", scoreFor(i));
-                conn->queue({"HSET", "r:" + id, "name", "player" + std::to_string(i % 997), "score",
-                             score, "characterid", std::to_string(i % 18), "knockout",
-                             std::to_string(i % 200), "combo", std::to_string(i % 50)});
+                const json fields = {{"name", "player" + std::to_string(i % 997)},
+                                     {"score", scoreFor(i)},
+                                     {"characterid", int64_t(i % 18)},
+                                     {"knockout", int64_t(i % 200)},
+                                     {"combo", int64_t(i % 50)}};
+                conn->queue({"HSET", recordBucket(i), id, fields.dump()});
                 conn->queue({"ZADD", "board", score, id});
             }
             if (!conn->flush()) return false;
@@ -503,7 +512,8 @@ const std::vector<Query>& queries() {
                               ownRecordBody(objectIdFor(rng() % n))};
          },
          [](size_t n, Rng& rng) {
-             return std::vector<std::string>{"HGETALL", "r:" + objectIdFor(rng() % n)};
+             const size_t i = rng() % n;
+             return std::vector<std::string>{"HGET", recordBucket(i), objectIdFor(i)};
          },
          [](const std::string& a) { return a.find("\"objectId\"") != std::string::npos; }},
         {"top 30",
