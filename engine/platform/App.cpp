@@ -27,6 +27,8 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 constexpr double kMaxFrame = 1.0 / 20.0;
 // Physics steps one frame may run; with the clamp above this is never the limit.
 constexpr int kMaxStepsPerFrame = 8;
+// Game frames one picture may catch up on (a hitch longer than this is lost, not replayed fast).
+constexpr int kMaxFramesPerPicture = 3;
 
 // An event as a recording line without its frame, names quoted where the parser needs it (a
 // name with a space must replay as one name).
@@ -106,13 +108,27 @@ bool App::start(std::string* error) {
 }
 
 void App::record(const std::string& lineWithoutFrame, int64_t framesAgo) {
+    int64_t at = std::max<int64_t>(0, frame_ - framesAgo);
+    if (inputListener_) inputListener_(at, lineWithoutFrame);
     if (!recordFile_) return;
-    *recordFile_ << std::max<int64_t>(0, frame_ - framesAgo) << " " << lineWithoutFrame << "\n";
+    *recordFile_ << at << " " << lineWithoutFrame << "\n";
     recordFile_->flush();
+}
+
+void App::setInputListener(std::function<void(int64_t, const std::string&)> listener) {
+    inputListener_ = std::move(listener);
+    // UI taps and drags reach the app's recorder only while one is installed.
+    if (inputListener_ && !recordFile_)
+        UiSystem::setRecorder(
+            [this](const std::string& line, int64_t framesAgo) { record(line, framesAgo); });
 }
 
 void App::queueKey(Key key) {
     queuedKeys_.push_back(key);
+}
+
+void App::queuePad(PadButton button) {
+    queuedPads_.push_back(button);
 }
 
 void App::queueTap(const std::string& objectName) {
@@ -125,6 +141,11 @@ void App::applyQueuedInputs() {
         releaseNext_.push_back(k);
     }
     queuedKeys_.clear();
+    for (PadButton b : queuedPads_) {
+        Input::pressPad(b);
+        releasePadsNext_.push_back(b);
+    }
+    queuedPads_.clear();
     // Taps are recorded when they are applied, with the script's taps.
     pendingTaps_.insert(pendingTaps_.end(), queuedTaps_.begin(), queuedTaps_.end());
     queuedTaps_.clear();
@@ -140,6 +161,10 @@ void App::applyScriptEvents() {
         case ScriptEvent::Kind::Key:
             Input::pressKey(e.key);
             releaseNext_.push_back(e.key);
+            break;
+        case ScriptEvent::Kind::Pad:
+            Input::pressPad(e.pad);
+            releasePadsNext_.push_back(e.pad);
             break;
         case ScriptEvent::Kind::Tap:
             pendingTaps_.push_back(e.name);
@@ -206,12 +231,39 @@ bool App::frame() {
         finishRecording();
         return false;
     }
+    if (config_.deterministic) {
+        if (!tick()) return false;
+        drawAndWait();
+        return !stopped_;
+    }
+    // The game advances in fixed 1/60 s frames whatever the display's rate: as many as the real
+    // time since the last call holds (at most a few after a hitch, so nothing tunnels), then one
+    // picture. The same inputs give the same run on a 60 Hz and a 144 Hz display, and a run's
+    // capsule needs no frame times.
+    uint64_t now = frameStart_;
+    realTime_ += std::clamp(double(now - lastTicks_) * 1e-6, 0.0, kMaxFrame);
+    lastTicks_ = now;
+    // A frame is played once at least half of it is due, so a 60 Hz display whose pictures come
+    // a little early or late still gets exactly one frame a picture; the rate holds on average.
+    for (int n = 0; realTime_ >= kFixedFrame * 0.5 && n < kMaxFramesPerPicture; ++n) {
+        realTime_ -= kFixedFrame;
+        if (!tick()) return false;
+        if (stopped_) return false;
+    }
+    realTime_ = std::clamp(realTime_, -kFixedFrame * 0.5, kFixedFrame);
+    drawAndWait();
+    return true;
+}
 
+bool App::tick() {
     // 1. Events.
     Input::beginFrame();
     for (Key k : releaseNext_)
         Input::releaseKey(k);
     releaseNext_.clear();
+    for (PadButton b : releasePadsNext_)
+        Input::releasePad(b);
+    releasePadsNext_.clear();
     bool open = Events::pump([this](bool paused) {
         record(paused ? "background" : "foreground");
         Runtime::broadcastApplicationPause(paused);
@@ -226,17 +278,13 @@ bool App::frame() {
     // Every key that went down, whoever pressed it (the player, a script, the autopilot).
     for (Key k : Input::keysPressed())
         record(std::string("key ") + Input::keyName(k));
+    for (PadButton b : Input::padPressed())
+        record(std::string("pad ") + Input::padName(b));
     for (auto& p : pollers_)
         p();
 
-    // 2. Frame time.
-    double dt = kFixedFrame;
-    if (!config_.deterministic) {
-        uint64_t now = nowMicros();
-        dt = std::clamp(double(now - lastTicks_) * 1e-6, 0.0, kMaxFrame);
-        lastTicks_ = now;
-    }
-    Time::beginFrame(float(dt));
+    // 2. Frame time: always the fixed frame (see frame()).
+    Time::beginFrame(float(kFixedFrame));
 
     // 3. Starts.
     Runtime::runStarts();
@@ -293,16 +341,20 @@ bool App::frame() {
     Runtime::runLateUpdates();
     UiSystem::layout();
 
-    // 7. End of frame, then render.
+    // 7. End of frame (the picture follows in frame()).
     Runtime::endOfFrame();
-    drawAndWait();
 
     ++frame_;
     if (quit_ || (config_.frames >= 0 && frame_ >= config_.frames) || (stop_ && stop_())) {
         finishRecording();
-        return false;
+        stopped_ = true;
     }
     return true;
+}
+
+void App::restoreClock(double gameTime, int64_t frameCount, float timeScale, double accumulator) {
+    Time::restore(gameTime, frameCount, timeScale);
+    accumulator_ = accumulator;
 }
 
 App::Pace App::choosePace() {
@@ -355,7 +407,7 @@ void App::finishRecording() {
     *recordFile_ << "# end " << frame_ << "\n";
     recordFile_->flush();
     recordFile_.reset();
-    UiSystem::setRecorder(nullptr);
+    if (!inputListener_) UiSystem::setRecorder(nullptr);
 }
 
 int App::run(std::string* error) {
