@@ -11,6 +11,7 @@
 // b2World::Step of the run's world, from Box2D's own profile), steps_per_frame (50 Hz physics
 // under 60 Hz frames), frame_per_step (frame_us / box2d_step_us: the target is at most 2),
 // engine_us (frame_us minus the Box2D part of it).
+#include "apps/partyline/BackendChoice.h"
 #include "content/Game.h"
 #include "content/autoplay/Autopilot.h"
 #include "engine/core/Log.h"
@@ -57,6 +58,7 @@ void bootOnce() {
         o.headless = true;
         o.autoplay = true;
         o.dataDir = tempDir();
+        o.makeBackend = partyline::chooseBackend;
         std::string error;
         if (!content::boot(o, &error)) {
             std::fprintf(stderr, "boot failed: %s\n", error.c_str());

@@ -48,7 +48,8 @@ bool boot(const BootOptions& options, std::string* error) {
     if (!settingsPath.empty() && !eng::Settings::loadFile(settingsPath, error)) return false;
     registerLayers();
     registerAllModules();
-    online::startServices();
+    if (options.makeBackend) OnlineServices::setBackend(options.makeBackend());
+    online::startAds();
     autoplay::enable(options.autoplay);
     if (options.autoplay) autoplay::prepareRun();
     return true;
@@ -112,7 +113,7 @@ std::string dumpStateJson() {
     // The run scene's party, slot by slot (oldest member first, the leader last).
     auto party = nlohmann::ordered_json::array();
     if (active && active->name() == "MainGame") {
-        eng::GameObject* obj = active->find("PartyController");
+        eng::GameObject* obj = active->find(object::PartyController);
         auto* pc = obj ? obj->getComponent<PartyController>() : nullptr;
         if (pc)
             for (int i = 0;

@@ -2,11 +2,16 @@
 // automation reads back at the end of a run.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace eng {
 class App;
+namespace net {
+class BackendClient;
 }
+} // namespace eng
 
 namespace content {
 
@@ -15,13 +20,16 @@ struct BootOptions {
     bool autoplay = false;
     std::string dataDir;      // empty: the platform's user data folder for the game
     std::string settingsPath; // empty: settings.json in the data folder when it exists
+    /// Builds the backend client once the settings are read and the data folder is set; the
+    /// application picks which one (the game copes without: no function, or nullptr).
+    std::function<std::unique_ptr<eng::net::BackendClient>()> makeBackend;
 };
 
 /// Registers settings definitions (before a settings file is read).
 void defineSettings();
-/// Registers layers, tags, templates, resources and scenes; sets up the file area, sound bank
-/// and online services. Call once, after settings are loaded. Returns false with `error` set when
-/// something the game needs is missing.
+/// Registers layers, tags, templates, resources and scenes; sets up the file area, sound bank,
+/// the backend client `options.makeBackend` builds and the ad network. Call once, after settings
+/// are loaded. Returns false with `error` set when something the game needs is missing.
 bool boot(const BootOptions& options, std::string* error);
 /// Connects the online services to the app's frame loop (after boot, before the first frame).
 void attach(eng::App& app);

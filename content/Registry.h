@@ -2,52 +2,15 @@
 // boot; templates refer to them by name.
 #pragma once
 
+#include "game/Names.h"
+
 namespace content {
 
-/// Physics layers.
-namespace layer {
-constexpr const char* Default = "Default";
-constexpr const char* Floor = "Floor";
-/// A character's body (tag "Player").
-constexpr const char* Player = "Player";
-/// Attack areas, stomp areas and attack objects (tags "AttackCollider", "TramplingCollider").
-constexpr const char* PlayerAttack = "PlayerAttack";
-/// The trigger box of enemies and obstacles (tags "Enemy", "Obstacle").
-constexpr const char* Enemy = "Enemy";
-/// The solid feet that keep enemies and obstacles on their floors.
-constexpr const char* EnemyFoot = "EnemyFoot";
-/// Point stars, friend crystals and the goal gate.
-constexpr const char* PickUp = "PickUp";
-/// Solid parts of small things that bounce on floors (stars, cartridges).
-constexpr const char* PickUpFoot = "PickUpFoot";
-/// Knocked-out enemies, hit characters and spent attack objects: touch nothing.
-constexpr const char* UnTouchObject = "UnTouchObject";
-} // namespace layer
-
-/// Tags.
-namespace tag {
-constexpr const char* Player = "Player";
-constexpr const char* AttackCollider = "AttackCollider";
-constexpr const char* TramplingCollider = "TramplingCollider";
-constexpr const char* Enemy = "Enemy";
-constexpr const char* Obstacle = "Obstacle";
-constexpr const char* Floor = "Floor";
-constexpr const char* GoalGate = "GoalGate";
-constexpr const char* MagicalStone = "MagicalStone";
-constexpr const char* UnTouchObject = "UnTouchObject";
-} // namespace tag
-
-/// Sorting layers, back to front.
-namespace sorting {
-constexpr const char* Background = "Background";
-constexpr const char* Floor = "Floor";
-constexpr const char* Default = "Default";
-constexpr const char* Item = "Item";
-constexpr const char* Enemy = "Enemy";
-constexpr const char* Player = "Player";
-constexpr const char* Effect = "Effect";
-constexpr const char* Front = "Front";
-} // namespace sorting
+// The shared names, under the names content has always used for them.
+namespace layer = ::names::layer;
+namespace tag = ::names::tag;
+namespace sorting = ::names::sorting;
+namespace object = ::names::object;
 
 /// Registers the layers, the collision matrix and the sorting layers. Idempotent.
 void registerLayers();

@@ -1,4 +1,5 @@
 // partyline: the game. Flags only; the game itself lives in content/ and game/.
+#include "BackendChoice.h"
 #include "Options.h"
 #include "content/Game.h"
 #include "engine/core/Log.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     boot.autoplay = options->autoplay;
     boot.dataDir = options->dataDir;
     boot.settingsPath = options->settingsPath;
+    boot.makeBackend = partyline::chooseBackend;
 
     std::optional<eng::InputScript> script;
     if (!options->inputPath.empty()) {

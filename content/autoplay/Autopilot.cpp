@@ -1,4 +1,5 @@
 #include "content/autoplay/Autopilot.h"
+#include "content/Registry.h"
 
 #include "content/autoplay/PilotPlanner.h"
 #include "engine/anim/Animation.h"
@@ -98,9 +99,9 @@ public:
 
     void awake() override {
         trace_ = eng::Settings::getBool(kTraceSetting);
-        if (eng::GameObject* o = eng::GameObject::find("PartyController"))
+        if (eng::GameObject* o = eng::GameObject::find(object::PartyController))
             party_ = o->getComponent<PartyController>();
-        if (eng::GameObject* o = eng::GameObject::find("MainGameController"))
+        if (eng::GameObject* o = eng::GameObject::find(object::MainGameController))
             game_ = o->getComponent<MainGameController>();
         if (!party_ || !game_)
             eng::Log::error("Autopilot: the run scene has no party or no run controller");
@@ -285,14 +286,14 @@ private:
             for (auto& child : c->children()) {
                 const eng::GameObject& o = *child;
                 if (o.isDestroyed() || !o.activeInHierarchy()) continue;
-                if (!o.compareTag("Enemy") && !o.compareTag("Obstacle")) continue;
+                if (!o.compareTag(tag::Enemy) && !o.compareTag(tag::Obstacle)) continue;
                 const eng::Collider2D* col = threatCollider(o);
                 if (!col) continue;
                 Threat th;
                 th.box = col->bounds();
                 if (th.box.max.x < x - kLookBehind || th.box.min.x > x + kLookAhead) continue;
                 if (auto* rb = o.getComponent<eng::Rigidbody2D>()) th.vx = rb->velocity().x;
-                th.turnsAtEdges = o.compareTag("Enemy");
+                th.turnsAtEdges = o.compareTag(tag::Enemy);
                 v.threats.push_back(th);
             }
         }

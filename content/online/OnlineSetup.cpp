@@ -1,9 +1,7 @@
 #include "content/online/OnlineSetup.h"
 
-#include "backend/BackendClientFactory.h"
 #include "content/art/characters/CharacterArt.h"
 #include "content/home/RosterTexts.h"
-#include "engine/platform/FileArea.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/ads/HouseAdNetwork.h"
 #include "game/online/OnlineServices.h"
@@ -68,18 +66,12 @@ std::unique_ptr<eng::ads::AdNetwork> makeHouseNetwork() {
 
 } // namespace
 
-void startServices() {
-    backend::BackendClientSettings b;
-    b.serviceAddress = eng::Settings::getString(kServiceAddress);
-    b.appKey = eng::Settings::getString(kAppKey);
-    b.dataDir = eng::FileArea::directory();
+std::chrono::seconds callTimeout() {
     // Beyond a day a limit means "wait": larger counts would overflow the clock and fail every
     // call at once.
     constexpr int64_t kLongestTimeout = 24 * 60 * 60;
-    b.timeout = std::chrono::seconds(
+    return std::chrono::seconds(
         std::clamp<int64_t>(eng::Settings::getInt(kTimeoutSeconds), 1, kLongestTimeout));
-    OnlineServices::setBackend(backend::BackendClientFactory::create(b));
-    startAds();
 }
 
 void startAds() {

@@ -1,8 +1,10 @@
 // The game's outside services as the settings describe them: the online board and accounts (the
 // service at "online.serviceAddress", or the embedded one on a file in the data folder) and the
-// house ad network, with the ad unit ids the ad components use.
+// house ad network, with the ad unit ids the ad components use. Which backend client serves the
+// board is the application's choice (BootOptions::makeBackend); the settings it reads are here.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace content::online {
@@ -20,10 +22,9 @@ inline constexpr const char* kHouseVideoSeconds = "ads.house.videoSeconds";
 
 /// Defines the settings above with their defaults (before a settings file is read).
 void defineSettings();
-/// Installs the backend client and the ad network (OnlineServices) from the settings. The data
-/// folder must be set.
-void startServices();
-/// Installs the house ad network alone, from the settings (startServices does this too).
+/// The call time limit the settings ask for, held between a second and a day.
+std::chrono::seconds callTimeout();
+/// Installs the house ad network (OnlineServices) from the settings.
 void startAds();
 /// Drops both services (before exit).
 void stopServices();

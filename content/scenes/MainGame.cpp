@@ -24,8 +24,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiTween.h"
-#include "game/home/BGMAudioManagerScript.h"
-#include "game/home/SEAudioManagerScript.h"
 #include "game/party/DebugAddChara.h"
 #include "game/party/PartyController.h"
 #include "game/run/GameCameraController.h"
@@ -39,6 +37,8 @@
 #include "game/run/MileageTextController.h"
 #include "game/run/PauseButtonController.h"
 #include "game/run/TextLayerController.h"
+#include "game/sound/BGMAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 #include "game/state/GlobalController.h"
 #include "game/world/ObjectPoolController.h"
 
@@ -159,12 +159,12 @@ void buildMainGame(eng::Scene& s) {
 
     s.createObject("TemporaryObject");
     content::sound::addAudioManagers(s);
-    eng::GameObject* musicObj = s.find("BGMAudioManager");
-    eng::GameObject* effectsObj = s.find("SEAudioManager");
+    eng::GameObject* musicObj = s.find(content::object::BGMAudioManager);
+    eng::GameObject* effectsObj = s.find(content::object::SEAudioManager);
     auto* music = musicObj ? musicObj->getComponent<BGMAudioManagerScript>() : nullptr;
     auto* effects = effectsObj ? effectsObj->getComponent<SEAudioManagerScript>() : nullptr;
 
-    eng::GameObject* partyObj = s.createObject("PartyController");
+    eng::GameObject* partyObj = s.createObject(content::object::PartyController);
     partyObj->transform().setLocalPosition({0, content::tuning::kPartySpawnHeight, 0});
     auto* party = partyObj->addComponent<PartyController>();
     for (const char* name : kCharacterNames)
@@ -181,7 +181,8 @@ void buildMainGame(eng::Scene& s) {
     }
     if (GC::nowgamemode != GC::MODE_GAME_STAGECLEAR) buildStartHint(s);
 
-    auto* game = s.createObject("MainGameController")->addComponent<MainGameController>();
+    auto* game =
+        s.createObject(content::object::MainGameController)->addComponent<MainGameController>();
     game->bgmaudio = music;
     game->seaudio = effects;
     game->maincamera = camera;

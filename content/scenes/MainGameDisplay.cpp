@@ -6,8 +6,6 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiTween.h"
-#include "game/home/BGMAudioManagerScript.h"
-#include "game/home/SEAudioManagerScript.h"
 #include "game/run/GamePlayButtonController.h"
 #include "game/run/GamePlayUIController.h"
 #include "game/run/MagicalPowerFlashController.h"
@@ -16,6 +14,8 @@
 #include "game/run/MapNameTextController.h"
 #include "game/run/MileageTextController.h"
 #include "game/run/PauseButtonController.h"
+#include "game/sound/BGMAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 namespace content {
 

@@ -1,4 +1,5 @@
 #include "content/sound/SoundBank.h"
+#include "content/Registry.h"
 
 #include "content/sound/MusicTracks.h"
 #include "content/sound/SoundEffects.h"
@@ -7,8 +8,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "game/home/BGMAudioManagerScript.h"
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/BGMAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 #include <atomic>
 #include <thread>
@@ -113,12 +114,12 @@ void fillTables(SEAudioManagerScript& player) {
 }
 
 void addAudioManagers(eng::Scene& scene) {
-    eng::GameObject* music = scene.createObject("BGMAudioManager");
+    eng::GameObject* music = scene.createObject(object::BGMAudioManager);
     auto* musicSource = music->addComponent<eng::AudioSource>();
     musicSource->setLoop(true);
     fillTables(*music->addComponent<BGMAudioManagerScript>());
 
-    eng::GameObject* effects = scene.createObject("SEAudioManager");
+    eng::GameObject* effects = scene.createObject(object::SEAudioManager);
     effects->addComponent<eng::AudioSource>();
     fillTables(*effects->addComponent<SEAudioManagerScript>());
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Events.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/SdlDevice.h"
 #include "engine/render/Display.h"
@@ -105,9 +106,6 @@ void App::queueTap(const std::string& objectName) {
 
 void App::applyQueuedInputs() {
     for (Key k : queuedKeys_) {
-        // Scripts know the game's keys only, as the window recorder does.
-        if (k == Key::N || k == Key::M || k == Key::Space)
-            record(std::string("key ") + Input::keyName(k));
         Input::pressKey(k);
         releaseNext_.push_back(k);
     }
@@ -125,7 +123,6 @@ void App::applyScriptEvents() {
         if (e.frame < frame_) continue;
         switch (e.kind) {
         case ScriptEvent::Kind::Key:
-            record(std::string("key ") + Input::keyName(e.key));
             Input::pressKey(e.key);
             releaseNext_.push_back(e.key);
             break;
@@ -190,18 +187,17 @@ bool App::frame() {
     for (Key k : releaseNext_)
         Input::releaseKey(k);
     releaseNext_.clear();
-    if (Display::isOpen() && Display::mode() == RenderMode::Window) {
-        bool open = Display::pumpEvents([this](bool paused) {
-            record(paused ? "background" : "foreground");
-            Runtime::broadcastApplicationPause(paused);
-        });
-        if (!open) return false;
-        for (Key k : {Key::N, Key::M, Key::Space})
-            if (Input::keyDown(k)) record(std::string("key ") + Input::keyName(k));
-    }
+    bool open = Events::pump([this](bool paused) {
+        record(paused ? "background" : "foreground");
+        Runtime::broadcastApplicationPause(paused);
+    });
+    if (!open) return false;
     advanceDrags();
     applyScriptEvents();
     applyQueuedInputs();
+    // Every key that went down, whoever pressed it (the player, a script, the autopilot).
+    for (Key k : Input::keysPressed())
+        record(std::string("key ") + Input::keyName(k));
     for (auto& p : pollers_)
         p();
 
@@ -268,7 +264,7 @@ bool App::frame() {
 
     // 7. End of frame, then render.
     Runtime::endOfFrame();
-    if (Display::isOpen() && Display::mode() == RenderMode::Window) RenderSystem::renderFrame();
+    if (Display::hasWindow()) RenderSystem::renderFrame();
 
     ++frame_;
     if (quit_) return false;

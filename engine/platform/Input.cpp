@@ -6,12 +6,33 @@ namespace eng {
 namespace {
 struct InputState {
     std::array<bool, size_t(Key::Count)> down{}, held{};
+    std::vector<Key> pressed;
     std::vector<PointerEvent> pointer;
     Vec2 pointerPos{};
     bool pointerHeld = false;
     std::string text;
     bool backspace = false;
 };
+// Script names, in the order of Key.
+constexpr std::array<const char*, size_t(Key::Count)> kKeyNames = {
+    // clang-format off
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
+    "T", "U", "V", "W", "X", "Y", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "SPACE", "ENTER", "ESCAPE", "BACKSPACE", "TAB",
+    "LEFT", "RIGHT", "UP", "DOWN", "HOME", "END", "PAGE_UP", "PAGE_DOWN", "INSERT", "DELETE",
+    "LEFT_SHIFT", "RIGHT_SHIFT", "LEFT_CTRL", "RIGHT_CTRL", "LEFT_ALT", "RIGHT_ALT", "LEFT_GUI",
+    "RIGHT_GUI", "CAPS_LOCK",
+    "MINUS", "EQUALS", "LEFT_BRACKET", "RIGHT_BRACKET", "BACKSLASH", "SEMICOLON", "APOSTROPHE",
+    "GRAVE", "COMMA", "PERIOD", "SLASH",
+    "KP_0", "KP_1", "KP_2", "KP_3", "KP_4", "KP_5", "KP_6", "KP_7", "KP_8", "KP_9",
+    "KP_PLUS", "KP_MINUS", "KP_MULTIPLY", "KP_DIVIDE", "KP_PERIOD",
+    "PRINT_SCREEN", "SCROLL_LOCK", "PAUSE", "MENU",
+    // clang-format on
+};
+static_assert(kKeyNames.back() != nullptr, "every key has a script name");
+
 InputState& in() {
     static InputState s;
     return s;
@@ -23,6 +44,9 @@ bool Input::keyDown(Key key) {
 }
 bool Input::keyHeld(Key key) {
     return in().held[size_t(key)];
+}
+const std::vector<Key>& Input::keysPressed() {
+    return in().pressed;
 }
 const std::vector<PointerEvent>& Input::pointerEvents() {
     return in().pointer;
@@ -43,6 +67,7 @@ bool Input::backspacePressed() {
 void Input::beginFrame() {
     auto& s = in();
     s.down.fill(false);
+    s.pressed.clear();
     s.pointer.clear();
     s.text.clear();
     s.backspace = false;
@@ -50,7 +75,10 @@ void Input::beginFrame() {
 
 void Input::pressKey(Key key) {
     auto& s = in();
-    if (!s.held[size_t(key)]) s.down[size_t(key)] = true;
+    if (!s.held[size_t(key)] && !s.down[size_t(key)]) {
+        s.down[size_t(key)] = true;
+        s.pressed.push_back(key);
+    }
     s.held[size_t(key)] = true;
     if (key == Key::Backspace) s.backspace = true;
 }
@@ -76,33 +104,14 @@ void Input::reset() {
 }
 
 const char* Input::keyName(Key key) {
-    switch (key) {
-    case Key::N:
-        return "N";
-    case Key::M:
-        return "M";
-    case Key::Space:
-        return "SPACE";
-    case Key::Escape:
-        return "ESCAPE";
-    case Key::Enter:
-        return "ENTER";
-    case Key::Backspace:
-        return "BACKSPACE";
-    case Key::Left:
-        return "LEFT";
-    case Key::Right:
-        return "RIGHT";
-    case Key::Up:
-        return "UP";
-    case Key::Down:
-        return "DOWN";
-    case Key::F12:
-        return "F12";
-    case Key::Count:
-        break;
-    }
-    return "?";
+    size_t i = size_t(key);
+    return i < kKeyNames.size() ? kKeyNames[i] : "?";
+}
+
+std::optional<Key> Input::keyFromName(std::string_view name) {
+    for (size_t i = 0; i < kKeyNames.size(); ++i)
+        if (name == kKeyNames[i]) return Key(i);
+    return std::nullopt;
 }
 
 } // namespace eng

@@ -5,12 +5,31 @@
 
 #include "engine/core/Math.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
 
-enum class Key { N, M, Space, Escape, Enter, Backspace, Left, Right, Up, Down, F12, Count };
+/// Every key the platform reports. Letters and digits follow the keyboard layout's labels (the key
+/// marked W is W on any layout); the keypad's Enter is Enter.
+enum class Key {
+    // clang-format off
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Space, Enter, Escape, Backspace, Tab,
+    Left, Right, Up, Down, Home, End, PageUp, PageDown, Insert, Delete,
+    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt, LeftGui, RightGui, CapsLock,
+    Minus, Equals, LeftBracket, RightBracket, Backslash, Semicolon, Apostrophe, Grave, Comma,
+    Period, Slash,
+    Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
+    KeypadPlus, KeypadMinus, KeypadMultiply, KeypadDivide, KeypadPeriod,
+    PrintScreen, ScrollLock, Pause, Menu,
+    Count
+    // clang-format on
+};
 
 struct PointerEvent {
     enum class Kind { Down, Move, Up } kind;
@@ -23,6 +42,8 @@ public:
     /// True when `key` went down in this frame.
     static bool keyDown(Key key);
     static bool keyHeld(Key key);
+    /// The keys that went down in this frame, in the order they went down.
+    static const std::vector<Key>& keysPressed();
     static const std::vector<PointerEvent>& pointerEvents();
     static Vec2 pointerPosition();
     static bool pointerHeld();
@@ -37,7 +58,10 @@ public:
     static void pointer(PointerEvent e);
     static void typeText(const std::string& utf8);
     static void reset();
+    /// The key's name in input scripts ("N", "SPACE", "LEFT", "F11", "0", "KP_PLUS", ...).
     static const char* keyName(Key key);
+    /// The key of a script name, or nullopt for a name no key has.
+    static std::optional<Key> keyFromName(std::string_view name);
 };
 
 } // namespace eng

@@ -110,16 +110,11 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         if (!nextToken(s, tok, &err)) return fail("missing event after the frame number");
         auto needName = [&]() -> bool { return nextToken(s, e.name, &err); };
         if (tok == "key") {
-            if (!nextToken(s, tok, &err)) return fail("key needs N, M or SPACE");
+            if (!nextToken(s, tok, &err)) return fail("key needs a key name, for example N");
             e.kind = ScriptEvent::Kind::Key;
-            if (tok == "N")
-                e.key = Key::N;
-            else if (tok == "M")
-                e.key = Key::M;
-            else if (tok == "SPACE")
-                e.key = Key::Space;
-            else
-                return fail("unknown key '" + tok + "' (N, M or SPACE)");
+            auto key = Input::keyFromName(tok);
+            if (!key) return fail("unknown key '" + tok + "' (names like N, SPACE, LEFT, F11, 0)");
+            e.key = *key;
         } else if (tok == "tap") {
             e.kind = ScriptEvent::Kind::Tap;
             if (!needName()) return fail(err.empty() ? "tap needs an object name" : err);

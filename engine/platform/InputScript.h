@@ -1,7 +1,7 @@
 // Input scripts: the text form of everything a player does, one event per line, used by tests,
 // benchmarks, replays (--input) and written by the recorder (--record).
 //
-//   FRAME key N|M|SPACE
+//   FRAME key KEYNAME                    (Input::keyName: N, SPACE, LEFT, F11, 0, KP_PLUS...)
 //   FRAME tap OBJECTNAME
 //   FRAME drag OBJECTNAME DX DY FRAMES
 //   FRAME background

@@ -1,14 +1,17 @@
-// The output: a real window (SDL), an offscreen software surface (PNG screenshots), or nothing
-// (headless). Also the window's event pump, which fills eng::Input.
+// The output the frames go to, one backend at a time: a real window (WindowDisplay), an offscreen
+// picture (OffscreenDisplay) or nothing (NullDisplay, also what is in use until something opens).
+// The window's events are the platform's (engine/platform/Events.h).
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/DisplayBackend.h"
 
-#include <functional>
+#include <memory>
 #include <string>
 
 namespace eng {
 
+/// Which backend Display::open makes.
 enum class RenderMode { Window, Offscreen, Null };
 
 struct DisplayConfig {
@@ -23,20 +26,22 @@ public:
     /// Opens the output. On failure returns false and sets `error` to a message a player can act
     /// on (for example: no display found, run with --headless).
     static bool open(const DisplayConfig& config, std::string* error);
+    /// Uses `backend` as the output until the next open or close (tests: probe outputs).
+    static void install(std::unique_ptr<DisplayBackend> backend);
+    /// Closes the output; the null backend is in use until the next open.
     static void close();
     static bool isOpen();
-    static RenderMode mode();
+    /// True when the output is a window on the screen.
+    static bool hasWindow();
     /// Output size in pixels (1920x1080 when nothing is open).
     static Vec2 size();
+    /// Output size in the units of the platform's pointer events.
+    static Vec2 pointSize();
     /// Name of the renderer in use ("opengl", "software", ...; "none" when headless).
     static std::string rendererName();
-    /// Reads pending window events into Input (keys, pointer in canvas pixels, text). Focus lost
-    /// or minimised calls onPause(true), regained or restored onPause(false). Returns false when
-    /// the player closed the window.
-    static bool pumpEvents(const std::function<void(bool paused)>& onPause);
-    /// Turns the platform's text entry on while an input field has focus (the on-screen
-    /// keyboard on phones, the IME near `canvasRect` on desktops) and off again.
-    static void setTextInput(bool active, Rect canvasRect = {});
+
+    // Render system internals.
+    static DisplayBackend& backend();
 };
 
 } // namespace eng

@@ -1,23 +1,39 @@
-// Engine-internal: what the render system needs from the open display.
+// What the display front asks of an output: a window on the screen, an offscreen picture, or
+// nothing at all. Display owns one backend at a time; the render system draws into the target a
+// backend hands out for each frame. Backends are used from the main thread only.
 #pragma once
 
 #include "engine/core/Math.h"
 #include "engine/render/Bitmap.h"
 
+#include <string>
+
 namespace eng {
 
 class RenderTarget;
 
-namespace detail {
+class DisplayBackend {
+public:
+    virtual ~DisplayBackend() = default;
+    /// Short name for logs ("window", "offscreen", "null").
+    virtual const char* name() const = 0;
+    /// Name of the renderer drawing ("opengl", "software", ...; "none" when nothing draws).
+    virtual std::string rendererName() const = 0;
+    /// True when the output is a window the platform delivers events for; the app then pumps
+    /// them and draws a frame each frame.
+    virtual bool hasWindow() const = 0;
+    /// Output size in pixels.
+    virtual Vec2 size() const = 0;
+    /// Output size in the units pointer events arrive in (window points, which differ from
+    /// pixels on high-density screens).
+    virtual Vec2 pointSize() const { return size(); }
+    /// Prepares a frame: returns where to draw, with the output size in pixels and the factor
+    /// the target is drawn at (supersampling); nullptr when there is nothing to draw to now.
+    virtual RenderTarget* beginFrame(Vec2* outputSize, int* supersample) = 0;
+    /// Shows (window) or keeps (offscreen) what was drawn since beginFrame.
+    virtual void endFrame() = 0;
+    /// The last frame kept (offscreen); empty for other outputs.
+    virtual Bitmap read() const { return {}; }
+};
 
-/// Prepares the display's output for a frame and returns where to draw, with the output size
-/// in pixels and the supersampling factor the target is drawn at; nullptr when there is
-/// nothing to draw to (headless).
-RenderTarget* beginDisplayFrame(Vec2* outputSize, int* supersample);
-/// Shows (window) or keeps (offscreen) the frame drawn since beginDisplayFrame.
-void endDisplayFrame();
-/// The last offscreen frame (empty for other modes).
-Bitmap readDisplay();
-
-} // namespace detail
 } // namespace eng

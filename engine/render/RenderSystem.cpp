@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DisplayBackend.h"
+#include "engine/render/Display.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Text.h"
@@ -98,10 +98,11 @@ void RenderSystem::defineSettings() {
 void RenderSystem::renderFrame() {
     Vec2 output;
     int ss = 1;
-    RenderTarget* t = detail::beginDisplayFrame(&output, &ss);
+    DisplayBackend& display = Display::backend();
+    RenderTarget* t = display.beginFrame(&output, &ss);
     if (!t) return;
     drawFrame(*t, output, ss);
-    detail::endDisplayFrame();
+    display.endFrame();
 }
 
 Bitmap RenderSystem::capture(int width, int height, int supersample) {

@@ -1,7 +1,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/Time.h"
-#include "engine/render/Display.h"
+#include "engine/platform/Events.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
@@ -66,13 +66,13 @@ void InputField::focus() {
     focused_ = true;
     Rect r{};
     if (auto* rt = gameObject().getComponent<RectTransform>()) r = rt->canvasBounds();
-    Display::setTextInput(true, r);
+    Events::setTextInput(true, r);
 }
 
 void InputField::endEdit() {
     if (!focused_) return;
     focused_ = false;
-    Display::setTextInput(false);
+    Events::setTextInput(false);
     auto handlers = onEndEdit;
     for (auto& h : handlers)
         if (h) h(text_);

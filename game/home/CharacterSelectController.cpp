@@ -1,4 +1,5 @@
 #include "game/home/CharacterSelectController.h"
+#include "game/Names.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -79,8 +80,8 @@ void CharacterSelectController::awake() {
     show(initializepanel, false);
 
     eng::Scene* scene = gameObject().scene();
-    eng::GameObject* music = scene ? scene->find("BGMAudioManager", true) : nullptr;
-    eng::GameObject* effects = scene ? scene->find("SEAudioManager", true) : nullptr;
+    eng::GameObject* music = scene ? scene->find(names::object::BGMAudioManager, true) : nullptr;
+    eng::GameObject* effects = scene ? scene->find(names::object::SEAudioManager, true) : nullptr;
     bgmaudio = music ? music->getComponent<BGMAudioManagerScript>() : nullptr;
     seaudio = effects ? effects->getComponent<SEAudioManagerScript>() : nullptr;
     if (!bgmaudio) eng::Log::warning("CharacterSelect: no music player \"BGMAudioManager\"");

@@ -13,8 +13,8 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "game/home/BGMAudioManagerScript.h"
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/BGMAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 #include "game/state/GlobalController.h"
 
 #include <array>

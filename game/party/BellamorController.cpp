@@ -1,6 +1,6 @@
 #include "game/party/BellamorController.h"
 
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 void BellamorController::awake() {
     PlayerControllerParent::awake();

@@ -1,7 +1,7 @@
 #include "game/party/CorvaineController.h"
 
 #include "engine/fx/ParticleSystem.h"
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 void CorvaineController::awake() {
     PlayerControllerParent::awake();

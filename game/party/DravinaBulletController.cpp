@@ -1,4 +1,5 @@
 #include "game/party/DravinaBulletController.h"
+#include "game/Names.h"
 
 #include "game/state/GlobalController.h"
 
@@ -10,6 +11,6 @@ void DravinaBulletController::awake() {
 
 void DravinaBulletController::onTriggerEnter(eng::GameObject& other) {
     // The target still receives this very contact (and its knock-out) after the bullet is gone.
-    if (other.compareTag("Enemy") || other.compareTag("Obstacle"))
+    if (other.compareTag(names::tag::Enemy) || other.compareTag(names::tag::Obstacle))
         eng::GameObject::destroy(&gameObject());
 }

@@ -1,7 +1,7 @@
 #include "game/party/DravinaController.h"
 
 #include "engine/anim/SkeletonAnimation.h"
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 void DravinaController::awake() {
     PlayerControllerParent::awake();

@@ -1,6 +1,6 @@
 #include "game/party/DrumorahController.h"
 
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 void DrumorahController::awake() {
     PlayerControllerParent::awake();

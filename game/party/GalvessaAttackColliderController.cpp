@@ -1,4 +1,5 @@
 #include "game/party/GalvessaAttackColliderController.h"
+#include "game/Names.h"
 
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -23,7 +24,7 @@ void GalvessaAttackColliderController::update() {
 
 void GalvessaAttackColliderController::onTriggerEnter(eng::GameObject& other) {
     if (iscollision) return;
-    if (!other.compareTag("Enemy") && !other.compareTag("Obstacle")) return;
+    if (!other.compareTag(names::tag::Enemy) && !other.compareTag(names::tag::Obstacle)) return;
     iscollision = true;
     transform().setParent(&other.transform(), true);
     eng::GameObject::destroy(&gameObject());

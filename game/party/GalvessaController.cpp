@@ -1,7 +1,7 @@
 #include "game/party/GalvessaController.h"
 
 #include "engine/anim/SkeletonAnimation.h"
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 void GalvessaController::awake() {
     PlayerControllerParent::awake();

@@ -2,7 +2,7 @@
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Log.h"
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 void HestrelController::awake() {
     PlayerControllerParent::awake();

@@ -1,6 +1,6 @@
 #include "game/party/IxarraController.h"
 
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 void IxarraController::awake() {
     PlayerControllerParent::awake();

@@ -1,4 +1,5 @@
 #include "game/party/MoveAttackParentController.h"
+#include "game/Names.h"
 
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -33,5 +34,5 @@ void MoveAttackParentController::stickInto(eng::GameObject& target) {
     }
     // A spent attack object: it has done its hit and must not knock out what its target is
     // flung into.
-    gameObject().setLayer("UnTouchObject");
+    gameObject().setLayer(names::layer::UnTouchObject);
 }

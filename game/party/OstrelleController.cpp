@@ -1,6 +1,6 @@
 #include "game/party/OstrelleController.h"
 
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 void OstrelleController::originalAttack() {
     if (attackcollider) attackcollider->setActive(true);

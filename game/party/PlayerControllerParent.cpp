@@ -1,4 +1,5 @@
 #include "game/party/PlayerControllerParent.h"
+#include "game/Names.h"
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Log.h"
@@ -10,9 +11,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Input.h"
-#include "game/home/SEAudioManagerScript.h"
 #include "game/party/PartyController.h"
 #include "game/party/PartyLookup.h"
+#include "game/sound/SEAudioManagerScript.h"
 #include "game/state/GlobalController.h"
 #include "game/world/EnemyController.h"
 
@@ -26,7 +27,8 @@ void PlayerControllerParent::awake() {
     temporaryobj = party::findSceneObject(*this, "TemporaryObject");
     rb = gameObject().getComponent<eng::Rigidbody2D>();
     if (!rb) party::reportMissing(*this, "Rigidbody2D");
-    partycontroller = party::findSceneComponent<PartyController>(*this, "PartyController");
+    partycontroller =
+        party::findSceneComponent<PartyController>(*this, names::object::PartyController);
 
     attackcollider = party::findChildObject(*this, "AttackCollider");
     if (attackcollider) attackcollider->setActive(false);
@@ -46,7 +48,7 @@ void PlayerControllerParent::awake() {
     isdamage = false;
     invincibleremain = 0;
 
-    seaudio = party::findSceneComponent<SEAudioManagerScript>(*this, "SEAudioManager");
+    seaudio = party::findSceneComponent<SEAudioManagerScript>(*this, names::object::SEAudioManager);
     cvcamera = party::findSceneComponent<eng::VirtualCamera>(*this, "CM vcam1");
 
     oldrunposx = 0;
@@ -155,7 +157,7 @@ void PlayerControllerParent::clearJumpCount() {
 }
 
 void PlayerControllerParent::onCollisionEnter(const eng::Collision2D& collision) {
-    if (!collision.other || !collision.other->compareTag("Floor")) return;
+    if (!collision.other || !collision.other->compareTag(names::tag::Floor)) return;
     if (rb && rb->isTouching(filter2d)) {
         jumpcnt = 0;
         playSE(SEAudioManagerScript::LANDING);
@@ -286,7 +288,7 @@ void PlayerControllerParent::attackComplete(eng::TrackEntry* /*entry*/) {
 
 void PlayerControllerParent::onTriggerEnter(eng::GameObject& other) {
     if (!isplayable) return;
-    if (other.compareTag("Enemy") || other.compareTag("Obstacle")) {
+    if (other.compareTag(names::tag::Enemy) || other.compareTag(names::tag::Obstacle)) {
         if (invincibleremain > 0) return;
         if (auto* enemy = other.getComponent<EnemyController>()) {
             eng::Vec3 mid =
@@ -301,18 +303,18 @@ void PlayerControllerParent::onTriggerEnter(eng::GameObject& other) {
         }
         return;
     }
-    if (other.compareTag("GoalGate")) {
+    if (other.compareTag(names::tag::GoalGate)) {
         stageClear();
         return;
     }
-    if (other.compareTag("MagicalStone")) {
+    if (other.compareTag(names::tag::MagicalStone)) {
         if (partycontroller) partycontroller->addRandomMember();
     }
 }
 
 void PlayerControllerParent::damage() {
-    gameObject().setTag("UnTouchObject");
-    gameObject().setLayer("UnTouchObject");
+    gameObject().setTag(names::tag::UnTouchObject);
+    gameObject().setLayer(names::layer::UnTouchObject);
     if (GlobalController::viberation) GlobalController::setVibration(0);
     playDamageSE(SEAudioManagerScript::DAMAGE3);
     setPlayable(false);

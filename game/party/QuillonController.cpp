@@ -1,8 +1,8 @@
 #include "game/party/QuillonController.h"
 
-#include "game/home/SEAudioManagerScript.h"
 #include "game/party/PartyLookup.h"
 #include "game/party/QuillonStarController.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 void QuillonController::awake() {
     PlayerControllerParent::awake();

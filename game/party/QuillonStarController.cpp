@@ -1,4 +1,5 @@
 #include "game/party/QuillonStarController.h"
+#include "game/Names.h"
 
 #include "engine/physics/Rigidbody2D.h"
 #include "game/state/GlobalController.h"
@@ -41,7 +42,7 @@ void QuillonStarController::setStarNumber(int num) {
 
 void QuillonStarController::onTriggerEnter(eng::GameObject& other) {
     if (iscollision) return;
-    if (!other.compareTag("Enemy") && !other.compareTag("Obstacle")) return;
+    if (!other.compareTag(names::tag::Enemy) && !other.compareTag(names::tag::Obstacle)) return;
     iscollision = true;
     stickInto(other);
 }

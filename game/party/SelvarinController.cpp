@@ -1,7 +1,7 @@
 #include "game/party/SelvarinController.h"
 
-#include "game/home/SEAudioManagerScript.h"
 #include "game/party/PartyLookup.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 void SelvarinController::start() {
     attackeffect = party::findChildObject(*this, "SelvarinAttackParticle");

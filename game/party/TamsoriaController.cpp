@@ -1,6 +1,6 @@
 #include "game/party/TamsoriaController.h"
 
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 void TamsoriaController::awake() {
     PlayerControllerParent::awake();

@@ -1,4 +1,5 @@
 #include "game/party/TamsoriaSyurikenController.h"
+#include "game/Names.h"
 
 #include "game/state/GlobalController.h"
 
@@ -17,7 +18,7 @@ void TamsoriaSyurikenController::update() {
 
 void TamsoriaSyurikenController::onTriggerEnter(eng::GameObject& other) {
     if (iscollision) return;
-    if (!other.compareTag("Enemy") && !other.compareTag("Obstacle")) return;
+    if (!other.compareTag(names::tag::Enemy) && !other.compareTag(names::tag::Obstacle)) return;
     iscollision = true;
     stickInto(other);
 }

@@ -1,4 +1,5 @@
 #include "game/party/VesperinAttackController.h"
+#include "game/Names.h"
 
 #include "engine/fx/ParticleSystem.h"
 #include "game/state/GlobalController.h"
@@ -17,7 +18,7 @@ void VesperinAttackController::checkDistance() {
     for (const char* name : {"VesperinAttack_Local", "VesperinAttack_World"})
         if (eng::GameObject* child = gameObject().findChild(name))
             if (auto* ps = child->getComponent<eng::ParticleSystem>()) ps->stop();
-    gameObject().setLayer("UnTouchObject");
+    gameObject().setLayer(names::layer::UnTouchObject);
     invoke(&VesperinAttackController::DestroyObject, 1.0f);
 }
 

@@ -1,6 +1,6 @@
 #include "game/party/VesperinController.h"
 
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 void VesperinController::awake() {
     PlayerControllerParent::awake();

@@ -1,6 +1,6 @@
 #include "game/party/WistaraController.h"
 
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 void WistaraController::awake() {
     PlayerControllerParent::awake();

@@ -1,6 +1,6 @@
 #include "game/party/ZephrineController.h"
 
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 void ZephrineController::awake() {
     PlayerControllerParent::awake();

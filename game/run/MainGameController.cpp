@@ -7,9 +7,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
-#include "game/home/BGMAudioManagerScript.h"
-#include "game/home/SEAudioManagerScript.h"
 #include "game/run/RunDisplay.h"
+#include "game/sound/BGMAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 #include <algorithm>
 #include <charconv>

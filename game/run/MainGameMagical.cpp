@@ -5,9 +5,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
-#include "game/home/SEAudioManagerScript.h"
 #include "game/run/MainGameController.h"
 #include "game/run/RunDisplay.h"
+#include "game/sound/SEAudioManagerScript.h"
 #include "game/world/EnemyController.h"
 
 #include <vector>

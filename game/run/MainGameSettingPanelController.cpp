@@ -4,8 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
-#include "game/home/BGMAudioManagerScript.h"
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/BGMAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 #include "game/state/GlobalController.h"
 
 using GC = GlobalController;

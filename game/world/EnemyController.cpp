@@ -1,4 +1,5 @@
 #include "game/world/EnemyController.h"
+#include "game/Names.h"
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Layers.h"
@@ -12,7 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 #include "game/state/GlobalController.h"
 #include "game/world/WorldLookup.h"
 
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr const char* kUnTouch = "UnTouchObject";
 // Opacity lost per second of game time once knocked out: invisible after 2.5 s, half a second
 // before the object is removed.
 constexpr float kFadePerSecond = 0.4f;
@@ -49,7 +49,7 @@ void EnemyController::awake() {
     if (!rb)
         eng::Log::error("EnemyController '" + self.name() +
                         "': no physics body; it neither walks nor falls");
-    if (eng::GameObject* player = eng::GameObject::find("SEAudioManager"))
+    if (eng::GameObject* player = eng::GameObject::find(names::object::SEAudioManager))
         seaudio = player->getComponent<SEAudioManagerScript>();
     if (!seaudio)
         eng::Log::warning("EnemyController '" + self.name() +
@@ -71,11 +71,11 @@ void EnemyController::fixedUpdate() {
 }
 
 void EnemyController::onTriggerEnter(eng::GameObject& other) {
-    if (gameObject().compareTag(kUnTouch)) return;
+    if (gameObject().compareTag(names::tag::UnTouchObject)) return;
     const eng::Vec3 m = eng::Vec3::lerp(transform().position(), other.transform().position(), 0.5f);
-    if (other.compareTag("TramplingCollider"))
+    if (other.compareTag(names::tag::TramplingCollider))
         damage(DAMAGE_TRAMPLING, m);
-    else if (other.compareTag("AttackCollider"))
+    else if (other.compareTag(names::tag::AttackCollider))
         damage(DAMAGE_ATTACK, m);
 }
 
@@ -95,12 +95,14 @@ bool EnemyController::isGround() {
 }
 
 void EnemyController::changeDirection() {
-    if (gameObject().compareTag(kUnTouch) || gameObject().compareTag("Obstacle")) return;
+    if (gameObject().compareTag(names::tag::UnTouchObject) ||
+        gameObject().compareTag(names::tag::Obstacle))
+        return;
     direction = direction == LEFT ? RIGHT : LEFT;
 }
 
 void EnemyController::setMoving() {
-    if (gameObject().compareTag(kUnTouch)) return;
+    if (gameObject().compareTag(names::tag::UnTouchObject)) return;
     eng::Transform& t = transform();
     eng::Vec3 scale = t.localScale();
     const float s = std::fabs(scale.x);
@@ -113,7 +115,7 @@ void EnemyController::setMoving() {
 }
 
 void EnemyController::setTransparent() {
-    if (!gameObject().compareTag(kUnTouch)) return;
+    if (!gameObject().compareTag(names::tag::UnTouchObject)) return;
     const float fade = kFadePerSecond * eng::Time::deltaTime();
     if (sa) {
         const float alpha = sa->alpha();
@@ -134,8 +136,8 @@ void EnemyController::damage(int pattern, eng::Vec3 effectpos) {
     eng::GameObject& self = gameObject();
     const char* effect = nullptr;
     if (pattern == DAMAGE_TRAMPLING) {
-        self.setTag(kUnTouch);
-        setLayerRecursively(self, eng::Layers::layer(kUnTouch));
+        self.setTag(names::tag::UnTouchObject);
+        setLayerRecursively(self, eng::Layers::layer(names::layer::UnTouchObject));
         // Flung to the right and up, squashed.
         const float x = eng::Random::range(7.0f, 13.0f);
         const float y = eng::Random::range(7.0f, 13.0f);
@@ -145,8 +147,8 @@ void EnemyController::damage(int pattern, eng::Vec3 effectpos) {
         transform().setLocalScale(scale);
         effect = "hit - pink 1";
     } else if (pattern == DAMAGE_ATTACK) {
-        self.setTag(kUnTouch);
-        setLayerRecursively(self, eng::Layers::layer(kUnTouch));
+        self.setTag(names::tag::UnTouchObject);
+        setLayerRecursively(self, eng::Layers::layer(names::layer::UnTouchObject));
         // Knocked up and spinning clockwise, with a little shake of the screen.
         if (rb) {
             rb->setFreezeRotation(false);
@@ -174,7 +176,7 @@ void EnemyController::damage(int pattern, eng::Vec3 effectpos) {
 }
 
 void EnemyController::setPointStar() {
-    if (!gameObject().compareTag("Enemy")) return;
+    if (!gameObject().compareTag(names::tag::Enemy)) return;
     pointstarpos = transform().position();
     const eng::Template* star = eng::Resources::load("PointStar");
     if (!star) return;

@@ -1,4 +1,5 @@
 #include "game/world/PointStarController.h"
+#include "game/Names.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -35,7 +36,7 @@ void PointStarController::onTriggerEnter(eng::GameObject& other) {
     // The run's stars joined the total when it ended; a star a follower still slides into
     // before the board opens would show among the stars won without being in the total.
     if (GlobalController::nowgamemode == GlobalController::MODE_GAME_GAMEOVER) return;
-    if (other.compareTag("Player") || other.compareTag("TramplingCollider")) {
+    if (other.compareTag(names::tag::Player) || other.compareTag(names::tag::TramplingCollider)) {
         GlobalController::getstarcnt += 1;
         eng::GameObject::destroy(&gameObject());
     }

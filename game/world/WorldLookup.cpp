@@ -1,4 +1,5 @@
 #include "game/world/WorldLookup.h"
+#include "game/Names.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,7 +10,7 @@
 namespace WorldLookup {
 
 PartyController* findParty(std::string_view who) {
-    eng::GameObject* obj = eng::GameObject::find("PartyController");
+    eng::GameObject* obj = eng::GameObject::find(names::object::PartyController);
     PartyController* party = obj ? obj->getComponent<PartyController>() : nullptr;
     if (!party)
         eng::Log::error(std::string(who) +

@@ -1,19 +1,26 @@
-// The window backend under SDL's dummy video driver: window events become eng::Input in
-// canvas pixels through the letterbox, focus changes pause and resume once each, and a window
-// that cannot open says how to run without one.
+// The window backend and the platform's events under SDL's dummy video driver: window events
+// become eng::Input in canvas pixels through the letterbox, focus changes pause and resume once
+// each, and a window that cannot open says how to run without one.
 #include "engine/render/Display.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Events.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/InputScript.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiKit.h"
+#include "engine/ui/UiSystem.h"
 #include "support/EngineFixture.h"
 
 #include <SDL.h>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,7 +75,7 @@ protected:
     void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     void pump() {
         eng::Input::beginFrame();
-        ASSERT_TRUE(eng::Display::pumpEvents([this](bool p) { pauses.push_back(p); }));
+        ASSERT_TRUE(eng::Events::pump([this](bool p) { pauses.push_back(p); }));
     }
     std::vector<bool> pauses;
 };
@@ -140,7 +147,7 @@ TEST_F(DisplayWindow, KeysTextAndFocus) {
     quit.type = SDL_QUIT;
     push(quit);
     eng::Input::beginFrame();
-    EXPECT_FALSE(eng::Display::pumpEvents({})) << "closing the window ends the game";
+    EXPECT_FALSE(eng::Events::pump({})) << "closing the window ends the game";
 }
 
 TEST_F(DisplayWindow, FramesDrawIntoTheWindow) {
@@ -164,6 +171,44 @@ TEST_F(DisplayWindow, FramesDrawIntoTheWindow) {
     ASSERT_EQ(SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, px, 4), 0) << SDL_GetError();
     EXPECT_EQ(px[0], 255);
     EXPECT_EQ(px[1], 0);
+    eng::Runtime::reset();
+}
+
+// Keys reach the recording through one path, whoever pressed them: the window, a script or
+// software playing through the player's controls; and each is recorded once.
+TEST(WindowRecording, AnyKeyFromAnySourceIsRecordedOnce) {
+    test::resetEngine();
+    std::string path = (std::filesystem::path(::testing::TempDir()) / "window-keys.txt").string();
+    eng::SceneManager::registerScene("Keys", [](eng::Scene&) {});
+    std::string err;
+    auto script = eng::InputScript::parse("2 key N\n2 key N\n", &err);
+    ASSERT_TRUE(script) << err;
+    {
+        eng::AppConfig cfg;
+        cfg.deterministic = true;
+        cfg.firstScene = "Keys";
+        cfg.recordPath = path;
+        cfg.script = *script;
+        eng::App app(cfg);
+        ASSERT_TRUE(app.start(&err)) << err;
+        for (SDL_Keycode code : {SDLK_LEFT, SDLK_ESCAPE, SDLK_F11}) {
+            SDL_Event key{};
+            key.type = SDL_KEYDOWN;
+            key.key.keysym.sym = code;
+            ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+        }
+        ASSERT_TRUE(app.frame());
+        app.queueKey(eng::Key::M);
+        ASSERT_TRUE(app.frame());
+        ASSERT_TRUE(app.frame());
+    }
+    std::ifstream f(path);
+    std::stringstream text;
+    text << f.rdbuf();
+    std::string body = text.str();
+    body = body.substr(body.find("\n0 ") + 1);
+    EXPECT_EQ(body, "0 key LEFT\n0 key ESCAPE\n0 key F11\n1 key M\n2 key N\n");
+    eng::UiSystem::reset();
     eng::Runtime::reset();
 }
 

@@ -16,7 +16,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 #include "game/state/GlobalController.h"
 #include "game/world/EnemyController.h"
 #include "support/WorldFixture.h"

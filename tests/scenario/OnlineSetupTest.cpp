@@ -1,5 +1,6 @@
 // The online services as the game starts them from its settings.
 #include "content/online/OnlineSetup.h"
+#include "apps/partyline/BackendChoice.h"
 #include "engine/platform/Settings.h"
 #include "game/online/OnlineServices.h"
 #include "support/HomeFixture.h"
@@ -21,7 +22,7 @@ TEST_F(OnlineSetupTest, AnyTimeLimitInTheSettingsLetsCallsFinish) {
          {int64_t(1), int64_t(100'000'000'000'000'000), std::numeric_limits<int64_t>::max()}) {
         SCOPED_TRACE(seconds);
         eng::Settings::set(content::online::kTimeoutSeconds, seconds);
-        content::online::startServices();
+        OnlineServices::setBackend(partyline::chooseBackend());
         auto r = call<Result<std::vector<Record>>>(
             [&](auto done) { OnlineServices::backend()->find(FindQuery("HiScore"), done); });
         EXPECT_TRUE(r.ok()) << r.error().message;

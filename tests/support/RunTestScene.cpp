@@ -6,10 +6,10 @@
 #include "engine/core/Template.h"
 #include "engine/fx/VirtualCamera.h"
 #include "engine/render/Camera.h"
-#include "game/home/BGMAudioManagerScript.h"
-#include "game/home/SEAudioManagerScript.h"
 #include "game/run/GameCameraController.h"
 #include "game/run/MainGameController.h"
+#include "game/sound/BGMAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 #include "game/state/GlobalController.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "game/home/SEAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
 
 #include "engine/core/Log.h"
 #include "game/state/GlobalController.h"

@@ -1,4 +1,4 @@
-#include "game/home/BGMAudioManagerScript.h"
+#include "game/sound/BGMAudioManagerScript.h"
 
 #include "engine/core/Log.h"
 #include "game/state/GlobalController.h"

@@ -1,0 +1,205 @@
+#include "engine/platform/Events.h"
+
+#include "engine/render/Display.h"
+#include "engine/render/Letterbox.h"
+
+#include <SDL.h>
+#include <map>
+
+namespace eng {
+
+namespace {
+
+struct EventState {
+    bool paused = false;
+    std::map<SDL_FingerID, int> fingers;
+};
+EventState& es() {
+    static EventState s;
+    return s;
+}
+
+Vec2 toCanvas(float x, float y) {
+    return Letterbox::fit(Display::pointSize()).toCanvas({x, y});
+}
+
+int fingerId(SDL_FingerID f, bool release) {
+    auto& m = es().fingers;
+    auto it = m.find(f);
+    int id;
+    if (it != m.end()) {
+        id = it->second;
+    } else {
+        // Small ids, reused: 1, 2, ... (0 is the mouse).
+        id = 1;
+        auto taken = [&](int v) {
+            for (auto& kv : m)
+                if (kv.second == v) return true;
+            return false;
+        };
+        while (taken(id))
+            ++id;
+        m[f] = id;
+    }
+    if (release) m.erase(f);
+    return id;
+}
+
+} // namespace
+
+std::optional<Key> Events::keyFromPlatform(int32_t keycode) {
+    // Letters and digits are contiguous in both.
+    if (keycode >= SDLK_a && keycode <= SDLK_z) return Key(int(Key::A) + (keycode - SDLK_a));
+    if (keycode >= SDLK_0 && keycode <= SDLK_9) return Key(int(Key::Num0) + (keycode - SDLK_0));
+    if (keycode >= SDLK_F1 && keycode <= SDLK_F12) return Key(int(Key::F1) + (keycode - SDLK_F1));
+    if (keycode >= SDLK_KP_1 && keycode <= SDLK_KP_9)
+        return Key(int(Key::Keypad1) + (keycode - SDLK_KP_1));
+    static const std::map<SDL_Keycode, Key> named = {
+        {SDLK_SPACE, Key::Space},
+        {SDLK_RETURN, Key::Enter},
+        {SDLK_KP_ENTER, Key::Enter},
+        {SDLK_ESCAPE, Key::Escape},
+        {SDLK_BACKSPACE, Key::Backspace},
+        {SDLK_TAB, Key::Tab},
+        {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right},
+        {SDLK_UP, Key::Up},
+        {SDLK_DOWN, Key::Down},
+        {SDLK_HOME, Key::Home},
+        {SDLK_END, Key::End},
+        {SDLK_PAGEUP, Key::PageUp},
+        {SDLK_PAGEDOWN, Key::PageDown},
+        {SDLK_INSERT, Key::Insert},
+        {SDLK_DELETE, Key::Delete},
+        {SDLK_LSHIFT, Key::LeftShift},
+        {SDLK_RSHIFT, Key::RightShift},
+        {SDLK_LCTRL, Key::LeftCtrl},
+        {SDLK_RCTRL, Key::RightCtrl},
+        {SDLK_LALT, Key::LeftAlt},
+        {SDLK_RALT, Key::RightAlt},
+        {SDLK_LGUI, Key::LeftGui},
+        {SDLK_RGUI, Key::RightGui},
+        {SDLK_CAPSLOCK, Key::CapsLock},
+        {SDLK_MINUS, Key::Minus},
+        {SDLK_EQUALS, Key::Equals},
+        {SDLK_LEFTBRACKET, Key::LeftBracket},
+        {SDLK_RIGHTBRACKET, Key::RightBracket},
+        {SDLK_BACKSLASH, Key::Backslash},
+        {SDLK_SEMICOLON, Key::Semicolon},
+        {SDLK_QUOTE, Key::Apostrophe},
+        {SDLK_BACKQUOTE, Key::Grave},
+        {SDLK_COMMA, Key::Comma},
+        {SDLK_PERIOD, Key::Period},
+        {SDLK_SLASH, Key::Slash},
+        {SDLK_KP_0, Key::Keypad0},
+        {SDLK_KP_PLUS, Key::KeypadPlus},
+        {SDLK_KP_MINUS, Key::KeypadMinus},
+        {SDLK_KP_MULTIPLY, Key::KeypadMultiply},
+        {SDLK_KP_DIVIDE, Key::KeypadDivide},
+        {SDLK_KP_PERIOD, Key::KeypadPeriod},
+        {SDLK_PRINTSCREEN, Key::PrintScreen},
+        {SDLK_SCROLLLOCK, Key::ScrollLock},
+        {SDLK_PAUSE, Key::Pause},
+        {SDLK_APPLICATION, Key::Menu},
+    };
+    auto it = named.find(keycode);
+    if (it == named.end()) return std::nullopt;
+    return it->second;
+}
+
+bool Events::pump(const std::function<void(bool)>& onPause) {
+    if (!Display::hasWindow()) return true;
+    auto& s = es();
+    bool open = true;
+    auto pause = [&](bool p) {
+        if (p == s.paused) return;
+        s.paused = p;
+        if (onPause) onPause(p);
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_KEYDOWN: {
+            auto k = keyFromPlatform(e.key.keysym.sym);
+            if (!k) break;
+            // Held keys repeat only where repeating means something: deleting text.
+            if (!e.key.repeat || *k == Key::Backspace) Input::pressKey(*k);
+            break;
+        }
+        case SDL_KEYUP:
+            if (auto k = keyFromPlatform(e.key.keysym.sym)) Input::releaseKey(*k);
+            break;
+        case SDL_TEXTINPUT:
+            Input::typeText(e.text.text);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Input::pointer(
+                {e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+                 toCanvas(float(e.button.x), float(e.button.y)), 0});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+            Input::pointer(
+                {PointerEvent::Kind::Move, toCanvas(float(e.motion.x), float(e.motion.y)), 0});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            Vec2 win = Display::pointSize();
+            PointerEvent::Kind kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                                      : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                               : PointerEvent::Kind::Move;
+            int id = fingerId(e.tfinger.fingerId, kind == PointerEvent::Kind::Up);
+            Input::pointer({kind, toCanvas(e.tfinger.x * win.x, e.tfinger.y * win.y), id});
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                pause(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+                pause(false);
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            pause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            pause(false);
+            break;
+        default:
+            break;
+        }
+    }
+    return open;
+}
+
+void Events::setTextInput(bool active, Rect canvasRect) {
+    if (!Display::hasWindow()) return;
+    if (active) {
+        Letterbox lb = Letterbox::fit(Display::pointSize());
+        Vec2 a = lb.toOutput({canvasRect.x, canvasRect.y});
+        SDL_Rect r{int(a.x), int(a.y), int(canvasRect.w * lb.scale), int(canvasRect.h * lb.scale)};
+        SDL_SetTextInputRect(&r);
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+void Events::reset() {
+    es() = EventState{};
+}
+
+} // namespace eng
