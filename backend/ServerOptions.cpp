@@ -32,7 +32,16 @@ const std::vector<Flag>& flags() {
         {"app-key-file", "PARTYLINE_APP_KEY_FILE", "read the application key from this file"},
         {"dev", "PARTYLINE_DEV", "development mode: start without an application key", false},
         {"classes", "PARTYLINE_CLASSES", "JSON file declaring record classes (default: HiScore)"},
-        {"threads", "PARTYLINE_THREADS", "HTTP worker threads; >= concurrent connections (128)"},
+        {"threads", "PARTYLINE_THREADS",
+         "threads that run requests: database work, password hashing (32)"},
+        {"io-threads", "PARTYLINE_IO_THREADS",
+         "threads that read and write connections (0: one per core, at most 4)"},
+        {"max-connections", "PARTYLINE_MAX_CONNECTIONS", "connections open at once (10000)"},
+        {"max-connections-per-address", "PARTYLINE_MAX_CONNECTIONS_PER_ADDRESS",
+         "connections open at once from one client address (64)"},
+        {"tls-cert", "PARTYLINE_TLS_CERT",
+         "PEM certificate chain: serve HTTPS (with --tls-key; both re-read on SIGHUP)"},
+        {"tls-key", "PARTYLINE_TLS_KEY", "PEM private key of the certificate"},
         {"db-connections", "PARTYLINE_DB_CONNECTIONS", "database connections per process (16)"},
         {"max-body", "PARTYLINE_MAX_BODY", "largest request body in bytes (16384)"},
         {"rate-limit", "PARTYLINE_RATE_LIMIT",
@@ -172,6 +181,25 @@ Result<ServerOptions> ServerOptions::parse(int argc, const char* const* argv,
             return bad("--threads needs a number from 1 to 4096.");
         o.api.threads = size_t(n);
     }
+    if (has("io-threads")) {
+        if (!integer("io-threads", 0, 256, &n))
+            return bad("--io-threads needs a number from 0 to 256.");
+        o.api.ioThreads = size_t(n);
+    }
+    if (has("max-connections")) {
+        if (!integer("max-connections", 1, 1000000, &n))
+            return bad("--max-connections needs a number from 1 to 1000000.");
+        o.api.maxConnections = size_t(n);
+    }
+    if (has("max-connections-per-address")) {
+        if (!integer("max-connections-per-address", 1, 1000000, &n))
+            return bad("--max-connections-per-address needs a number from 1 to 1000000.");
+        o.api.maxConnectionsPerAddress = size_t(n);
+    }
+    if (has("tls-cert")) o.api.tlsCertFile = values["tls-cert"];
+    if (has("tls-key")) o.api.tlsKeyFile = values["tls-key"];
+    if (o.api.tlsCertFile.empty() != o.api.tlsKeyFile.empty())
+        return bad("--tls-cert and --tls-key go together: give both or neither.");
     if (has("db-connections")) {
         if (!integer("db-connections", 1, 1024, &n))
             return bad("--db-connections needs a number from 1 to 1024.");

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 namespace backend {
@@ -36,11 +37,26 @@ int ServerProcess::run(int argc, const char* const* argv) {
         return 1;
     }
 
+    // Every open connection is a descriptor: take all the system allows this process, and say
+    // so when that is fewer than the connections the server would accept.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY &&
+        files.rlim_cur < opts.api.maxConnections + 64)
+        ServiceLog::warning("Only " + std::to_string(files.rlim_cur) +
+                            " open files are allowed (ulimit -n), fewer than --max-connections " +
+                            std::to_string(opts.api.maxConnections) +
+                            ": connections past the limit wait until others close.");
+
     // Signals are taken by sigwait below, so every thread started from here on blocks them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -72,10 +88,16 @@ int ServerProcess::run(int argc, const char* const* argv) {
         ServiceLog::error("Cannot start: " + error);
         return 1;
     }
-    ServiceLog::info("partyline-server listening on " + opts.api.host + ":" +
+    ServiceLog::info(std::string("partyline-server listening on ") +
+                     (server.tls() ? "https://" : "http://") + opts.api.host + ":" +
                      std::to_string(server.port()) + ", database " +
                      StoreFactory::redacted(opts.database) + ", " +
-                     std::to_string(opts.api.threads) + " threads");
+                     std::to_string(opts.api.threads) + " request threads");
+    if (!server.tls() && opts.api.host != "127.0.0.1" && opts.api.host != "::1" &&
+        opts.api.host != "localhost")
+        ServiceLog::warning("Serving plain HTTP on a reachable address: passwords and session "
+                            "tokens travel in clear. Give --tls-cert and --tls-key, or put a TLS "
+                            "proxy in front (docs/operations.md).");
 
     std::mutex m;
     std::condition_variable cv;
@@ -90,7 +112,18 @@ int ServerProcess::run(int argc, const char* const* argv) {
     });
 
     int sig = 0;
-    sigwait(&stopSignals, &sig);
+    while (sigwait(&stopSignals, &sig) == 0 && sig == SIGHUP) {
+        if (!server.tls()) {
+            ServiceLog::info("SIGHUP: no TLS files to read again.");
+            continue;
+        }
+        std::string why;
+        if (server.reloadTls(&why))
+            ServiceLog::info("SIGHUP: TLS certificate and key read again; new connections use "
+                             "them.");
+        else
+            ServiceLog::error("SIGHUP: " + why + "; the previous certificate stays in use.");
+    }
     ServiceLog::info(std::string("Stopping on ") + (sig == SIGTERM ? "SIGTERM" : "SIGINT") +
                      "; finishing open requests.");
     server.stop();

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/NativeAccess.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -85,7 +86,7 @@ BENCHMARK(BM_PhysicsWorldStep);
 
 void BM_Box2DStepAlone(benchmark::State& state) {
     Scene& s = buildScene();
-    b2World* w = s.physics().native();
+    b2World* w = eng::nativeWorld(s.physics());
     for (auto _ : state)
         w->Step(0.02f, 8, 3);
 }

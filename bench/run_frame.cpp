@@ -1,25 +1,31 @@
-// The run scene's frame, headless: the autopilot's run (simulated frames per second of wall
-// time), the cost of one frame (game + engine, no render) of that same run replayed from its
-// recording against the cost of Box2D's own step of the very same world in the same frames, and
-// start-up to the first frame, drawn or not (the process's first start-up generates the content:
-// first_ms; the later iterations find it made).
+// The run scene's frame, headless, in three measures taken side by side in one process:
 //
-//   bench_run_frame                         all of it
-//   bench_run_frame --benchmark_filter=Frame
+//  - AutopilotRun: the autopilot's whole run of one seed, its thinking included; game time per
+//    wall second ("speed", 1.0 = real time).
+//  - Replay: that same run replayed from its recording (the autopilot leaves a scripted run
+//    alone), every iteration the same run from the same fresh state, checked against the
+//    recording's end state. Counters: speed (game time per wall second), frame_us (one whole
+//    frame: game + engine, no drawing), box2d_step_us (one b2World::Step of the run's world, from
+//    Box2D's own profile), steps_per_frame (50 Hz physics under 60 Hz frames) and frame_per_step:
+//    wall time of the frames per unit of physics time over Box2D's step time for the same
+//    physics time (how much the game and the engine add around the physics; the goal is 1.3).
+//  - StartupToFirstFrame: an in-process scene load and first frame (the real start-up, from the
+//    process's start to the first presented frame, is bench_startup's).
 //
-// Counters: fps (frames per wall second), frame_us (one whole frame), box2d_step_us (one
-// b2World::Step of the run's world, from Box2D's own profile), steps_per_frame (50 Hz physics
-// under 60 Hz frames), frame_per_step (frame_us / box2d_step_us: the target is at most 2),
-// engine_us (frame_us minus the Box2D part of it).
+//   bench_run_frame                          all of it, 3 repetitions, min / median / max
+//   bench_run_frame --benchmark_filter=Replay
 #include "apps/partyline/BackendChoice.h"
 #include "content/Game.h"
 #include "content/autoplay/Autopilot.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/NativeAccess.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
 #include "engine/render/RenderSystem.h"
 #include "game/state/GlobalController.h"
@@ -27,7 +33,9 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -36,18 +44,30 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A run that clears several maps (five with the shipped content at the time of writing).
+// A run that clears several maps with the shipped content.
 constexpr uint64_t kSeed = 2;
 constexpr int64_t kFrameCap = 60 * 60 * 10;
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr double kStepSeconds = 0.02;
 
-std::string tempDir() {
-    static std::string dir = [] {
+/// The benchmark's data folder, removed when the process ends.
+struct TempDir {
+    std::string path;
+    TempDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "partyline-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
-        return pattern;
-    }();
-    return dir;
+        path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+const std::string& tempDir() {
+    static TempDir dir;
+    return dir.path;
 }
 
 void bootOnce() {
@@ -69,31 +89,41 @@ void bootOnce() {
     (void)booted;
 }
 
-/// A fresh process's state for the next run: no scenes, the record at its start values, the run
-/// set up as the autopilot does.
+/// A fresh process's state for the next run: no scenes, no key held from the last run, nothing
+/// heard yet, the record at its start values, the run set up as the autopilot does.
 void freshRun() {
     bootOnce();
     eng::Runtime::reset();
+    eng::Input::reset();
+    eng::Audio::reset();
     eng::Time::reset();
     eng::Time::setTimeScale(1);
     GlobalController::restoreStartValues();
     content::autoplay::prepareRun();
 }
 
-std::string recordingPath() {
-    return (std::filesystem::path(tempDir()) / "autoplay.rec").string();
-}
-
-/// One whole autopilot run, recorded. Returns its frames.
-int64_t playAutopilotRun(double* wallSeconds) {
-    bootOnce();
-    freshRun();
+eng::AppConfig runConfig() {
     eng::AppConfig cfg;
     cfg.headless = cfg.deterministic = true;
     cfg.firstScene = "MainGame";
     cfg.seed = kSeed;
+    return cfg;
+}
+
+/// The autopilot's recorded run: its input script and the state it ended in.
+struct Recording {
+    std::string path;
+    std::optional<eng::InputScript> script;
+    std::string endState;
+    int64_t frames = 0;
+};
+
+/// One whole autopilot run, recorded when `recordTo` is set. Returns its frames.
+int64_t playAutopilotRun(double* wallSeconds, const std::string& recordTo, std::string* endState) {
+    freshRun();
+    eng::AppConfig cfg = runConfig();
     cfg.frames = kFrameCap;
-    cfg.recordPath = recordingPath();
+    cfg.recordPath = recordTo;
     eng::App app(cfg);
     std::string error;
     if (!app.start(&error)) std::abort();
@@ -102,113 +132,138 @@ int64_t playAutopilotRun(double* wallSeconds) {
     while (app.frame()) {
     }
     *wallSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (endState) *endState = content::dumpStateJson();
     return app.frameIndex();
 }
 
-/// Boot (first time only), the run scene's creation and its first frame; with `draw`, that
-/// frame also drawn offscreen (the art's meshes and the text are made at the first draw).
-void startupToFirstFrame(benchmark::State& state, bool draw) {
-    bool first = true;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        freshRun(); // boots the game the first time: settings, layers, every content module
-        eng::AppConfig cfg;
-        cfg.headless = cfg.deterministic = true;
-        cfg.firstScene = "MainGame";
-        cfg.seed = kSeed;
-        eng::App app(cfg);
+const Recording& recording() {
+    static Recording r = [] {
+        Recording out;
+        out.path = (std::filesystem::path(tempDir()) / "autoplay.rec").string();
+        double wall = 0;
+        out.frames = playAutopilotRun(&wall, out.path, &out.endState);
         std::string error;
-        if (!app.start(&error)) std::abort();
-        app.frame();
-        if (draw) benchmark::DoNotOptimize(eng::RenderSystem::capture(1280, 720, 1));
-        double s = std::chrono::duration<double>(Clock::now() - t0).count();
-        state.SetIterationTime(s);
-        if (first) state.counters["first_ms"] = s * 1000;
-        first = false;
-    }
+        out.script = eng::InputScript::load(out.path, &error);
+        if (!out.script) {
+            std::fprintf(stderr, "recording unreadable: %s\n", error.c_str());
+            std::abort();
+        }
+        return out;
+    }();
+    return r;
 }
-
-// Run first: their first iterations are the process's first start-up.
-void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
-    startupToFirstFrame(state, true);
-}
-BENCHMARK(BM_StartupToFirstDrawnFrame)
-    ->UseManualTime()
-    ->Iterations(6)
-    ->Unit(benchmark::kMillisecond);
-
-void BM_StartupToFirstFrame(benchmark::State& state) {
-    startupToFirstFrame(state, false);
-}
-BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 void BM_AutopilotRun(benchmark::State& state) {
+    const Recording& rec = recording();
     int64_t frames = 0;
     double wall = 0;
     for (auto _ : state) {
         double w = 0;
-        frames += playAutopilotRun(&w);
+        std::string end;
+        const int64_t n = playAutopilotRun(&w, "", &end);
+        if (n != rec.frames || end != rec.endState) {
+            state.SkipWithError("the autopilot's run did not end as its first run did");
+            return;
+        }
+        frames += n;
         wall += w;
         state.SetIterationTime(w);
     }
     state.counters["frames"] = double(frames) / double(state.iterations());
-    state.counters["fps"] = double(frames) / wall;
+    state.counters["speed"] = double(frames) * kFrameSeconds / wall;
 }
-BENCHMARK(BM_AutopilotRun)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
-void BM_Frame(benchmark::State& state) {
-    double unused = 0;
-    if (!std::filesystem::exists(recordingPath())) playAutopilotRun(&unused);
-    std::string error;
-    auto script = eng::InputScript::load(recordingPath(), &error);
-    if (!script) std::abort();
-
+void BM_Replay(benchmark::State& state) {
+    const Recording& rec = recording();
     double frameSeconds = 0, box2dSeconds = 0;
     int64_t frames = 0, steps = 0;
     for (auto _ : state) {
-        // One replay of the recorded run: the autopilot leaves a scripted run to its script.
         freshRun();
-        eng::AppConfig cfg;
-        cfg.headless = cfg.deterministic = true;
-        cfg.firstScene = "MainGame";
-        cfg.seed = kSeed;
-        cfg.script = script;
-        cfg.frames = script->lastFrame() + 1;
+        eng::AppConfig cfg = runConfig();
+        cfg.script = rec.script;
+        cfg.frames = rec.frames;
         eng::App app(cfg);
+        std::string error;
         if (!app.start(&error)) std::abort();
         double iteration = 0;
         for (;;) {
             eng::Scene* scene = eng::SceneManager::activeScene();
-            uint64_t before = scene ? scene->physics().stepCount() : 0;
-            auto t0 = Clock::now();
-            bool more = app.frame();
-            double dt = std::chrono::duration<double>(Clock::now() - t0).count();
-            iteration += dt;
+            const uint64_t before = scene ? scene->physics().stepCount() : 0;
+            const auto t0 = Clock::now();
+            const bool more = app.frame();
+            iteration += std::chrono::duration<double>(Clock::now() - t0).count();
             ++frames;
             // Box2D times its own step; a frame that loads a scene measures the new world.
             eng::Scene* after = eng::SceneManager::activeScene();
             if (after && after == scene && after->physics().stepCount() > before) {
-                uint64_t n = after->physics().stepCount() - before;
+                const uint64_t n = after->physics().stepCount() - before;
                 steps += int64_t(n);
-                box2dSeconds += double(n) * after->physics().native()->GetProfile().step * 1e-3;
+                box2dSeconds +=
+                    double(n) * eng::nativeWorld(after->physics())->GetProfile().step * 1e-3;
             }
-            frameSeconds += dt;
             if (!more) break;
         }
         state.SetIterationTime(iteration);
+        frameSeconds += iteration;
+        if (app.frameIndex() != rec.frames || content::dumpStateJson() != rec.endState) {
+            state.SkipWithError("the replay did not reach the recording's end state");
+            return;
+        }
     }
-    double frameUs = frameSeconds / double(frames) * 1e6;
-    double stepUs = steps ? box2dSeconds / double(steps) * 1e6 : 0;
-    double perFrame = double(steps) / double(frames);
+    const double frameUs = frameSeconds / double(frames) * 1e6;
+    const double stepUs = steps ? box2dSeconds / double(steps) * 1e6 : 0;
     state.counters["frames"] = double(frames) / double(state.iterations());
-    state.counters["fps"] = double(frames) / frameSeconds;
+    state.counters["speed"] = double(frames) * kFrameSeconds / frameSeconds;
     state.counters["frame_us"] = frameUs;
     state.counters["box2d_step_us"] = stepUs;
-    state.counters["steps_per_frame"] = perFrame;
-    state.counters["frame_per_step"] = stepUs > 0 ? frameUs / stepUs : 0;
-    state.counters["engine_us"] = frameUs - stepUs * perFrame;
+    state.counters["steps_per_frame"] = double(steps) / double(frames);
+    // Wall time per simulated second of the frames over Box2D's for the same physics time.
+    const double physicsSeconds = double(steps) * kStepSeconds;
+    state.counters["frame_per_step"] =
+        box2dSeconds > 0 ? (frameSeconds / physicsSeconds) / (box2dSeconds / physicsSeconds) : 0;
 }
-BENCHMARK(BM_Frame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+/// An in-process scene load and its first frame; with `draw`, that frame also drawn offscreen
+/// (the art's meshes and the text are made at the first draw).
+void startupToFirstFrame(benchmark::State& state, bool draw) {
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        freshRun();
+        eng::App app(runConfig());
+        std::string error;
+        if (!app.start(&error)) std::abort();
+        app.frame();
+        if (draw) benchmark::DoNotOptimize(eng::RenderSystem::capture(1280, 720, 1));
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+}
+
+void BM_SceneLoadToFirstDrawnFrame(benchmark::State& state) {
+    startupToFirstFrame(state, true);
+}
+void BM_SceneLoadToFirstFrame(benchmark::State& state) {
+    startupToFirstFrame(state, false);
+}
+
+void minMax(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics(
+            "min",
+            [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) {
+            return *std::max_element(v.begin(), v.end());
+        });
+}
+
+BENCHMARK(BM_AutopilotRun)->Apply(minMax)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Replay)->Apply(minMax)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoadToFirstFrame)->Apply(minMax)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoadToFirstDrawnFrame)
+    ->Apply(minMax)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

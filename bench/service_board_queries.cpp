@@ -1,15 +1,22 @@
-// The ranking board's four queries against partyline-server's HTTP API on loopback, with 10
-// thousand, 1 million and 10 million HiScore records in the store, side by side in one
-// run: latency percentiles per query and size, and the 10M/1M growth. Beside them, the same
-// rank count and neighbour window done the plain SQL way (COUNT(*) ... > x, OFFSET), which the
-// in-memory rank index replaces.
+// The ranking board's four queries, exactly as the game's board sends them (its own record by
+// objectId, the top 30, the rank count, the neighbour window), against partyline-server's HTTP API
+// on loopback with 1 million and 10 million HiScore records in the store; beside each, the same
+// question put to Redis 7 (a sorted set of the same scores, a hash per record, loaded in the same
+// run) through the same client shape: one connection, one request at a time, a small blocking
+// client of our own for both (no library's client overhead on either side). Reported: round-trip
+// p50 and p99 per query, side and size (3 repetitions, min / median / max of the p50s), the
+// service ÷ Redis ratio of the medians and the 10M/1M growth. Beside them, the same rank count and
+// neighbour window done the plain SQL way (COUNT(*) ... > x, OFFSET), which the in-memory rank
+// index replaces.
 //
-// The server is measured warm (the SQLite file read through once first). Data sets are
-// bulk-loaded once (one transaction, one prepared statement) into
-// $PARTYLINE_BENCH_DIR (default: the system temp folder) and reused by later runs.
-// PARTYLINE_BENCH_SIZES overrides the sizes (comma-separated record counts). With
-// PARTYLINE_BENCH_PG set to a libpq conninfo (key=value form), the same run uses PostgreSQL
-// instead, one schema per size (loaded with COPY in one transaction).
+// The service is measured warm (the SQLite file read through once first). Data sets are
+// bulk-loaded (one transaction, one prepared statement) into a temporary folder removed at exit,
+// or into $PARTYLINE_BENCH_DIR when set, where later runs reuse them (loading 10 million records
+// takes a minute or two). Redis is loaded anew each run and keeps nothing on disk.
+// PARTYLINE_BENCH_SIZES overrides the sizes (comma-separated record counts). Without a
+// redis-server on the PATH the Redis side is skipped with a message. With PARTYLINE_BENCH_PG set
+// to a libpq conninfo (key=value form), the same run uses PostgreSQL instead, one schema per size
+// (loaded with COPY in one transaction).
 #include "backend/Service.h"
 #include "backend/ServiceLog.h"
 #include "backend/auth/Secrets.h"
@@ -20,19 +27,32 @@
 #endif
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
+
+extern char** environ;
 
 namespace {
 
@@ -56,17 +76,34 @@ double scoreFor(size_t i) {
     return double(x % kMaxScore);
 }
 
+/// A temporary folder of this run's own, removed at exit.
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "partyline-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
 fs::path benchDir() {
     const char* d = std::getenv("PARTYLINE_BENCH_DIR");
-    fs::path p = d && *d ? fs::path(d) : fs::temp_directory_path() / "partyline-service-bench";
-    fs::create_directories(p);
-    return p;
+    if (!d || !*d) {
+        static TempDir temp;
+        return temp.path;
+    }
+    fs::create_directories(d);
+    return d;
 }
 
 std::vector<size_t> sizes() {
     std::vector<size_t> out;
     const char* s = std::getenv("PARTYLINE_BENCH_SIZES");
-    std::stringstream ss(s && *s ? s : "10000,1000000,10000000");
+    std::stringstream ss(s && *s ? s : "1000000,10000000");
     std::string part;
     while (std::getline(ss, part, ','))
         if (!part.empty()) out.push_back(size_t(std::stoull(part)));
@@ -122,14 +159,235 @@ void dropDataSet(const std::string& database, size_t n) {
     for (const char* suffix : {"", "-wal", "-shm"})
         fs::remove(database + suffix);
 }
+/// A blocking client on one loopback TCP connection, one request at a time: HTTP/1.1 keep-alive
+/// requests for the service, RESP commands for Redis.
+class Connection {
+public:
+    explicit Connection(int port) : port_(port) { open(); }
+    ~Connection() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
 
-/// One data set with the service on it behind the HTTP front, and a keep-alive client.
+    /// POSTs `body` to `path`; the status (0 when the connection failed) and the answer's body.
+    int post(const std::string& path, const std::string& body, const std::string& appKey,
+             std::string* answer) {
+        out_.clear();
+        out_ +=
+            "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Partyline-App-Key: " + appKey +
+            "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+            "\r\n\r\n" + body;
+        if (!sendAll()) return 0;
+        size_t headerEnd;
+        while ((headerEnd = in_.find("\r\n\r\n")) == std::string::npos)
+            if (!fill()) return 0;
+        std::string head = in_.substr(0, headerEnd);
+        for (auto& c : head)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        int status = std::atoi(head.c_str() + head.find(' ') + 1);
+        size_t at = head.find("\r\ncontent-length:");
+        if (at == std::string::npos) return 0;
+        size_t length = size_t(std::strtoull(head.c_str() + at + 17, nullptr, 10));
+        while (in_.size() < headerEnd + 4 + length)
+            if (!fill()) return 0;
+        answer->assign(in_, headerEnd + 4, length);
+        in_.erase(0, headerEnd + 4 + length);
+        // A server that ends the connection after this answer: the next request opens a new one.
+        if (head.find("\r\nconnection: close") != std::string::npos) reopen();
+        return status;
+    }
+
+    /// Sends commands as RESP arrays without waiting, for pipelined loading.
+    void queue(const std::vector<std::string>& args) {
+        out_ += "*" + std::to_string(args.size()) + "\r\n";
+        for (const auto& a : args)
+            out_ += "$" + std::to_string(a.size()) + "\r\n" + a + "\r\n";
+    }
+    bool flush() {
+        bool ok = sendAll();
+        out_.clear();
+        return ok;
+    }
+    /// One command and its whole reply; false on an error reply or a broken connection.
+    bool command(const std::vector<std::string>& args, std::string* reply = nullptr) {
+        out_.clear();
+        queue(args);
+        if (!flush()) return false;
+        return readReply(reply);
+    }
+    /// Reads one whole reply (nested arrays included); `reply` gets its raw bytes.
+    bool readReply(std::string* reply = nullptr) {
+        size_t pos = 0;
+        bool error = false;
+        while (!parse(pos, error)) {
+            pos = 0;
+            if (!fill()) return false;
+        }
+        if (reply) reply->assign(in_, 0, pos);
+        in_.erase(0, pos);
+        return !error;
+    }
+
+private:
+    void open() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(uint16_t(port_));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        int one = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    }
+    void reopen() {
+        if (fd_ >= 0) ::close(fd_);
+        in_.clear();
+        open();
+    }
+    bool sendAll() {
+        size_t done = 0;
+        while (fd_ >= 0 && done < out_.size()) {
+            ssize_t n = ::send(fd_, out_.data() + done, out_.size() - done, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            done += size_t(n);
+        }
+        return fd_ >= 0;
+    }
+    bool fill() {
+        char buf[65536];
+        ssize_t n = fd_ >= 0 ? ::recv(fd_, buf, sizeof buf, 0) : -1;
+        if (n <= 0) return false;
+        in_.append(buf, size_t(n));
+        return true;
+    }
+    /// Whether a whole RESP reply starts at `pos`; on true, `pos` is just past it.
+    bool parse(size_t& pos, bool& error) {
+        size_t eol = in_.find("\r\n", pos);
+        if (eol == std::string::npos) return false;
+        const char type = in_[pos];
+        const long long n = std::atoll(in_.c_str() + pos + 1);
+        if (type == '-') error = true;
+        pos = eol + 2;
+        if (type == '$') {
+            if (n < 0) return true;
+            if (in_.size() < pos + size_t(n) + 2) return false;
+            pos += size_t(n) + 2;
+        } else if (type == '*') {
+            for (long long i = 0; i < n; ++i)
+                if (!parse(pos, error)) return false;
+        }
+        return true;
+    }
+
+    int port_;
+    int fd_ = -1;
+    std::string in_, out_;
+};
+
+int freePort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+/// A redis-server of this run's own on a free loopback port: nothing saved, stopped at the end.
+struct Redis {
+    pid_t pid = -1;
+    int port = 0;
+    std::unique_ptr<Connection> conn;
+
+    static std::unique_ptr<Redis> start() {
+        auto r = std::make_unique<Redis>();
+        r->port = freePort();
+        std::vector<std::string> args = {"redis-server",
+                                         "--port",
+                                         std::to_string(r->port),
+                                         "--bind",
+                                         "127.0.0.1",
+                                         "--save",
+                                         "",
+                                         "--appendonly",
+                                         "no",
+                                         "--dir",
+                                         fs::temp_directory_path().string(),
+                                         "--loglevel",
+                                         "warning"};
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned =
+            posix_spawnp(&r->pid, "redis-server", &quiet, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (spawned != 0) {
+            r->pid = -1;
+            return nullptr;
+        }
+        for (int i = 0; i < 500; ++i) {
+            auto c = std::make_unique<Connection>(r->port);
+            if (c->command({"PING"})) {
+                r->conn = std::move(c);
+                return r;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return nullptr; // the destructor stops the process
+    }
+    ~Redis() {
+        conn.reset();
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+    /// The board of `n` records: a sorted set of objectIds by score and a hash per record, the
+    /// same fields as the service's rows.
+    bool load(size_t n) {
+        const auto t0 = Clock::now();
+        const size_t batch = 5000;
+        for (size_t from = 0; from < n; from += batch) {
+            const size_t to = std::min(n, from + batch);
+            for (size_t i = from; i < to; ++i) {
+                const std::string id = objectIdFor(i);
+                char score[32];
+                std::snprintf(score, sizeof score, "%.0f", scoreFor(i));
+                conn->queue({"HSET", "r:" + id, "name", "player" + std::to_string(i % 997), "score",
+                             score, "characterid", std::to_string(i % 18), "knockout",
+                             std::to_string(i % 200), "combo", std::to_string(i % 50)});
+                conn->queue({"ZADD", "board", score, id});
+            }
+            if (!conn->flush()) return false;
+            for (size_t i = from; i < to; ++i)
+                if (!conn->readReply() || !conn->readReply()) return false;
+        }
+        std::fprintf(stderr, "redis: loaded %zu records in %.1f s\n", n,
+                     std::chrono::duration<double>(Clock::now() - t0).count());
+        return true;
+    }
+};
+
+/// One data set with the service on it behind the HTTP front, and the same board in Redis.
 struct Board {
     size_t records = 0;
     std::unique_ptr<backend::Service> service;
     std::unique_ptr<backend::ApiServer> api;
-    std::unique_ptr<httplib::Client> http;
-    double loadSeconds = 0; // 0 when the file was reused
+    std::unique_ptr<Connection> http;
+    std::unique_ptr<Redis> redis;
 };
 
 std::unique_ptr<Board> openBoard(size_t n) {
@@ -157,9 +415,9 @@ std::unique_ptr<Board> openBoard(size_t n) {
                             {"combo", eng::net::Value(int64_t(i % 50))}};
             },
             0);
-        b->loadSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
-        std::fprintf(stderr, "bulk-loaded %zu records in %.1f s (%.0f rows/s)\n", n, b->loadSeconds,
-                     double(n) / b->loadSeconds);
+        const double load = std::chrono::duration<double>(Clock::now() - t0).count();
+        std::fprintf(stderr, "bulk-loaded %zu records in %.1f s (%.0f rows/s)\n", n, load,
+                     double(n) / load);
         store.reset();
         b->service = std::make_unique<backend::Service>(openStore(database), settings());
     }
@@ -176,14 +434,17 @@ std::unique_ptr<Board> openBoard(size_t n) {
     api.appKey = kAppKey;
     api.ratePerSecond = 0;
     api.requestLog = false;
+    // One connection for the whole run, idle while Redis loads and the SQL side runs.
+    api.headTimeout = std::chrono::hours(1);
     b->api = std::make_unique<backend::ApiServer>(*b->service, api);
     std::string error;
     if (!b->api->start(&error)) throw std::runtime_error(error);
-    b->http = std::make_unique<httplib::Client>("127.0.0.1", b->api->port());
-    b->http->set_tcp_nodelay(true);
-    b->http->set_keep_alive(true);
-    b->http->set_decompress(false);
-    b->http->set_default_headers({{"X-Partyline-App-Key", kAppKey}});
+    b->http = std::make_unique<Connection>(b->api->port());
+    b->redis = Redis::start();
+    if (!b->redis)
+        std::fprintf(stderr, "no redis-server could be started: the Redis side is skipped\n");
+    else if (!b->redis->load(n))
+        throw std::runtime_error("loading Redis failed");
     return b;
 }
 
@@ -197,76 +458,145 @@ Board& board(size_t n) {
     return *gBoard;
 }
 
-struct Percentiles {
-    double p50, p90, p99, max;
+/// Per query, side and size: the p50 and p99 of each repetition.
+struct Samples {
+    std::vector<double> p50, p99;
 };
-std::map<std::pair<std::string, size_t>, Percentiles> gResults;
+std::map<std::tuple<std::string, std::string, size_t>, Samples> gResults;
 
-void report(benchmark::State& state, const std::string& query, size_t n, std::vector<double>& us) {
+void report(benchmark::State& state, const std::string& query, const std::string& side, size_t n,
+            std::vector<double>& us) {
     std::sort(us.begin(), us.end());
     auto at = [&](double q) { return us[std::min(us.size() - 1, size_t(q * double(us.size())))]; };
-    Percentiles p{at(0.50), at(0.90), at(0.99), us.back()};
-    state.counters["p50_us"] = p.p50;
-    state.counters["p90_us"] = p.p90;
-    state.counters["p99_us"] = p.p99;
-    state.counters["max_us"] = p.max;
-    gResults[{query, n}] = p;
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+    auto& s = gResults[{query, side, n}];
+    s.p50.push_back(at(0.50));
+    s.p99.push_back(at(0.99));
 }
 
-/// One board query per iteration over HTTP; `request` picks the next request at random.
-void runQuery(
-    benchmark::State& state, const std::string& query,
-    const std::function<std::pair<std::string, std::string>(Board&, std::mt19937_64&)>& request) {
+using Rng = std::mt19937_64;
+
+// The game's board sends these bodies (see the HTTP backend client): its own record by id, the
+// top of the board, the count of better scores, and the rows around a rank.
+std::string ownRecordBody(const std::string& id) {
+    return json{{"where", json::array({{{"field", "objectId"}, {"equalTo", id}}})}, {"skip", 0}}
+        .dump();
+}
+std::string orderedBody(int64_t skip, int64_t limit) {
+    return json{{"where", json::array()},
+                {"order", {{"field", "score"}, {"direction", "descending"}}},
+                {"limit", limit},
+                {"skip", skip}}
+        .dump();
+}
+std::string countBody(double greaterThan) {
+    return json{{"field", "score"}, {"greaterThan", greaterThan}}.dump();
+}
+
+struct Query {
+    const char* name;
+    /// The service's request: path and body.
+    std::function<std::pair<std::string, std::string>(size_t n, Rng&)> http;
+    /// The same question to Redis.
+    std::function<std::vector<std::string>(size_t n, Rng&)> redis;
+    /// Whether a service answer holds what was asked (a record found, a count given).
+    std::function<bool(const std::string&)> found;
+};
+
+int64_t windowSkip(size_t n, Rng& rng) {
+    return std::max<int64_t>(0, int64_t(rng() % n) + 1 - 6);
+}
+
+const std::vector<Query>& queries() {
+    static const std::vector<Query> q = {
+        {"own record",
+         [](size_t n, Rng& rng) {
+             return std::pair{std::string("/v1/classes/HiScore/find"),
+                              ownRecordBody(objectIdFor(rng() % n))};
+         },
+         [](size_t n, Rng& rng) {
+             return std::vector<std::string>{"HGETALL", "r:" + objectIdFor(rng() % n)};
+         },
+         [](const std::string& a) { return a.find("\"objectId\"") != std::string::npos; }},
+        {"top 30",
+         [](size_t, Rng&) {
+             return std::pair{std::string("/v1/classes/HiScore/find"), orderedBody(0, 30)};
+         },
+         [](size_t, Rng&) {
+             return std::vector<std::string>{"ZREVRANGE", "board", "0", "29", "WITHSCORES"};
+         },
+         [](const std::string& a) { return a.find("\"objectId\"") != std::string::npos; }},
+        {"rank count",
+         [](size_t, Rng& rng) {
+             return std::pair{std::string("/v1/classes/HiScore/count"),
+                              countBody(double(rng() % kMaxScore))};
+         },
+         [](size_t, Rng& rng) {
+             return std::vector<std::string>{"ZCOUNT", "board",
+                                             "(" + std::to_string(rng() % kMaxScore), "+inf"};
+         },
+         [](const std::string& a) { return a.find("\"count\"") != std::string::npos; }},
+        {"neighbour window",
+         [](size_t n, Rng& rng) {
+             return std::pair{std::string("/v1/classes/HiScore/find"),
+                              orderedBody(windowSkip(n, rng), 10)};
+         },
+         [](size_t n, Rng& rng) {
+             const int64_t skip = windowSkip(n, rng);
+             return std::vector<std::string>{"ZREVRANGE", "board", std::to_string(skip),
+                                             std::to_string(skip + 9), "WITHSCORES"};
+         },
+         [](const std::string& a) { return a.find("\"objectId\"") != std::string::npos; }},
+    };
+    return q;
+}
+
+void BM_Service(benchmark::State& state, const Query* q) {
     const size_t n = size_t(state.range(0));
     Board& b = board(n);
-    std::mt19937_64 rng(42);
+    Rng rng(42);
     std::vector<double> us;
     us.reserve(size_t(state.max_iterations));
+    std::string answer;
     for (auto _ : state) {
-        auto [path, body] = request(b, rng);
+        auto [path, body] = q->http(n, rng);
         const auto t0 = Clock::now();
-        auto res = b.http->Post(path.c_str(), body, "application/json");
+        const int status = b.http->post(path, body, kAppKey, &answer);
         const auto t1 = Clock::now();
-        if (!res || res->status != 200) {
-            state.SkipWithError("request failed");
-            break;
+        if (status != 200 || !q->found(answer)) {
+            state.SkipWithError(
+                ("request failed: " + std::to_string(status) + " " + answer).c_str());
+            return;
         }
-        benchmark::DoNotOptimize(res->body.data());
         us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
-    if (!us.empty()) report(state, query, n, us);
+    report(state, q->name, "service", n, us);
 }
 
-void BM_OwnRecordById(benchmark::State& state) {
-    runQuery(state, "own record", [](Board& b, std::mt19937_64& rng) {
-        json q = {{"where", {{{"field", "objectId"}, {"equalTo", objectIdFor(rng() % b.records)}}}},
-                  {"limit", 1}};
-        return std::pair{std::string("/v1/classes/HiScore/find"), q.dump()};
-    });
-}
-
-void BM_Top30(benchmark::State& state) {
-    runQuery(state, "top 30", [](Board&, std::mt19937_64&) {
-        json q = {{"order", {{"field", "score"}, {"direction", "descending"}}}, {"limit", 30}};
-        return std::pair{std::string("/v1/classes/HiScore/find"), q.dump()};
-    });
-}
-
-void BM_RankCount(benchmark::State& state) {
-    runQuery(state, "rank count", [](Board&, std::mt19937_64& rng) {
-        json q = {{"field", "score"}, {"greaterThan", double(rng() % kMaxScore)}};
-        return std::pair{std::string("/v1/classes/HiScore/count"), q.dump()};
-    });
-}
-
-void BM_NeighbourWindow(benchmark::State& state) {
-    runQuery(state, "neighbour window", [](Board& b, std::mt19937_64& rng) {
-        const int64_t rank = int64_t(rng() % b.records) + 1;
-        json q = {{"order", {{"field", "score"}, {"direction", "descending"}}},
-                  {"skip", std::max<int64_t>(0, rank - 6)},
-                  {"limit", 10}};
-        return std::pair{std::string("/v1/classes/HiScore/find"), q.dump()};
-    });
+void BM_Redis(benchmark::State& state, const Query* q) {
+    const size_t n = size_t(state.range(0));
+    Board& b = board(n);
+    if (!b.redis) {
+        state.SkipWithError("no redis-server");
+        return;
+    }
+    Rng rng(42);
+    std::vector<double> us;
+    us.reserve(size_t(state.max_iterations));
+    std::string reply;
+    for (auto _ : state) {
+        auto args = q->redis(n, rng);
+        const auto t0 = Clock::now();
+        const bool ok = b.redis->conn->command(args, &reply);
+        const auto t1 = Clock::now();
+        if (!ok || reply.size() < 4) {
+            state.SkipWithError("redis command failed");
+            return;
+        }
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    report(state, q->name, "redis", n, us);
 }
 
 /// The same rank count and window answered by SQL alone, on the store directly.
@@ -283,7 +613,7 @@ void BM_SqlRankCount(benchmark::State& state) {
             cls, *cls.field("score"), eng::net::Value(double(rng() % kMaxScore))));
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
-    report(state, "SQL COUNT(*) > x", n, us);
+    report(state, "SQL COUNT(*) > x", "service", n, us);
 }
 
 void BM_SqlOffsetWindow(benchmark::State& state) {
@@ -303,32 +633,66 @@ void BM_SqlOffsetWindow(benchmark::State& state) {
         benchmark::DoNotOptimize(b.service->store().find(cls, q));
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
-    report(state, "SQL LIMIT 10 OFFSET k", n, us);
+    report(state, "SQL LIMIT 10 OFFSET k", "service", n, us);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void printSummary() {
     const auto all = sizes();
-    std::printf("\n%s\n%-22s", postgres() ? "PostgreSQL" : "SQLite", "p99 latency (us)");
-    for (size_t n : all)
-        std::printf("%12zu", n);
-    const bool ratio =
-        std::count(all.begin(), all.end(), 1000000) && std::count(all.begin(), all.end(), 10000000);
-    if (ratio) std::printf("%12s", "10M/1M");
-    std::printf("\n");
-    for (const char* q : {"own record", "top 30", "rank count", "neighbour window",
-                          "SQL COUNT(*) > x", "SQL LIMIT 10 OFFSET k"}) {
-        std::printf("%-22s", q);
+    std::printf("\n%s, round trip p50 in us: min / median / max of the repetitions; ratio: "
+                "service / redis of the medians\n",
+                postgres() ? "PostgreSQL" : "SQLite");
+    std::printf("%-22s %10s %26s %26s %8s\n", "query", "records", "service", "redis", "ratio");
+    auto mmm = [](const std::vector<double>& v) {
+        char buf[64];
+        if (v.empty()) return std::string("-");
+        std::snprintf(buf, sizeof buf, "%.1f / %.1f / %.1f", *std::min_element(v.begin(), v.end()),
+                      median(v), *std::max_element(v.begin(), v.end()));
+        return std::string(buf);
+    };
+    for (const auto& q : queries())
         for (size_t n : all) {
-            auto it = gResults.find({q, n});
-            if (it == gResults.end())
-                std::printf("%12s", "-");
-            else
-                std::printf("%12.1f", it->second.p99);
+            auto s = gResults.find({q.name, "service", n});
+            auto r = gResults.find({q.name, "redis", n});
+            if (s == gResults.end()) continue;
+            std::printf("%-22s %10zu %26s %26s", q.name, n, mmm(s->second.p50).c_str(),
+                        r == gResults.end() ? "-" : mmm(r->second.p50).c_str());
+            if (r != gResults.end())
+                std::printf(" %8.2f", median(s->second.p50) / median(r->second.p50));
+            std::printf("\n");
         }
-        if (ratio && gResults.count({q, 1000000}) && gResults.count({q, 10000000}))
-            std::printf("%12.2f", gResults[{q, 10000000}].p99 / gResults[{q, 1000000}].p99);
-        std::printf("\n");
+    if (std::count(all.begin(), all.end(), 1000000) &&
+        std::count(all.begin(), all.end(), 10000000)) {
+        std::printf("\ngrowth 10M / 1M of the median p50 (service)\n");
+        for (const auto& q : queries()) {
+            auto a = gResults.find({q.name, "service", 1000000});
+            auto b = gResults.find({q.name, "service", 10000000});
+            if (a != gResults.end() && b != gResults.end())
+                std::printf("%-22s %8.2f\n", q.name, median(b->second.p50) / median(a->second.p50));
+        }
+        for (const char* q : {"SQL COUNT(*) > x", "SQL LIMIT 10 OFFSET k"}) {
+            auto a = gResults.find({q, "service", 1000000});
+            auto b = gResults.find({q, "service", 10000000});
+            if (a != gResults.end() && b != gResults.end())
+                std::printf("%-22s %8.2f (p50 %.0f us at 10M)\n", q,
+                            median(b->second.p50) / median(a->second.p50), median(b->second.p50));
+        }
     }
+}
+
+void minMax(benchmark::internal::Benchmark* b) {
+    b->Repetitions(3)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics(
+            "min",
+            [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) {
+            return *std::max_element(v.begin(), v.end());
+        });
 }
 
 } // namespace
@@ -337,15 +701,18 @@ int main(int argc, char** argv) {
     eng::Log::setEchoLevel(eng::LogLevel::Warning);
     for (size_t n : sizes()) {
         const auto arg = int64_t(n);
-        const int64_t sqlIterations = n >= 1000000 ? 10 : 2000; // seconds each at 10M
-        benchmark::RegisterBenchmark("OwnRecordById", BM_OwnRecordById)
-            ->Arg(arg)
-            ->Iterations(20000);
-        benchmark::RegisterBenchmark("Top30", BM_Top30)->Arg(arg)->Iterations(20000);
-        benchmark::RegisterBenchmark("RankCount", BM_RankCount)->Arg(arg)->Iterations(20000);
-        benchmark::RegisterBenchmark("NeighbourWindow", BM_NeighbourWindow)
-            ->Arg(arg)
-            ->Iterations(20000);
+        // Side by side: each query on the service, then on Redis, at one size before the next.
+        for (const auto& q : queries()) {
+            benchmark::RegisterBenchmark((std::string("Service/") + q.name).c_str(), BM_Service, &q)
+                ->Arg(arg)
+                ->Iterations(5000)
+                ->Apply(minMax);
+            benchmark::RegisterBenchmark((std::string("Redis/") + q.name).c_str(), BM_Redis, &q)
+                ->Arg(arg)
+                ->Iterations(5000)
+                ->Apply(minMax);
+        }
+        const int64_t sqlIterations = n >= 1000000 ? 5 : 2000; // seconds each at 10M
         benchmark::RegisterBenchmark("SqlRankCount", BM_SqlRankCount)
             ->Arg(arg)
             ->Iterations(sqlIterations);

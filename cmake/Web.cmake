@@ -51,7 +51,8 @@ partyline_sources(ENGINE_SOURCES engine/core engine/physics engine/anim engine/r
 partyline_web_sources(ENGINE_WEB_SOURCES engine/platform engine/render engine/audio)
 list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/engine/core/Log.cpp
      ${CMAKE_CURRENT_SOURCE_DIR}/engine/core/CharConv.cpp)
-add_library(partyline_engine STATIC ${ENGINE_SOURCES} ${ENGINE_WEB_SOURCES})
+partyline_simulation_version(SIM_VERSION_CPP)
+add_library(partyline_engine STATIC ${ENGINE_SOURCES} ${ENGINE_WEB_SOURCES} ${SIM_VERSION_CPP})
 target_include_directories(partyline_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(partyline_engine
   PUBLIC partyline_net

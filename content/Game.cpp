@@ -8,6 +8,7 @@
 #include "content/scenes/MainGame.h"
 #include "content/sound/SoundBank.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
@@ -20,6 +21,8 @@
 #include "game/state/GlobalController.h"
 #include "game/state/GlobalControllerJson.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 namespace content {
@@ -32,9 +35,40 @@ void defineSettings() {
     online::defineSettings();
 }
 
+namespace {
+
+// A demo that is not asked to save plays in a folder of its own, made for the run and removed at
+// exit: the result screen's save, the board and the preferences then never reach the player's.
+std::string& scratchFolder() {
+    static std::string dir;
+    return dir;
+}
+
+bool makeScratchFolder(std::string* error) {
+    std::error_code ec;
+    std::string base = std::filesystem::temp_directory_path(ec).string();
+    if (ec) base = "/tmp";
+    std::string dir = eng::FileArea::join(base, "partyline-demo-XXXXXX");
+    if (!::mkdtemp(dir.data())) {
+        if (error) *error = "cannot make a folder for the demo in '" + base + "'";
+        return false;
+    }
+    scratchFolder() = dir;
+    return true;
+}
+
+void removeScratchFolder() {
+    if (scratchFolder().empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(scratchFolder(), ec);
+    scratchFolder().clear();
+}
+
+} // namespace
+
 bool boot(const BootOptions& options, std::string* error) {
     std::string dataDir = options.dataDir;
-    // The demo keeps its runs apart from the player's progress, board and preferences.
+    // A saved demo keeps its runs apart from the player's progress unless told where to go.
     if (dataDir.empty())
         dataDir = options.autoplay
                       ? eng::FileArea::join(eng::FileArea::defaultDirectory(), "autoplay")
@@ -46,9 +80,23 @@ bool boot(const BootOptions& options, std::string* error) {
         if (eng::FileArea::exists(inData)) settingsPath = inData;
     }
     if (!settingsPath.empty() && !eng::Settings::loadFile(settingsPath, error)) return false;
+    if (options.autoplay && !options.saveDemo) {
+        if (!makeScratchFolder(error)) return false;
+        eng::FileArea::setDirectory(scratchFolder());
+        eng::Log::info("Demo: it plays on a state of its own and writes nothing into '" + dataDir +
+                       "' (--save-demo lets it save)");
+    } else {
+        eng::FileArea::removeStaleTemporaries();
+    }
+    // Every way in (the home screen, a run, the result screen, the demo) reads the progress
+    // before anything can save it, and saves it in the one format.
+    GlobalController::startUp();
     registerLayers();
     registerAllModules();
     if (options.makeBackend) OnlineServices::setBackend(options.makeBackend());
+    // Headless runs are deterministic: the board's answers arrive on frames fixed by the inputs.
+    if (options.headless)
+        if (auto* b = OnlineServices::backend()) b->setLockstep(true);
     online::startAds();
     autoplay::enable(options.autoplay);
     if (options.autoplay) autoplay::prepareRun();
@@ -135,6 +183,7 @@ std::string runSummary() {
 void shutdown() {
     online::stopServices();
     sound::SoundBank::get().stopWarmUp();
+    removeScratchFolder();
 }
 
 } // namespace content

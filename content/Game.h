@@ -18,6 +18,7 @@ namespace content {
 struct BootOptions {
     bool headless = false;
     bool autoplay = false;
+    bool saveDemo = false;    // with autoplay: the demo writes into the data folder
     std::string dataDir;      // empty: the platform's user data folder for the game
     std::string settingsPath; // empty: settings.json in the data folder when it exists
     /// Builds the backend client once the settings are read and the data folder is set; the
@@ -41,7 +42,7 @@ std::string dumpStateJson();
 bool autoplayRunFinished();
 /// A one-screen summary of the run (maps cleared, mileage, stars, best combo, knock-outs).
 std::string runSummary();
-/// Closes services before exit.
+/// Closes services before exit; a demo's scratch folder goes with them.
 void shutdown();
 
 } // namespace content

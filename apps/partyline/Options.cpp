@@ -21,9 +21,14 @@ std::string usageText() {
   --scene NAME        first scene (default CharacterSelect; MainGame with --autoplay)
   --frames N          stop after N frames
   --input FILE        play an input script (see README: key, tap, drag, background, foreground,
-                      text)
-  --record FILE       write every input the game receives as an input script
-  --autoplay          the demo bot plays: jumps, attacks and uses magic by itself
+                      text); a recording replays on its own set-up (seed, demo or player, first
+                      scene, frame count) and is refused by another build of the game
+  --record FILE       write every input the game receives as an input script, with the set-up
+                      a replay needs on its first lines
+  --autoplay          the demo bot plays: jumps, attacks and uses magic by itself; a demo
+                      plays on its own state and writes nothing into the data folder
+  --save-demo         with --autoplay: the demo saves into the data folder like a player
+                      (progress, preferences, board record)
   --dump-state FILE   at exit, the whole game state as JSON ("-" for standard output)
   --screenshot FILE   at exit, a PNG of the last frame (rendered offscreen, also when headless)
   --log FILE          the engine log, one line per entry, level first
@@ -31,6 +36,8 @@ std::string usageText() {
                       settings.json in the data folder when it exists)
   --window WxH        window size in pixels (default 1280x720)
   --list-settings     every setting with its default and meaning, then exit
+  --report-first-frame  write "first frame" to standard error once the first frame is done
+                      (shown, when windowed): start-up measurements time it from outside
   --help              this text
 )";
 }
@@ -53,10 +60,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--save-demo") {
+            o.saveDemo = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--list-settings") {
             o.listSettings = true;
+        } else if (a == "--report-first-frame") {
+            o.reportFirstFrame = true;
         } else if (a == "--seed") {
             uint64_t s = 0;
             if (!value(v) || !parseWhole(v, s)) return fail("--seed needs a whole number >= 0");
@@ -92,5 +103,6 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return fail("unknown option '" + a + "' (see --help)");
         }
     }
+    if (o.saveDemo && !o.autoplay) return fail("--save-demo is for a demo: it needs --autoplay");
     return o;
 }

@@ -10,8 +10,10 @@
 struct Options {
     bool headless = false;
     bool autoplay = false;
+    bool saveDemo = false;
     bool help = false;
     bool listSettings = false;
+    bool reportFirstFrame = false;
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string scene;

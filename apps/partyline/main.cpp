@@ -4,6 +4,7 @@
 #include "content/Game.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
+#include "engine/platform/BuildInfo.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/RenderSystem.h"
@@ -18,6 +19,31 @@ namespace {
 // The autopilot's run ends at the result screen; this only guards against a run that never
 // ends (30 minutes of game time).
 constexpr int64_t kAutoplayFrameCap = 60 * 60 * 30;
+
+// A recording names what it needs to play the same again: the build that made it, the demo's or
+// the player's set-up, the first scene. Flags may add what the recording leaves open; they may
+// not contradict it.
+bool applyRecordedSetup(Options& options, const eng::InputScript& script, std::string* error) {
+    if (auto build = script.header("build"); build && *build != eng::simulationVersion()) {
+        *error = "recorded by another build of the game (simulation " + *build + "; this is " +
+                 eng::simulationVersion() +
+                 "): it would not play the same here. Replay it with the build that recorded it.";
+        return false;
+    }
+    if (auto setup = script.header("setup")) {
+        if (*setup == "demo") {
+            options.autoplay = true;
+        } else if (*setup != "player") {
+            *error = "unknown set-up '" + *setup + "' (demo or player)";
+            return false;
+        } else if (options.autoplay) {
+            *error = "a player's recording: --autoplay would replay it on the demo's set-up";
+            return false;
+        }
+    }
+    if (auto scene = script.header("scene"); scene && options.scene.empty()) options.scene = *scene;
+    return true;
+}
 
 int fail(const std::string& message, int code = 2) {
     std::fprintf(stderr, "partyline: %s\n", message.c_str());
@@ -56,18 +82,21 @@ int main(int argc, char** argv) {
                       << d.description << "\n";
         return 0;
     }
-    content::BootOptions boot;
-    boot.headless = options->headless;
-    boot.autoplay = options->autoplay;
-    boot.dataDir = options->dataDir;
-    boot.settingsPath = options->settingsPath;
-    boot.makeBackend = partyline::chooseBackend;
-
     std::optional<eng::InputScript> script;
     if (!options->inputPath.empty()) {
         script = eng::InputScript::load(options->inputPath, &error);
         if (!script) return fail(options->inputPath + ": " + error);
+        if (!applyRecordedSetup(*options, *script, &error))
+            return fail(options->inputPath + ": " + error);
     }
+
+    content::BootOptions boot;
+    boot.headless = options->headless;
+    boot.autoplay = options->autoplay;
+    boot.saveDemo = options->saveDemo;
+    boot.dataDir = options->dataDir;
+    boot.settingsPath = options->settingsPath;
+    boot.makeBackend = partyline::chooseBackend;
 
     if (!content::boot(boot, &error)) return fail(error);
 
@@ -76,6 +105,9 @@ int main(int argc, char** argv) {
     cfg.deterministic = options->headless;
     cfg.firstScene = options->scene.empty() ? content::defaultScene() : options->scene;
     cfg.recordPath = options->recordPath;
+    cfg.recordHeader = {{"build", eng::simulationVersion()},
+                        {"setup", options->autoplay ? "demo" : "player"},
+                        {"scene", cfg.firstScene}};
     cfg.windowWidth = options->width;
     cfg.windowHeight = options->height;
     if (options->seed)
@@ -88,7 +120,9 @@ int main(int argc, char** argv) {
         cfg.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     cfg.frames = options->frames;
     if (cfg.frames < 0 && options->headless) {
-        if (options->autoplay)
+        if (script && script->endFrame())
+            cfg.frames = *script->endFrame(); // where the recorded session stopped
+        else if (options->autoplay)
             cfg.frames = kAutoplayFrameCap;
         else
             cfg.frames = script ? script->lastFrame() + 1 : 1;
@@ -97,7 +131,8 @@ int main(int argc, char** argv) {
 
     eng::App app(cfg);
     content::attach(app);
-    if (options->autoplay && options->frames < 0)
+    // A replay stops where its recording did; a demo of its own at the end of its run.
+    if (options->autoplay && options->frames < 0 && !(cfg.script && cfg.script->endFrame()))
         app.setStopCondition([] { return content::autoplayRunFinished(); });
 
     auto wallStart = std::chrono::steady_clock::now();
@@ -105,7 +140,13 @@ int main(int argc, char** argv) {
         content::shutdown();
         return fail(error, 1);
     }
-    while (app.frame()) {
+    for (bool first = true;; first = false) {
+        const bool more = app.frame();
+        if (first && options->reportFirstFrame) {
+            std::fputs("first frame\n", stderr);
+            std::fflush(stderr);
+        }
+        if (!more) break;
     }
     double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

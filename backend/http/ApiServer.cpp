@@ -1,480 +1,624 @@
+// The only file that includes Asio and Beast: they are heavy to compile, and nothing else needs
+// them.
 #include "backend/http/ApiServer.h"
 
 #include "backend/ServiceErrors.h"
 #include "backend/ServiceLog.h"
-#include "backend/auth/Secrets.h"
-#include "backend/http/RateLimiter.h"
-#include "engine/net/WireJson.h"
+#include "backend/http/ApiRoutes.h"
 
-#include <httplib.h>
-#include <nlohmann/json.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
 
-#include <cmath>
-#include <limits>
-#include <netdb.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <openssl/ssl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace backend {
 
-using eng::net::Error;
-using eng::net::Record;
-using nlohmann::json;
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+using error_code = boost::system::error_code;
 
 namespace {
 
-constexpr const char* kClassRoute = R"(/v1/classes/([^/]+))";
-constexpr const char* kRecordRoute = R"(/v1/classes/([^/]+)/([^/]+))";
+using PlainStream = beast::tcp_stream;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
-// Set when a request reaches the routing stage on this worker, read by the logger that runs
-// on the same worker once the answer is written.
-thread_local std::chrono::steady_clock::time_point tRequestStart;
+/// What a closing connection may still read and drop after its last answer, so that the
+/// client's unread request bytes do not make the kernel reset the connection before the
+/// client has read that answer.
+constexpr size_t kDrainBytes = 256 * 1024;
+constexpr std::chrono::milliseconds kDrainTime{1000};
 
-void sendJson(httplib::Response& res, int status, const json& body) {
-    res.status = status;
-    // Stored values are checked UTF-8, but an error message may quote a request's address,
-    // which can hold any bytes: those become U+FFFD rather than a failed answer.
-    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
-}
+const char* const kTooManyFromHere =
+    R"({"error":{"code":"too_many_connections","message":"Too many connections from your address are open; close some and try again."}})";
+const char* const kTooManyInAll =
+    R"({"error":{"code":"too_many_connections","message":"The service has too many open connections; try again later."}})";
 
-void sendError(httplib::Response& res, const Error& e) {
-    sendJson(res, e.status ? e.status : 500, eng::net::wire::errorToJson(e));
-}
-
-/// The request body as a JSON object; none (with the answer already set) when it is not one.
-std::optional<json> bodyObject(const httplib::Request& req, httplib::Response& res) {
-    auto j = json::parse(req.body, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        sendError(res, errors::badRequest("The request body must be a JSON object."));
-        return std::nullopt;
-    }
-    return j;
-}
-
-/// Rejects keys the request form does not have, so that a misspelt option is not ignored.
-bool onlyKeys(const json& j, std::initializer_list<const char*> keys, httplib::Response& res) {
-    for (auto& [k, v] : j.items()) {
-        bool known = false;
-        for (const char* allowed : keys)
-            known = known || k == allowed;
-        if (!known) {
-            sendError(res, errors::badRequest("Unknown key \"" + k + "\" in the request."));
-            return false;
+std::shared_ptr<ssl::context> loadTls(const std::string& cert, const std::string& key,
+                                      std::string* error) {
+    try {
+        auto ctx = std::make_shared<ssl::context>(ssl::context::tls_server);
+        ctx->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
+                         ssl::context::no_sslv3 | ssl::context::no_tlsv1 |
+                         ssl::context::no_tlsv1_1 | ssl::context::single_dh_use);
+        error_code ec;
+        ctx->use_certificate_chain_file(cert, ec);
+        if (ec) {
+            if (error) *error = "cannot read the TLS certificate " + cert + ": " + ec.message();
+            return nullptr;
         }
-    }
-    return true;
-}
-
-std::optional<eng::net::Fields> fieldsFrom(const json& body, httplib::Response& res) {
-    auto it = body.find("fields");
-    if (it == body.end() || !it->is_object()) {
-        sendError(res, errors::badRequest("The request needs a \"fields\" object."));
-        return std::nullopt;
-    }
-    eng::net::Fields out;
-    for (auto& [name, v] : it->items()) {
-        auto value = eng::net::wire::valueFromJson(v);
-        if (!value) {
-            sendError(res,
-                      errors::make(400, "invalid_record",
-                                   "Field \"" + name + "\" must be a string, a number or a bool."));
-            return std::nullopt;
+        ctx->use_private_key_file(key, ssl::context::pem, ec);
+        if (ec) {
+            if (error) *error = "cannot read the TLS key " + key + ": " + ec.message();
+            return nullptr;
         }
-        out.emplace(name, std::move(*value));
-    }
-    return out;
-}
-
-std::optional<int64_t> intIn(const json& j, const char* key, int64_t lo, int64_t hi,
-                             httplib::Response& res) {
-    auto it = j.find(key);
-    if (it == j.end()) return std::nullopt;
-    if (it->is_number_integer() || it->is_number_unsigned()) {
-        if (it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(hi)) {
-        } else {
-            int64_t v = it->get<int64_t>();
-            if (v >= lo && v <= hi) return v;
+        if (SSL_CTX_check_private_key(ctx->native_handle()) != 1) {
+            if (error)
+                *error = "the TLS key " + key + " does not belong to the certificate " + cert;
+            return nullptr;
         }
+        return ctx;
+    } catch (const std::exception& e) {
+        if (error) *error = std::string("cannot set up TLS: ") + e.what();
+        return nullptr;
     }
-    sendError(res, errors::invalidQuery("\"" + std::string(key) + "\" must be an integer from " +
-                                        std::to_string(lo) + " to " + std::to_string(hi) + "."));
-    return std::nullopt;
 }
 
-/// A request's path for the log: its bytes are the client's (decoded from %XX), so control
-/// characters are written as \xNN and a path cannot start log lines of its own.
-std::string forLog(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(path.size());
-    for (unsigned char c : path) {
-        if (c < 0x20 || c == 0x7F) {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
+std::string_view sv(beast::string_view v) {
+    return {v.data(), v.size()};
 }
 
-bool someoneListens(const std::string& host, int port) {
-    const std::string probe = host == "0.0.0.0" ? "127.0.0.1" : host == "::" ? "::1" : host;
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(probe.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
-        return false;
-    bool listening = false;
-    for (addrinfo* a = found; a && !listening; a = a->ai_next) {
-        int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-        if (fd < 0) continue;
-        listening = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
-        ::close(fd);
-    }
-    ::freeaddrinfo(found);
-    return listening;
+bool sameLetters(std::string_view a, std::string_view b) {
+    return beast::iequals(beast::string_view(a.data(), a.size()),
+                          beast::string_view(b.data(), b.size()));
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
 }
 
 } // namespace
 
-/// cpp-httplib listens with a backlog of 5: a burst of new connections (a crowd of phones, or
-/// every client reconnecting after a restart) overflows it, and each dropped SYN costs its
-/// client a one-second retransmit. Linux lets a listening socket be given a new backlog.
-class ApiServer::HttpServer : public httplib::Server {
+class ApiServer::Front {
 public:
-    void widenBacklog(int backlog) {
-        if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, backlog);
+    Front(Service& service, ApiServerSettings settings)
+        : settings_(std::move(settings)),
+          routes_(service, settings_.appKey, settings_.ratePerSecond, settings_.rateBurst,
+                  [this](eng::LogLevel l, std::string_view t) { log(l, t); }),
+          acceptor_(asio::make_strand(ioc_)) {}
+
+    ~Front() { stop(); }
+
+    bool start(std::string* error);
+    void stop();
+    bool running() const { return running_; }
+    int port() const { return port_; }
+    bool tls() const { return tlsOn_; }
+    bool reloadTls(std::string* error);
+
+    // What the connections use.
+    const ApiServerSettings& settings() const { return settings_; }
+    const ApiRoutes& routes() const { return routes_; }
+    asio::thread_pool& pool() { return *pool_; }
+    bool stopping() const { return stopping_; }
+    void log(eng::LogLevel level, std::string_view text) const {
+        if (settings_.log)
+            settings_.log(level, text);
+        else
+            ServiceLog::write(level, text);
     }
+
+    class Connection;
+    template <class Stream> class Session;
+    void forget(Connection* c, const std::string& address);
+
+private:
+    void accept();
+    void admit(tcp::socket socket);
+
+    ApiServerSettings settings_;
+    ApiRoutes routes_;
+    // Open connections: per client address, and all of them (to close the idle ones at stop).
+    // Declared before the event loop: connections its queue still holds when it is destroyed
+    // unregister themselves here.
+    std::mutex connMutex_;
+    std::condition_variable connGone_;
+    std::unordered_map<std::string, size_t> perAddress_;
+    std::unordered_map<Connection*, std::weak_ptr<Connection>> open_;
+    std::mutex tlsMutex_;
+    std::shared_ptr<ssl::context> tlsContext_;
+    // The pool runs the routes; created at start, joined at stop.
+    std::optional<asio::thread_pool> pool_;
+    asio::io_context ioc_;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
+    tcp::acceptor acceptor_;
+    std::vector<std::thread> ioThreads_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> stopping_{false};
+    bool stopped_ = false;
+    int port_ = 0;
+    bool tlsOn_ = false;
+};
+
+/// One client connection: reads a request's head under the head deadline, checks its framing,
+/// reads its body under the body deadline and limit, hands the request to the pool, writes the
+/// answer, and only then reads the next request, so pipelined requests are answered in order.
+/// Whenever a request cannot be read to its end the answer closes the connection: what follows
+/// in it is never taken for a request.
+class ApiServer::Front::Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(Front& front, std::string address) : front_(front), address_(std::move(address)) {}
+    virtual ~Connection() { front_.forget(this, address_); }
+
+    virtual void begin() = 0;
+    /// Closes the connection unless a request of it is being answered (that one still is).
+    virtual void closeIfIdle() = 0;
+
+protected:
+    Front& front_;
+    std::string address_;
 };
 
 namespace {
 
-json userJson(const eng::net::User& u) {
-    return {{"objectId", u.objectId}, {"userName", u.userName}};
-}
-
-json sessionJson(const eng::net::Session& s) {
-    return {{"user", userJson(s.user)}, {"sessionToken", s.token}};
+template <class Stream> beast::tcp_stream& tcpOf(Stream& s) {
+    return beast::get_lowest_layer(s);
 }
 
 } // namespace
 
-ApiServer::ApiServer(Service& service, ApiServerSettings settings)
-    : service_(service), settings_(std::move(settings)), server_(std::make_unique<HttpServer>()),
-      limiter_(std::make_unique<RateLimiter>(settings_.ratePerSecond, settings_.rateBurst)) {
-    installRoutes();
+template <class Stream> class ApiServer::Front::Session final : public Connection {
+public:
+    /// `keep`: what the stream needs alive as long as it lives (the TLS context it started
+    /// with, which a reload replaces for new connections only).
+    template <class... Args>
+    Session(Front& front, std::string address, std::shared_ptr<void> keep, Args&&... args)
+        : Connection(front, std::move(address)), keep_(std::move(keep)),
+          stream_(std::forward<Args>(args)...),
+          buffer_(front.settings().maxHeaderBytes + 64 * 1024) {}
+
+    void begin() override {
+        asio::dispatch(stream_.get_executor(), [self = self()] { self->handshake(); });
+    }
+
+    void closeIfIdle() override {
+        asio::post(stream_.get_executor(), [self = self()] {
+            if (!self->busy_) tcpOf(self->stream_).socket().close();
+        });
+    }
+
+private:
+    std::shared_ptr<Session> self() {
+        return std::static_pointer_cast<Session>(shared_from_this());
+    }
+
+    void handshake() {
+        if constexpr (std::is_same_v<Stream, TlsStream>) {
+            tcpOf(stream_).expires_after(front_.settings().headTimeout);
+            stream_.async_handshake(ssl::stream_base::server, [self = self()](error_code ec) {
+                if (ec) return self->closeNow();
+                self->readHead();
+            });
+        } else {
+            readHead();
+        }
+    }
+
+    void readHead() {
+        if (front_.stopping()) return closeGracefully();
+        parser_.emplace();
+        parser_->header_limit(std::uint32_t(front_.settings().maxHeaderBytes));
+        parser_->body_limit(std::uint64_t(front_.settings().maxBodyBytes));
+        started_ = Clock::now();
+        tcpOf(stream_).expires_after(front_.settings().headTimeout);
+        http::async_read_header(stream_, buffer_, *parser_,
+                                [self = self()](error_code ec, size_t) { self->onHead(ec); });
+    }
+
+    void onHead(error_code ec) {
+        started_ = Clock::now();
+        if (ec) return refuseUnread(ec);
+        auto& req = parser_->get();
+        method_ = sv(req.method_string());
+        target_ = sv(req.target());
+        // RFC 9112: the parser has refused invalid lengths, two different lengths, and a length
+        // beside chunked; what it lets through that a strict server must not is checked here.
+        std::string why;
+        const size_t codings = req.count(http::field::transfer_encoding);
+        if (codings > 1 ||
+            (codings == 1 &&
+             !sameLetters(trimmed(sv(req[http::field::transfer_encoding])), "chunked")))
+            why = "The only transfer coding taken is a single \"chunked\".";
+        else if (req.version() != 11 && req.version() != 10)
+            why = "Only HTTP/1.1 and HTTP/1.0 are spoken here.";
+        else if (req.version() == 11 && req.count(http::field::host) != 1)
+            why = "An HTTP/1.1 request needs exactly one Host header.";
+        else if (target_.empty() || target_.front() != '/')
+            why = "The request target must be a path.";
+        if (!why.empty()) return answerAndClose(errors::badRequest(why));
+
+        if (parser_->is_done()) return dispatch();
+        if (req.version() == 11 &&
+            sameLetters(trimmed(sv(req[http::field::expect])), "100-continue")) {
+            static const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+            tcpOf(stream_).expires_after(front_.settings().writeTimeout);
+            asio::async_write(stream_, asio::buffer(kContinue, sizeof kContinue - 1),
+                              [self = self()](error_code ec, size_t) {
+                                  if (ec) return self->closeNow();
+                                  self->readBody();
+                              });
+            return;
+        }
+        readBody();
+    }
+
+    void readBody() {
+        tcpOf(stream_).expires_after(front_.settings().bodyTimeout);
+        http::async_read(stream_, buffer_, *parser_, [self = self()](error_code ec, size_t) {
+            if (ec) return self->refuseUnread(ec);
+            self->dispatch();
+        });
+    }
+
+    /// A request that could not be read to its end: answered if there is something to say,
+    /// and the connection closed, since where the next request would start is unknown.
+    void refuseUnread(error_code ec) {
+        if (ec == http::error::end_of_stream || ec == asio::error::operation_aborted ||
+            ec == beast::error::timeout || ec == asio::error::connection_reset ||
+            ec == asio::error::eof || ec == http::error::partial_message)
+            return closeNow();
+        if (ec == http::error::body_limit)
+            return answerAndClose(errors::make(413, "payload_too_large",
+                                               "The request body is larger than " +
+                                                   std::to_string(front_.settings().maxBodyBytes) +
+                                                   " bytes."));
+        if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
+            return answerAndClose(
+                errors::make(431, "header_too_large",
+                             "The request head is larger than " +
+                                 std::to_string(front_.settings().maxHeaderBytes) + " bytes."));
+        if (ec.category() == http::make_error_code(http::error::bad_target).category())
+            return answerAndClose(
+                errors::badRequest("The request is not valid HTTP/1.1 (" + ec.message() + ")."));
+        closeNow(); // a failed read or TLS record: nothing can be sent
+    }
+
+    void answerAndClose(const eng::net::Error& e) {
+        keepAlive_ = false;
+        head_ = false;
+        write(ApiRoutes::errorAnswer(e));
+    }
+
+    void dispatch() {
+        auto& req = parser_->get();
+        auto request = std::make_shared<ApiRequest>();
+        request->method = sv(req.method_string());
+        request->target = sv(req.target());
+        request->remoteAddress = address_;
+        request->arrived = started_;
+        for (const auto& f : req)
+            request->headers.emplace_back(sv(f.name_string()), sv(f.value()));
+        request->body = std::move(req.body());
+        keepAlive_ = req.keep_alive();
+        // HEAD is GET without the body.
+        head_ = request->method == "HEAD";
+        if (head_) request->method = "GET";
+        busy_ = true;
+        // The connection waits for the answer without a deadline of its own: the pool is
+        // bounded, and the routes answer in bounded time.
+        tcpOf(stream_).expires_never();
+        asio::post(front_.pool(), [self = self(), request] {
+            ApiAnswer answer = self->front_.routes().handle(*request);
+            asio::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
+                self->busy_ = false;
+                self->write(std::move(answer));
+            });
+        });
+    }
+
+    void write(ApiAnswer answer) {
+        if (front_.stopping()) keepAlive_ = false;
+        // A refused key or a refused rate still read the whole body, so the connection stays
+        // at a request boundary; an answer after which the client should go away says so.
+        response_.emplace();
+        auto& res = *response_;
+        res.version(11);
+        res.result(unsigned(answer.status));
+        res.set(http::field::content_type, "application/json");
+        for (auto& [k, v] : answer.headers)
+            res.set(k, v);
+        res.body() = std::move(answer.body);
+        res.keep_alive(keepAlive_);
+        res.prepare_payload();
+        bodyBytes_ = res.body().size();
+        if (head_) res.body().clear(); // the length stays the GET's
+        status_ = answer.status;
+        tcpOf(stream_).expires_after(front_.settings().writeTimeout);
+        http::async_write(stream_, res, [self = self()](error_code ec, size_t) {
+            self->logRequest();
+            self->response_.reset();
+            if (ec) return self->closeNow();
+            if (!self->keepAlive_) return self->closeGracefully();
+            self->readHead();
+        });
+    }
+
+    void logRequest() {
+        if (!front_.settings().requestLog) return;
+        const auto us =
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_).count();
+        std::string method = method_.empty() ? "-" : method_;
+        // Path only: secrets travel in headers and bodies, never in the path.
+        front_.log(eng::LogLevel::Info, address_ + " " + method + " " +
+                                            ApiRoutes::pathForLog(target_.empty() ? "-" : target_) +
+                                            " " + std::to_string(status_) + " " +
+                                            std::to_string(bodyBytes_) + "B " + std::to_string(us) +
+                                            "us");
+        method_.clear();
+        target_.clear();
+    }
+
+    /// Ends the connection after an answer: the client's unread bytes are read and dropped for
+    /// a moment first (see kDrainBytes).
+    void closeGracefully() {
+        if constexpr (std::is_same_v<Stream, TlsStream>) {
+            tcpOf(stream_).expires_after(kDrainTime);
+            stream_.async_shutdown([self = self()](error_code) { self->closeNow(); });
+        } else {
+            error_code ignored;
+            stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+            tcpOf(stream_).expires_after(kDrainTime);
+            drain();
+        }
+    }
+
+    void drain() {
+        stream_.async_read_some(asio::buffer(scratch_), [self = self()](error_code ec, size_t n) {
+            self->drained_ += n;
+            if (ec || self->drained_ > kDrainBytes) return self->closeNow();
+            self->drain();
+        });
+    }
+
+    void closeNow() {
+        error_code ignored;
+        tcpOf(stream_).socket().close(ignored);
+    }
+
+    std::shared_ptr<void> keep_;
+    Stream stream_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    std::optional<http::response<http::string_body>> response_;
+    Clock::time_point started_;
+    bool keepAlive_ = true;
+    bool head_ = false;
+    bool busy_ = false;
+    int status_ = 0;
+    size_t bodyBytes_ = 0;
+    size_t drained_ = 0;
+    std::string method_;
+    std::string target_;
+    char scratch_[4096];
+};
+
+bool ApiServer::Front::start(std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!settings_.tlsCertFile.empty() || !settings_.tlsKeyFile.empty()) {
+        if (settings_.tlsCertFile.empty() || settings_.tlsKeyFile.empty())
+            return fail("TLS needs both a certificate and a key file");
+        std::string why;
+        tlsContext_ = loadTls(settings_.tlsCertFile, settings_.tlsKeyFile, &why);
+        if (!tlsContext_) return fail(why);
+        tlsOn_ = true;
+    }
+
+    error_code ec;
+    tcp::resolver resolver(ioc_);
+    auto found = resolver.resolve(settings_.host, std::to_string(settings_.port),
+                                  tcp::resolver::numeric_service | tcp::resolver::passive, ec);
+    if (ec || found.empty())
+        return fail("cannot listen on " + settings_.host + ":" + std::to_string(settings_.port) +
+                    " (" + (ec ? ec.message() : std::string("no such address")) + ")");
+    const tcp::endpoint at = found.begin()->endpoint();
+    acceptor_.open(at.protocol(), ec);
+    // SO_REUSEADDR lets a restart right after a crash bind while the dead process's
+    // connections linger; unlike SO_REUSEPORT it does not let a second server share a port that
+    // one already listens on.
+    if (!ec) acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor_.bind(at, ec);
+    // A burst of new connections (a crowd of phones, every client reconnecting after a restart)
+    // must not overflow the queue of connections not yet accepted.
+    if (!ec) acceptor_.listen(1024, ec);
+    if (ec) {
+        std::string why = ec == asio::error::address_in_use
+                              ? "another process is already listening on " + settings_.host + ":" +
+                                    std::to_string(settings_.port)
+                              : "cannot listen on " + settings_.host + ":" +
+                                    std::to_string(settings_.port) + " (" + ec.message() + ")";
+        acceptor_.close(ec);
+        return fail(why);
+    }
+    port_ = acceptor_.local_endpoint(ec).port();
+
+    pool_.emplace(std::max<size_t>(1, settings_.threads));
+    size_t io = settings_.ioThreads;
+    if (io == 0) io = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    work_.emplace(ioc_.get_executor());
+    accept();
+    for (size_t i = 0; i < io; ++i)
+        ioThreads_.emplace_back([this] { ioc_.run(); });
+    running_ = true;
+    return true;
 }
+
+void ApiServer::Front::accept() {
+    acceptor_.async_accept(asio::make_strand(ioc_), [this](error_code ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
+        if (!ec) admit(std::move(socket));
+        // Out of descriptors: wait a moment rather than spin on the failing accept.
+        if (ec == asio::error::no_descriptors || ec == asio::error::no_buffer_space)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        accept();
+    });
+}
+
+void ApiServer::Front::admit(tcp::socket socket) {
+    error_code ec;
+    const auto peer = socket.remote_endpoint(ec);
+    if (ec || stopping_) return;
+    std::string address = peer.address().to_string(ec);
+    if (ec) return;
+    socket.set_option(tcp::no_delay(true), ec);
+
+    std::shared_ptr<ssl::context> tlsContext;
+    if (tlsOn_) {
+        std::lock_guard lock(tlsMutex_);
+        tlsContext = tlsContext_;
+    }
+    std::unique_lock lock(connMutex_);
+    size_t& fromHere = perAddress_[address];
+    if (fromHere >= settings_.maxConnectionsPerAddress ||
+        open_.size() >= settings_.maxConnections) {
+        const bool mine = fromHere >= settings_.maxConnectionsPerAddress;
+        if (fromHere == 0) perAddress_.erase(address);
+        // Told in plain HTTP (a TLS connection is just closed): a client that opens this many
+        // connections is better told why they are closed. One small write into an empty
+        // socket buffer, which does not wait.
+        if (!tlsOn_) {
+            const std::string body = mine ? kTooManyFromHere : kTooManyInAll;
+            const std::string answer =
+                std::string(mine ? "HTTP/1.1 429 Too Many Requests"
+                                 : "HTTP/1.1 503 Service Unavailable") +
+                "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                std::to_string(body.size()) + "\r\n\r\n" + body;
+            socket.non_blocking(true, ec);
+            socket.send(asio::buffer(answer), 0, ec);
+        }
+        socket.close(ec);
+        return;
+    }
+    std::shared_ptr<Connection> c;
+    if (tlsContext) {
+        // The connection keeps the context it started with alive across a reload.
+        ssl::context& context = *tlsContext;
+        c = std::make_shared<Session<TlsStream>>(*this, address, std::move(tlsContext),
+                                                 std::move(socket), context);
+    } else {
+        c = std::make_shared<Session<PlainStream>>(*this, address, nullptr, std::move(socket));
+    }
+    ++fromHere;
+    open_.emplace(c.get(), c);
+    lock.unlock();
+    c->begin();
+}
+
+void ApiServer::Front::forget(Connection* c, const std::string& address) {
+    std::lock_guard lock(connMutex_);
+    open_.erase(c);
+    if (auto it = perAddress_.find(address); it != perAddress_.end() && --it->second == 0)
+        perAddress_.erase(it);
+    connGone_.notify_all();
+}
+
+bool ApiServer::Front::reloadTls(std::string* error) {
+    if (!tlsOn_) {
+        if (error) *error = "the server does not speak TLS";
+        return false;
+    }
+    auto fresh = loadTls(settings_.tlsCertFile, settings_.tlsKeyFile, error);
+    if (!fresh) return false;
+    std::lock_guard lock(tlsMutex_);
+    tlsContext_ = std::move(fresh);
+    return true;
+}
+
+void ApiServer::Front::stop() {
+    if (stopped_ || !running_) return;
+    stopped_ = true;
+    stopping_ = true;
+    asio::post(acceptor_.get_executor(), [this] {
+        error_code ignored;
+        acceptor_.close(ignored);
+    });
+    // Taken out under the lock but told outside it: the last reference to a connection may
+    // be the one taken here, and its destructor takes the lock.
+    std::vector<std::shared_ptr<Connection>> open;
+    {
+        std::lock_guard lock(connMutex_);
+        for (auto& [raw, weak] : open_)
+            if (auto c = weak.lock()) open.push_back(std::move(c));
+    }
+    for (auto& c : open)
+        c->closeIfIdle();
+    open.clear();
+    {
+        // Requests being answered finish; a stuck one does not hold the stop for ever.
+        std::unique_lock lock(connMutex_);
+        connGone_.wait_for(lock, std::chrono::seconds(5), [this] { return open_.empty(); });
+    }
+    work_.reset();
+    ioc_.stop();
+    for (auto& t : ioThreads_)
+        t.join();
+    ioThreads_.clear();
+    pool_->join();
+    running_ = false;
+}
+
+ApiServer::ApiServer(Service& service, ApiServerSettings settings)
+    : front_(std::make_unique<Front>(service, std::move(settings))) {}
 
 ApiServer::~ApiServer() {
     stop();
 }
 
-void ApiServer::log(eng::LogLevel level, std::string_view text) const {
-    if (settings_.log)
-        settings_.log(level, text);
-    else
-        ServiceLog::write(level, text);
-}
-
 bool ApiServer::start(std::string* error) {
-    auto& s = *server_;
-    const size_t threads = std::max<size_t>(1, settings_.threads);
-    s.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    s.set_tcp_nodelay(true);
-    s.set_payload_max_length(settings_.maxBodyBytes);
-    s.set_read_timeout(settings_.readTimeout);
-    s.set_write_timeout(settings_.writeTimeout);
-    s.set_keep_alive_timeout(time_t(settings_.keepAliveTimeout.count()));
-    s.set_keep_alive_max_count(settings_.keepAliveMaxRequests);
-    // The library binds with SO_REUSEPORT, which a restart right after a crash needs (the
-    // dead process's connections still hold the port) but which would also let a second
-    // server start on a port in use and silently take half its connections.
-    if (settings_.port != 0 && someoneListens(settings_.host, settings_.port)) {
-        if (error)
-            *error = "another process is already listening on " + settings_.host + ":" +
-                     std::to_string(settings_.port);
-        return false;
-    }
-    if (settings_.port == 0) {
-        port_ = s.bind_to_any_port(settings_.host);
-    } else {
-        port_ = s.bind_to_port(settings_.host, settings_.port) ? settings_.port : -1;
-    }
-    if (port_ > 0) s.widenBacklog(1024);
-    if (port_ <= 0) {
-        if (error)
-            *error = "cannot listen on " + settings_.host + ":" + std::to_string(settings_.port) +
-                     " (address in use or not available)";
-        return false;
-    }
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    // listen_after_bind sets the running flag only once its loop has started.
-    for (int i = 0; i < 5000 && !s.is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!s.is_running()) {
-        stop();
-        if (error) *error = "the HTTP server did not start";
-        return false;
-    }
-    return true;
+    return front_->start(error);
 }
 
 void ApiServer::stop() {
-    if (server_) server_->stop();
-    if (thread_.joinable()) thread_.join();
+    front_->stop();
 }
 
 bool ApiServer::running() const {
-    return server_ && server_->is_running();
+    return front_->running();
 }
 
-void ApiServer::installRoutes() {
-    auto& s = *server_;
-    using Resp = httplib::Server::HandlerResponse;
+int ApiServer::port() const {
+    return front_->port();
+}
 
-    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        tRequestStart = std::chrono::steady_clock::now();
-        // cpp-httplib 0.11 compresses answers with brotli at its slowest quality when asked
-        // to: a top-30 list then costs ~5 ms of CPU instead of ~0.1 ms, for a few hundred bytes
-        // saved. Answers are small, so they go uncompressed. (The request object is the
-        // server's own non-const local; only this header is touched.)
-        const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
-        if (req.path == "/health") return Resp::Unhandled;
-        double wait = 0;
-        if (!limiter_->allow(req.remote_addr, tRequestStart, &wait)) {
-            const long seconds = std::max(1L, long(std::ceil(wait)));
-            res.set_header("Retry-After", std::to_string(seconds));
-            sendError(res, errors::make(429, "rate_limited",
-                                        "Too many requests; slow down and try again in " +
-                                            std::to_string(seconds) + " s."));
-            return Resp::Handled;
-        }
-        if (settings_.appKey && !Secrets::equal(req.get_header_value(eng::net::wire::kAppKeyHeader),
-                                                *settings_.appKey)) {
-            sendError(res, errors::make(401, "app_key_invalid",
-                                        "The application key is missing or wrong."));
-            return Resp::Handled;
-        }
-        return Resp::Unhandled;
-    });
+bool ApiServer::tls() const {
+    return front_->tls();
+}
 
-    s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&,
-                                                                httplib::Response& res) {
-        if (!res.body.empty()) return Resp::Unhandled;
-        Error e;
-        e.status = res.status;
-        switch (res.status) {
-        case 404:
-            e = errors::make(404, "no_route", "There is no such endpoint.");
-            break;
-        case 405:
-            e = errors::make(405, "bad_method", "That method is not allowed here.");
-            break;
-        case 413:
-            e = errors::make(413, "payload_too_large", "The request body is too large.");
-            break;
-        case 414:
-            e = errors::make(414, "uri_too_long", "The request address is too long.");
-            break;
-        default:
-            e = errors::make(res.status, "http_error",
-                             "The request failed with status " + std::to_string(res.status) + ".");
-        }
-        sendError(res, e);
-        return Resp::Handled;
-    }));
-
-    s.set_exception_handler(
-        [this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-            std::string what = "unknown exception";
-            try {
-                if (ep) std::rethrow_exception(ep);
-            } catch (const std::exception& e) {
-                what = e.what();
-            } catch (...) {
-            }
-            log(eng::LogLevel::Error, req.method + " " + forLog(req.path) + " failed: " + what);
-            sendError(res, errors::internal());
-        });
-
-    if (settings_.requestLog) {
-        s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-            const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                                std::chrono::steady_clock::now() - tRequestStart)
-                                .count();
-            // Path only: secrets travel in headers and bodies, never in the path.
-            log(eng::LogLevel::Info, req.remote_addr + " " + req.method + " " + forLog(req.path) +
-                                         " " + std::to_string(res.status) + " " +
-                                         std::to_string(res.body.size()) + "B " +
-                                         std::to_string(us) + "us");
-        });
-    }
-
-    s.Get("/health", [this](const httplib::Request&, httplib::Response& res) {
-        if (auto why = service_.health()) {
-            log(eng::LogLevel::Error, "Health check: the store does not answer: " + *why);
-            sendJson(res, 503, {{"status", "unavailable"}});
-            return;
-        }
-        sendJson(res, 200, {{"status", "ok"}});
-    });
-
-    s.Post(kClassRoute, [this](const httplib::Request& req, httplib::Response& res) {
-        auto body = bodyObject(req, res);
-        if (!body || !onlyKeys(*body, {"fields"}, res)) return;
-        auto fields = fieldsFrom(*body, res);
-        if (!fields) return;
-        Record r(req.matches[1]);
-        r.fields = std::move(*fields);
-        auto out = service_.records().save(r);
-        if (!out.ok()) return sendError(res, out.error());
-        sendJson(res, 201, eng::net::wire::recordToJson(out.value()));
-    });
-
-    s.Put(kRecordRoute, [this](const httplib::Request& req, httplib::Response& res) {
-        auto body = bodyObject(req, res);
-        if (!body || !onlyKeys(*body, {"fields"}, res)) return;
-        auto fields = fieldsFrom(*body, res);
-        if (!fields) return;
-        Record r(req.matches[1]);
-        r.objectId = req.matches[2];
-        if (req.has_header(eng::net::wire::kWriteKeyHeader))
-            r.writeKey = req.get_header_value(eng::net::wire::kWriteKeyHeader);
-        r.fields = std::move(*fields);
-        auto out = service_.records().save(r);
-        if (!out.ok()) return sendError(res, out.error());
-        sendJson(res, 200, eng::net::wire::recordToJson(out.value()));
-    });
-
-    s.Get(kRecordRoute, [this](const httplib::Request& req, httplib::Response& res) {
-        eng::net::FindQuery q(req.matches[1]);
-        q.whereEqualTo(Record::kObjectIdField, std::string(req.matches[2])).setLimit(1);
-        auto out = service_.records().find(q);
-        if (!out.ok()) return sendError(res, out.error());
-        if (out.value().empty())
-            return sendError(res, errors::make(404, "not_found",
-                                               "There is no record \"" +
-                                                   std::string(req.matches[2]) + "\" of class \"" +
-                                                   std::string(req.matches[1]) + "\"."));
-        sendJson(res, 200, eng::net::wire::recordToJson(out.value().front()));
-    });
-
-    s.Post(R"(/v1/classes/([^/]+)/find)", [this](const httplib::Request& req,
-                                                 httplib::Response& res) {
-        auto body = bodyObject(req, res);
-        if (!body || !onlyKeys(*body, {"where", "order", "limit", "skip"}, res)) return;
-        eng::net::FindQuery q(req.matches[1]);
-        if (auto w = body->find("where"); w != body->end()) {
-            if (!w->is_array())
-                return sendError(res, errors::invalidQuery("\"where\" must be an array."));
-            for (const auto& c : *w) {
-                auto v = c.is_object() && c.contains("equalTo")
-                             ? eng::net::wire::valueFromJson(c["equalTo"])
-                             : std::nullopt;
-                if (!c.is_object() || !c.contains("field") || !c["field"].is_string() || !v ||
-                    c.size() != 2)
-                    return sendError(
-                        res, errors::invalidQuery("Each condition must be {\"field\": name, "
-                                                  "\"equalTo\": string, number or bool}."));
-                q.whereEqualTo(c["field"].get<std::string>(), std::move(*v));
-            }
-        }
-        if (auto o = body->find("order"); o != body->end()) {
-            const bool ok = o->is_object() && o->size() == 2 && o->contains("field") &&
-                            (*o)["field"].is_string() && o->contains("direction") &&
-                            ((*o)["direction"] == "ascending" || (*o)["direction"] == "descending");
-            if (!ok)
-                return sendError(
-                    res, errors::invalidQuery("\"order\" must be {\"field\": name, \"direction\": "
-                                              "\"ascending\" or \"descending\"}."));
-            if ((*o)["direction"] == "descending")
-                q.orderByDescending((*o)["field"]);
-            else
-                q.orderByAscending((*o)["field"]);
-        }
-        if (body->contains("limit")) {
-            auto limit = intIn(*body, "limit", 0, std::numeric_limits<int>::max(), res);
-            if (!limit) return;
-            q.setLimit(int(*limit));
-        }
-        if (body->contains("skip")) {
-            auto skip = intIn(*body, "skip", 0, std::numeric_limits<int>::max(), res);
-            if (!skip) return;
-            q.setSkip(int(*skip));
-        }
-        auto out = service_.records().find(q);
-        if (!out.ok()) return sendError(res, out.error());
-        json results = json::array();
-        for (const auto& r : out.value())
-            results.push_back(eng::net::wire::recordToJson(r));
-        sendJson(res, 200, {{"results", std::move(results)}});
-    });
-
-    s.Post(R"(/v1/classes/([^/]+)/count)", [this](const httplib::Request& req,
-                                                  httplib::Response& res) {
-        auto body = bodyObject(req, res);
-        if (!body || !onlyKeys(*body, {"field", "greaterThan"}, res)) return;
-        auto f = body->find("field");
-        auto g = body->find("greaterThan");
-        std::optional<eng::net::Value> v;
-        if (g != body->end()) v = eng::net::wire::valueFromJson(*g);
-        if (f == body->end() || !f->is_string() || !v)
-            return sendError(res, errors::invalidQuery(
-                                      "A count needs {\"field\": name, \"greaterThan\": value}."));
-        auto out = service_.records().count({req.matches[1], f->get<std::string>(), *v});
-        if (!out.ok()) return sendError(res, out.error());
-        sendJson(res, 200, {{"count", out.value()}});
-    });
-
-    auto credentials = [](const json& body, std::string& name, std::string& password) {
-        auto n = body.find("userName");
-        auto p = body.find("password");
-        if (n == body.end() || p == body.end() || !n->is_string() || !p->is_string()) return false;
-        name = n->get<std::string>();
-        password = p->get<std::string>();
-        return true;
-    };
-
-    s.Post("/v1/users", [this, credentials](const httplib::Request& req, httplib::Response& res) {
-        auto body = bodyObject(req, res);
-        if (!body || !onlyKeys(*body, {"userName", "password"}, res)) return;
-        std::string name, password;
-        if (!credentials(*body, name, password))
-            return sendError(res, errors::badRequest("A sign-up needs \"userName\" and "
-                                                     "\"password\" strings."));
-        auto out = service_.accounts().signUp(name, password);
-        if (!out.ok()) return sendError(res, out.error());
-        sendJson(res, 201, sessionJson(out.value()));
-    });
-
-    s.Post("/v1/sessions",
-           [this, credentials](const httplib::Request& req, httplib::Response& res) {
-               auto body = bodyObject(req, res);
-               if (!body || !onlyKeys(*body, {"userName", "password"}, res)) return;
-               std::string name, password;
-               if (!credentials(*body, name, password))
-                   return sendError(res, errors::badRequest("A log-in needs \"userName\" and "
-                                                            "\"password\" strings."));
-               auto out = service_.accounts().logIn(name, password);
-               if (!out.ok()) return sendError(res, out.error());
-               sendJson(res, 200, sessionJson(out.value()));
-           });
-
-    s.Get("/v1/sessions/current", [this](const httplib::Request& req, httplib::Response& res) {
-        auto out =
-            service_.accounts().sessionUser(req.get_header_value(eng::net::wire::kSessionHeader));
-        if (!out.ok()) return sendError(res, out.error());
-        sendJson(res, 200, {{"user", userJson(out.value())}});
-    });
-
-    s.Delete("/v1/sessions/current", [this](const httplib::Request& req, httplib::Response& res) {
-        auto err = service_.accounts().logOut(req.get_header_value(eng::net::wire::kSessionHeader));
-        if (err) return sendError(res, *err);
-        sendJson(res, 200, json::object());
-    });
+bool ApiServer::reloadTls(std::string* error) {
+    return front_->reloadTls(error);
 }
 
 } // namespace backend

@@ -1,6 +1,8 @@
-// The service's HTTP front: JSON requests and answers, the application key, per-address rate
-// limits, body limits, one log line per request. Route handlers only translate between JSON and
-// the Service; docs/api.md describes the wire format.
+// The service's HTTP front: an event loop that reads and frames requests strictly (RFC 9112),
+// with deadlines, body and head limits and a cap of connections per client address, and a
+// bounded pool of threads that runs the routes (database work, password hashing), so a waiting
+// or slow connection costs no thread. Plain HTTP or TLS. One log line per request. The routes
+// are in ApiRoutes; docs/api.md describes the wire format.
 #pragma once
 
 #include "backend/Service.h"
@@ -12,15 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
-
-namespace httplib {
-class Server;
-}
 
 namespace backend {
-
-class RateLimiter;
 
 struct ApiServerSettings {
     std::string host = "127.0.0.1";
@@ -29,18 +24,32 @@ struct ApiServerSettings {
     /// The key every /v1 request must carry. None only in development mode: then no key is
     /// asked for.
     std::optional<std::string> appKey;
-    /// Worker threads. Each open keep-alive connection holds one while it is open, so this
-    /// must exceed the connections expected at once.
-    size_t threads = 128;
+    /// Threads that run requests (database work, password hashing). A waiting connection holds
+    /// none; requests beyond this wait in line.
+    size_t threads = 32;
+    /// Threads of the event loop that reads and writes the connections; 0: one per core, at
+    /// most 4.
+    size_t ioThreads = 0;
+    /// Largest request body, however it is framed (Content-Length or chunked).
     size_t maxBodyBytes = 16 * 1024;
+    /// Largest request head (request line and header fields).
+    size_t maxHeaderBytes = 8 * 1024;
+    /// Connections open at once, in all and from one client address.
+    size_t maxConnections = 10000;
+    size_t maxConnectionsPerAddress = 64;
     /// Requests per second and burst per client address; 0 turns the limit off.
     double ratePerSecond = 50;
     double rateBurst = 100;
     bool requestLog = true;
-    std::chrono::seconds readTimeout{5};
-    std::chrono::seconds writeTimeout{5};
-    std::chrono::seconds keepAliveTimeout{5};
-    size_t keepAliveMaxRequests = 1000;
+    /// From the moment a connection is ready for a request (new, or its last answer written)
+    /// until the request's head is complete; covers an idle keep-alive connection too.
+    std::chrono::milliseconds headTimeout{5000};
+    /// From the end of the head until the end of the body.
+    std::chrono::milliseconds bodyTimeout{10000};
+    std::chrono::milliseconds writeTimeout{5000};
+    /// PEM files; both set: the front speaks TLS only.
+    std::string tlsCertFile;
+    std::string tlsKeyFile;
     /// Where request lines and errors go; must be thread-safe. Empty: ServiceLog.
     std::function<void(eng::LogLevel, std::string_view)> log;
 };
@@ -53,26 +62,24 @@ public:
     ApiServer(const ApiServer&) = delete;
     ApiServer& operator=(const ApiServer&) = delete;
 
-    /// Binds and starts serving on a thread of its own; returns once requests are accepted.
-    /// False, with the reason in `error`, when the address cannot be bound.
+    /// Binds and starts serving on threads of its own; returns once requests are accepted.
+    /// False, with the reason in `error`, when the address cannot be bound or the TLS files
+    /// cannot be read.
     bool start(std::string* error);
-    /// Stops accepting, lets running requests finish, joins. Safe to call twice.
+    /// Stops accepting, lets running requests finish, closes idle connections, joins. Safe to
+    /// call twice.
     void stop();
     bool running() const;
     /// The bound port (useful with port 0).
-    int port() const { return port_; }
+    int port() const;
+    bool tls() const;
+    /// Reads the certificate and key files again; new connections use them, open ones keep
+    /// theirs. On failure the old ones stay and `error` says why.
+    bool reloadTls(std::string* error);
 
 private:
-    class HttpServer;
-    void installRoutes();
-    void log(eng::LogLevel level, std::string_view text) const;
-
-    Service& service_;
-    ApiServerSettings settings_;
-    std::unique_ptr<HttpServer> server_;
-    std::unique_ptr<RateLimiter> limiter_;
-    std::thread thread_;
-    int port_ = 0;
+    class Front;
+    std::unique_ptr<Front> front_;
 };
 
 } // namespace backend

@@ -30,9 +30,47 @@ namespace {
 
 using GC = GlobalController;
 
+/// The timing model's own generator (splitmix64, Box-Muller): the same draws on every standard
+/// library, and none taken from the game's random source.
+class NoiseSource {
+public:
+    void seed(uint64_t s) {
+        state_ = s;
+        spare_ = false;
+    }
+    double gaussian() {
+        if (spare_) {
+            spare_ = false;
+            return spareValue_;
+        }
+        double u1 = 0;
+        while (u1 <= 0)
+            u1 = uniform();
+        double u2 = uniform();
+        double r = std::sqrt(-2.0 * std::log(u1));
+        spareValue_ = r * std::sin(6.283185307179586 * u2);
+        spare_ = true;
+        return r * std::cos(6.283185307179586 * u2);
+    }
+
+private:
+    double uniform() {
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        return double(z >> 11) * (1.0 / 9007199254740992.0);
+    }
+    uint64_t state_ = 1;
+    bool spare_ = false;
+    double spareValue_ = 0;
+};
+
 struct PilotState {
     bool enabled = false;
     double gameOverTime = -1;
+    TimingNoise noise;
+    NoiseSource noiseSource;
 };
 
 PilotState& state() {
@@ -135,22 +173,68 @@ public:
         if (GC::nowgamemode != GC::MODE_GAME_PLAYING) return;
 
         useMagic(*app);
+        double now = eng::Time::time();
+        pressDue(*app, now);
         PilotView view;
         if (!look(*leader, view)) return;
-        double now = eng::Time::time();
         view.sinceJump = float(now - lastJump_);
         // The press lands next frame and the take-off acts in the physics step after it.
         view.jumpPending = view.sinceJump < view.latency + 0.01f;
-        PilotDecision d = PilotPlanner::decide(view);
-        if (trace_) traceDecision(view, d);
-        if (d.attack) app->queueKey(eng::Key::M);
-        if (d.jump) {
-            app->queueKey(eng::Key::N);
-            lastJump_ = now;
+        const TimingNoise& noise = state().noise;
+        if (noise.sigma <= 0) {
+            PilotDecision d = PilotPlanner::decide(view);
+            if (trace_) traceDecision(view, d);
+            if (d.attack) app->queueKey(eng::Key::M);
+            if (d.jump) {
+                app->queueKey(eng::Key::N);
+                lastJump_ = now;
+            }
+            return;
         }
+        // Under the timing model: a press drawn early is planned with that much more latency (so
+        // it comes that much before the plain pilot's moment), one drawn late is held back. One
+        // press of each kind in flight: the plan holds until it has been made.
+        view.attacking = view.attacking || attackAt_ >= 0;
+        auto decideWith = [&](double shift) {
+            PilotView v = view;
+            v.latency += float(std::max(0.0, -shift));
+            return PilotPlanner::decide(v);
+        };
+        PilotDecision dj = decideWith(jumpShift_);
+        PilotDecision da = decideWith(attackShift_);
+        if (trace_) traceDecision(view, {dj.jump, da.attack});
+        if (da.attack && attackAt_ < 0) {
+            attackAt_ = now + std::max(0.0, attackShift_);
+            attackShift_ = noise.sigma * state().noiseSource.gaussian();
+        }
+        if (dj.jump && jumpAt_ < 0) {
+            jumpAt_ = now + std::max(0.0, jumpShift_);
+            jumpShift_ = noise.sigma * state().noiseSource.gaussian();
+        }
+        pressDue(*app, now);
     }
 
 private:
+    static double drawShift() {
+        const TimingNoise& noise = state().noise;
+        return noise.sigma > 0 ? noise.sigma * state().noiseSource.gaussian() : 0.0;
+    }
+
+    /// Makes the presses whose moment has come.
+    void pressDue(eng::App& app, double now) {
+        // Half a frame early still counts as this frame.
+        double due = now + 0.5 * eng::Time::deltaTime();
+        if (attackAt_ >= 0 && attackAt_ <= due) {
+            app.queueKey(eng::Key::M);
+            attackAt_ = -1;
+        }
+        if (jumpAt_ >= 0 && jumpAt_ <= due) {
+            app.queueKey(eng::Key::N);
+            lastJump_ = now;
+            jumpAt_ = -1;
+        }
+    }
+
     /// Play starts after a double jump and an attack request: give both as soon as the leader
     /// stands, and again if the first try did not take.
     void startPlay(eng::App& app, PlayerControllerParent& leader) {
@@ -306,6 +390,12 @@ private:
     int waited_ = 0;
     int magicCooldown_ = 0;
     double lastJump_ = -1e9;
+    // Presses decided but not yet made (game time; -1: none), under the timing model.
+    double jumpAt_ = -1;
+    double attackAt_ = -1;
+    // The timing model's draws for the next press of each kind (seconds; negative: early).
+    double jumpShift_ = drawShift();
+    double attackShift_ = drawShift();
     bool trace_ = false;
     bool resumeQueued_ = false;
 };
@@ -332,6 +422,11 @@ void prepareRun() {
     for (auto& level : GC::characterlevel)
         level = std::max(level, 1);
     GC::checkOpenCharacterNum();
+}
+
+void setTimingNoise(const TimingNoise& noise) {
+    state().noise = noise;
+    state().noiseSource.seed(noise.seed);
 }
 
 void addTo(eng::Scene& scene) {

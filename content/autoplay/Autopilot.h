@@ -6,6 +6,7 @@
 // the recorded inputs play it while the autopilot keeps its hands off.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace eng {
@@ -30,6 +31,20 @@ void prepareRun();
 
 /// Adds the autopilot to a run scene being built.
 void addTo(eng::Scene& scene);
+
+/// A model of a human's timing, for measuring how forgiving a map is: each of the pilot's jump and
+/// attack presses is moved from the moment the plain pilot would press by a Gaussian draw of
+/// standard deviation `sigma` seconds. A press drawn late is held back by its draw; one drawn
+/// early is decided that much ahead (the pilot plans it as if its latency were that much longer)
+/// and made at once. The draws come from a generator of their own seeded with `seed`, so the
+/// game's random source sees the very same draws as without noise. A `sigma` of 0 is the plain
+/// pilot.
+struct TimingNoise {
+    float sigma = 0;
+    uint64_t seed = 1;
+};
+/// Applies to the runs started from now on (and restarts the noise generator).
+void setTimingNoise(const TimingNoise& noise);
 
 /// True once the run has ended and the result screen is open (or, in a game without the result
 /// scene, a little after the end).

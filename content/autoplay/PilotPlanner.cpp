@@ -145,9 +145,13 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& given, float firstJ
     std::array<float, 2> jumps{firstJumpAt, secondJumpAt};
     size_t nextJump = 0;
     const float dt = kStep;
-    float settleUntil = -1;
+    // A plan after this one acts only after the latency: it must find the leader still safe.
+    const float settle = std::max(kSettle, v.latency + 0.1f);
+    float settleUntil = -1, standUntil = -1;
     for (float t = 0; t < kHorizon; t += dt) {
         if (settleUntil >= 0 && t >= settleUntil) return {Outcome::Safe, t};
+        // The next plan's jump can only be taken from the floor it lands on.
+        if (t < standUntil && support < 0) return {Outcome::Falls, t};
         while (nextJump < jumps.size() && jumps[nextJump] >= 0 && t >= jumps[nextJump]) {
             // A leader that ran off an edge and already falls cannot take its first jump.
             bool refused = used >= 2 || (used == 0 && support < 0 && vy < -1);
@@ -186,7 +190,10 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& given, float firstJ
                     // takes over (with both jumps in hand): the plan holds if the leader stays
                     // clear for a moment after it.
                     bool jumpsLeft = nextJump < jumps.size() && jumps[nextJump] >= 0;
-                    if (!jumpsLeft) settleUntil = t + kSettle;
+                    if (!jumpsLeft) {
+                        settleUntil = t + settle;
+                        standUntil = t + v.latency + dt;
+                    }
                     break;
                 }
                 bool enteredFromLeft = prevX + v.bodyHalfWidth <= f.left.x + 1e-4f;
@@ -224,6 +231,8 @@ PilotDecision PilotPlanner::decide(const PilotView& v) {
         view.threats = std::move(left);
     }
 
+    // Once the end is this close, a jump pressed now is the last that still acts in time.
+    const float lastResort = std::max(kLastResort, view.latency + 0.16f);
     int left = 2 - view.jumpCount;
     if (left <= 0 || view.jumpPending || view.sinceJump < kMinJumpGap) return d;
     Result stay = simulate(view, -1);
@@ -246,7 +255,7 @@ PilotDecision PilotPlanner::decide(const PilotView& v) {
     }
     if (left < 2) {
         // Airborne with the double jump left and no plan that saves it.
-        if (stay.time < kLastResort) d.jump = single.time > stay.time;
+        if (stay.time < lastResort) d.jump = single.time > stay.time;
         return d;
     }
     // A first jump and a double jump; the double jump's moments tried (seconds after the first).
@@ -269,7 +278,7 @@ PilotDecision PilotPlanner::decide(const PilotView& v) {
     }
     // No safe plan at all. While the end is far, waiting may still open one (the cliff's edge
     // comes closer); once it is near, jumping beats waiting when it lasts longer.
-    if (stay.time < kLastResort) d.jump = std::max(single.time, both.time) > stay.time;
+    if (stay.time < lastResort) d.jump = std::max(single.time, both.time) > stay.time;
     return d;
 }
 

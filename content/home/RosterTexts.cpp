@@ -1,6 +1,7 @@
 #include "content/home/RosterTexts.h"
 
 #include "content/art/characters/CharacterArt.h"
+#include "game/state/GameText.h"
 
 namespace content::home {
 
@@ -37,9 +38,28 @@ Descriptions makeDescriptions() {
         "ギターをかき鳴らせば音符が飛び出す、サングラスのロックスター。",
         "連射なら任せておけ！ガトリングを抱えた頼れる傭兵。",
     };
-    Descriptions d{japanese, japanese};
-    // The English row differs for one character only: Selvarin's title is the band's own.
-    d[1][16] = "ギターをかき鳴らせば音符が飛び出す、サングラスのRock Star。";
+    const std::array<std::string, kCharacters> english = {
+        "My ribbon and staff are my trademark! A cheerful traveller who just loves to run.",
+        "My star staff calls down three shooting stars. An apprentice wizard who loves the "
+        "night sky.",
+        "Fastest twin guns in the wild lands. Just a wandering gunslinger.",
+        "Riding the desert wind on a crescent blade, this wind-caller cuts through any path.",
+        "I never skip a day of sword practice! An honest apprentice knight.",
+        "A feisty seaside mermaid who calls up great waves with her trident.",
+        "A kunoichi of the hidden village who dashes like a shadow with one shuriken.",
+        "Strong as a bear in my bear hood! My big hammer hits with a BOOM!",
+        "A witch of the stargazers' tower who swirls up purple magic.",
+        "This dragon suit means business! I can even shoot fire from my hands.",
+        "An apprentice reaper who throws two spinning sickles. Not as scary as I look!",
+        "Pickaxe in hand, off to explore caves! A miner with a nose for treasure.",
+        "Once the fuse is lit, there's no stopping her! A pirate who loves bombs.",
+        "An astronaut from a faraway star, with a ray gun at the ready.",
+        "A forest fairy with a flower crown and tiny wings who sets petals dancing on the wind.",
+        "My drumbeat shakes the earth! A drummer who blasts foes away with rings of sound.",
+        "Strum the guitar and out fly the notes! A rock star in shades.",
+        "Leave the rapid fire to me! A trusty mercenary with a Gatling gun.",
+    };
+    Descriptions d{japanese, english};
     return d;
 }
 
@@ -76,15 +96,16 @@ const std::vector<CreditSection>& credits() {
     return c;
 }
 
-std::string promotionHeadline(int charanum) {
+std::string promotionHeadline(int lang, int charanum) {
     const std::string name = charanum >= 0 && charanum < kCharacters
                                  ? std::string(kCharacterNames[size_t(charanum)])
                                  : std::string();
-    return "「" + name + "」が仲間になるよ！";
+    return gametext::fill(gametext::tr("「{0}」が仲間になるよ！", GlobalController::LANG(lang)),
+                          name);
 }
 
-std::string promotionBody(int charanum) {
-    return characterDescription(0, charanum);
+std::string promotionBody(int lang, int charanum) {
+    return characterDescription(lang, charanum);
 }
 
 } // namespace content::home

@@ -22,7 +22,8 @@ const std::vector<CreditSection>& credits();
 
 /// Characters the house ads promote, in turn.
 inline constexpr std::array<int, 6> kPromotedCharacters = {1, 2, 13, 16, 5, 17};
-std::string promotionHeadline(int charanum);
-std::string promotionBody(int charanum);
+/// The promotion of `charanum` in the row of `lang` (LANG).
+std::string promotionHeadline(int lang, int charanum);
+std::string promotionBody(int lang, int charanum);
 
 } // namespace content::home

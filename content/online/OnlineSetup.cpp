@@ -5,8 +5,11 @@
 #include "engine/platform/Settings.h"
 #include "engine/platform/ads/HouseAdNetwork.h"
 #include "game/online/OnlineServices.h"
+#include "game/state/GameText.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 
 namespace content::online {
 
@@ -48,19 +51,31 @@ std::unique_ptr<eng::ads::AdNetwork> makeHouseNetwork() {
     texts.countdown = "あと{0}秒で報酬ゲット！";
     texts.rewarded = "報酬を獲得しました！";
     texts.close = "閉じる";
+    // The network is made once, before the save file says which language the player reads: its
+    // words are written in Japanese and put in the player's language each time an ad is shown.
+    auto english = std::make_shared<std::unordered_map<std::string, std::string>>();
+    for (const std::string* t : {&texts.badge, &texts.countdown, &texts.rewarded, &texts.close})
+        (*english)[*t] = gametext::tr(*t, GlobalController::ENGLISH);
 
     // The house ads promote the roster: a few characters in turn, each with its own colours.
     std::vector<eng::ads::HouseCreative> creatives;
     for (int n : home::kPromotedCharacters) {
         eng::ads::HouseCreative c;
-        c.headline = home::promotionHeadline(n);
-        c.body = home::promotionBody(n);
+        c.headline = home::promotionHeadline(GlobalController::JAPANESE, n);
+        c.body = home::promotionBody(GlobalController::JAPANESE, n);
+        (*english)[c.headline] = home::promotionHeadline(GlobalController::ENGLISH, n);
+        (*english)[c.body] = home::promotionBody(GlobalController::ENGLISH, n);
         c.icon = art::faceIcon(n);
         c.figure = art::characterSkeleton(n);
         c.figureAnimation = art::anim::Run;
         c.accent = art::characterColor(n);
         creatives.push_back(std::move(c));
     }
+    texts.translate = [english](const std::string& japanese) {
+        if (GlobalController::langsetting != GlobalController::ENGLISH) return japanese;
+        auto it = english->find(japanese);
+        return it == english->end() ? japanese : it->second;
+    };
     return std::make_unique<eng::ads::HouseAdNetwork>(s, texts, std::move(creatives));
 }
 

@@ -14,6 +14,7 @@
 #include "game/online/Loginsignin.h"
 #include "game/online/Logout.h"
 #include "game/online/getCurrentUser.h"
+#include "game/state/GameText.h"
 
 namespace content {
 
@@ -58,7 +59,7 @@ void buildLoginsignin(eng::Scene& scene) {
     nameCaption->align = eng::TextAlign::Left;
     eng::InputField* name = eng::UiKit::inputField(
         scene, p, "UserName", "英数字と _ - . で3〜32文字", {0.5f, 0}, {0, 150}, {820, 120});
-    name->maxLength = 32;
+    ui::limitName(*name);
     form->UserName = name;
 
     eng::Label* passCaption = eng::UiKit::label(scene, p, "PassWordCaption", "パスワード", {0, 0},
@@ -111,8 +112,14 @@ void buildLogOut(eng::Scene& scene) {
 } // namespace
 
 PARTYLINE_CONTENT_MODULE(AccountScenes, 500) {
-    eng::SceneManager::registerScene("Loginsignin", buildLoginsignin);
-    eng::SceneManager::registerScene("LogOut", buildLogOut);
+    eng::SceneManager::registerScene("Loginsignin", [](eng::Scene& s) {
+        buildLoginsignin(s);
+        gametext::localizeScene(s);
+    });
+    eng::SceneManager::registerScene("LogOut", [](eng::Scene& s) {
+        buildLogOut(s);
+        gametext::localizeScene(s);
+    });
 }
 
 } // namespace content

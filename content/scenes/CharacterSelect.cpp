@@ -4,6 +4,7 @@
 #include "content/scenes/CharacterSelect.h"
 
 #include "content/Module.h"
+#include "content/Registry.h"
 #include "content/art/characters/CharacterArt.h"
 #include "content/home/RosterTexts.h"
 #include "content/sound/SoundBank.h"
@@ -22,9 +23,14 @@
 #include "engine/ui/VerticalLayout.h"
 #include "game/home/CharacterSelectController.h"
 #include "game/home/CharacterSelectSkeletonAnimationController.h"
+#include "game/home/HomeSoundSwitchController.h"
 #include "game/home/PrivacyPolicyButtonContoller.h"
 #include "game/home/RosterCarousel.h"
+#include "game/online/OnlineServices.h"
 #include "game/online/getCurrentUser.h"
+#include "game/sound/BGMAudioManagerScript.h"
+#include "game/sound/SEAudioManagerScript.h"
+#include "game/state/GameText.h"
 
 #include <cctype>
 
@@ -110,13 +116,23 @@ eng::Label* buildTopBar(eng::Scene& scene, eng::GameObject* canvas, CSC& home) {
     eng::Label* stars = ui::counterPill(scene, canvas, "StarTotal", "pointstartext",
                                         hud::starIcon(), {0, 0}, {64, 34}, {380, 100});
     ui::ribbon(scene, canvas, "HomeTitle", "キャラクターセレクト", {0, 26}, {660, 104});
+    // Beside the star total, named in the language it switches to, so that a player who cannot
+    // read the screen still finds their own.
+    eng::Button* language = ui::iconButton(scene, canvas, "onLanguageButtonPressed",
+                                           hud::languageIcon(), "English", {0, 0}, {468, 24});
+    ui::bind(*language, &home, &CSC::onLanguageButtonPressed);
+    home.languagecaption = language->gameObject().getComponentInChildren<eng::Label>();
 
     eng::Button* ranking = ui::iconButton(scene, canvas, "onRankingButtonPushed",
                                           homeart::trophyIcon(), "ランキング", {1, 0}, {-392, 24});
     ui::bind(*ranking, &home, &CSC::onRankingButtonPushed);
     eng::Button* account = ui::iconButton(scene, canvas, "onAccountButtonPressed",
                                           homeart::accountIcon(), "アカウント", {1, 0}, {-214, 24});
-    account->addListener([] { eng::SceneManager::load("Loginsignin"); });
+    // A player who is logged in comes to log out, not to type the password again.
+    account->addListener([] {
+        eng::net::BackendClient* client = OnlineServices::backend();
+        eng::SceneManager::load(client && client->currentUser() ? "LogOut" : "Loginsignin");
+    });
     eng::Button* privacy = ui::iconButton(scene, canvas, "onPressed", homeart::shieldIcon(),
                                           "プライバシー", {1, 0}, {-36, 24});
     auto* policy = privacy->gameObject().addComponent<PrivacyPolicyButtonContoller>();
@@ -130,6 +146,35 @@ eng::Label* buildTopBar(eng::Scene& scene, eng::GameObject* canvas, CSC& home) {
     auto* who = scene.createObject("getCurrentUser")->addComponent<getCurrentUser>();
     who->CurrentUser_Text = &user->gameObject();
     return stars;
+}
+
+// ---- Sound switches --------------------------------------------------------------------------
+
+/// The music and effect switches under the stars, as on the pause panel.
+void buildSoundSwitches(eng::Scene& scene, eng::GameObject* canvas) {
+    auto* music = scene.find(object::BGMAudioManager)->getComponent<BGMAudioManagerScript>();
+    auto* effects = scene.find(object::SEAudioManager)->getComponent<SEAudioManagerScript>();
+    auto* switches =
+        scene.createObject("HomeSoundSwitches", canvas)->addComponent<HomeSoundSwitchController>();
+    switches->bgmaudio = music;
+    switches->seaudio = effects;
+    switches->AudioOnImage = hud::musicOnIcon();
+    switches->AudioOffImage = hud::musicOffIcon();
+    switches->SeOnImage = hud::soundOnIcon();
+    switches->SeOffImage = hud::soundOffIcon();
+    auto iconOf = [](eng::Button* b, const std::string& name) {
+        eng::GameObject* icon = b->gameObject().findChild(name + "Icon");
+        return icon ? icon->getComponent<eng::Image>() : nullptr;
+    };
+    // Touch-sized (120), side by side under the star counter, clear of the title ribbon.
+    eng::Button* bgm = ui::iconButton(scene, canvas, "onAudioButtonPressed", hud::musicOnIcon(),
+                                      "BGM", {0, 0}, {40, 150}, 120);
+    switches->AudioImage = iconOf(bgm, "onAudioButtonPressed");
+    ui::bind(*bgm, switches, &HomeSoundSwitchController::onAudioButtonPressed);
+    eng::Button* se = ui::iconButton(scene, canvas, "onSeButtonPressed", hud::soundOnIcon(),
+                                     "効果音", {0, 0}, {176, 150}, 120);
+    switches->SeImage = iconOf(se, "onSeButtonPressed");
+    ui::bind(*se, switches, &HomeSoundSwitchController::onSeButtonPressed);
 }
 
 // ---- Detail area and confirm ---------------------------------------------------------------
@@ -345,6 +390,7 @@ void buildCharacterSelect(eng::Scene& scene) {
     buildCreditPanel(scene, root, *home);
 
     sound::addAudioManagers(scene);
+    buildSoundSwitches(scene, root);
 }
 
 } // namespace
@@ -375,7 +421,10 @@ std::string characterUrl(const std::string& pattern, const std::string& name) {
 }
 
 PARTYLINE_CONTENT_MODULE(CharacterSelectScene, 500) {
-    eng::SceneManager::registerScene("CharacterSelect", buildCharacterSelect);
+    eng::SceneManager::registerScene("CharacterSelect", [](eng::Scene& s) {
+        buildCharacterSelect(s);
+        gametext::localizeScene(s);
+    });
 }
 
 } // namespace content

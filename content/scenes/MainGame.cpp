@@ -39,6 +39,7 @@
 #include "game/run/TextLayerController.h"
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
+#include "game/state/GameText.h"
 #include "game/state/GlobalController.h"
 #include "game/world/ObjectPoolController.h"
 
@@ -64,6 +65,9 @@ eng::GameObject* buildCamera(eng::Scene& s, eng::VirtualCamera*& rig, eng::Camer
     camObj->transform().setLocalPosition({t::kCameraOffsetX, t::kCameraOffsetY, t::kCameraDepth});
     camera = camObj->addComponent<eng::Camera>();
     camera->orthographicSize = t::kCameraHalfHeight;
+    // A portrait or square window sees the landscape frame's whole width (the leader keeps its
+    // place and its view ahead) and more above and below it.
+    camera->minAspect = t::kCameraMinAspect;
     camera->backgroundColor = eng::Color::hex(0x9FE0FF);
 
     eng::GameObject* rigObj = s.createObject("CM vcam1");
@@ -74,6 +78,10 @@ eng::GameObject* buildCamera(eng::Scene& s, eng::VirtualCamera*& rig, eng::Camer
     cs.deadZone = {0, t::kCameraDeadZoneY};
     cs.impulseGain = t::kCameraImpulseGain;
     cs.maxShake = t::kCameraMaxShake;
+    cs.viewHalfHeight = t::kCameraHalfHeight;
+    cs.topMargin = t::kCameraHudBand;
+    cs.objectTop = t::kCameraPartyTop;
+    cs.maxGroupRaise = t::kCameraMaxPartyRaise;
     rig = rigObj->addComponent<eng::VirtualCamera>(cs);
     rig->setOutput(camObj);
     rigObj->addComponent<GameCameraController>();
@@ -216,5 +224,8 @@ void defineMainGameSettings() {
 } // namespace content
 
 PARTYLINE_CONTENT_MODULE(MainGameScene, 500) {
-    eng::SceneManager::registerScene("MainGame", buildMainGame);
+    eng::SceneManager::registerScene("MainGame", [](eng::Scene& s) {
+        buildMainGame(s);
+        gametext::localizeScene(s);
+    });
 }

@@ -16,6 +16,7 @@
 #include "game/run/PauseButtonController.h"
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
+#include "game/state/GameText.h"
 
 namespace content {
 
@@ -84,6 +85,9 @@ void wirePause(const content::hud::RunHud& hud, const content::hud::PausePanel& 
     panel.audioButton->addListener([settings] { settings->onAudioButtonPressed(); });
     panel.seButton->addListener([settings] { settings->onSeButtonPressed(); });
     panel.vibrationButton->addListener([settings] { settings->onVibrationButtonPressed(); });
+    settings->languagecaption = panel.languageCaption;
+    panel.languageCaption->text = gametext::otherLanguageName();
+    panel.languageButton->addListener([settings] { settings->onLanguageButtonPressed(); });
     panel.retryButton->addListener([settings] { settings->onRetryButtonPressed(); });
     panel.homeButton->addListener([settings] { settings->onReturnToHomeButtonPressed(); });
 }

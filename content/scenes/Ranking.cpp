@@ -16,6 +16,9 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/VerticalLayout.h"
 #include "game/online/RankingSceneManager.h"
+#include "game/state/GameText.h"
+
+#include <tuple>
 
 namespace content {
 
@@ -63,14 +66,17 @@ ScoreLine scoreLine(eng::Scene& scene, eng::GameObject* parent, const std::strin
     score->align = eng::TextAlign::Right;
     score->color = eng::Color::hex(0xD9641A);
     score->shrinkToFit = true;
-    eng::UiKit::label(scene, l, prefix + "Unit", "m", {0, 0.5f}, {494, 6}, {34, 60},
+    eng::UiKit::label(scene, l, prefix + "Unit", "m", {0, 0.5f}, {494, 6}, {38, 60},
                       eng::TextSize::Body, true);
-    eng::Label* combo = eng::UiKit::label(scene, l, comboName, "", {0, 0.5f}, {532, 0}, {80, 80},
+    // Five digits of combo and of knock-outs fit, shrunk, with a gap between them.
+    eng::Label* combo = eng::UiKit::label(scene, l, comboName, "", {0, 0.5f}, {538, 0}, {74, 80},
                                           eng::TextSize::Large, true);
     combo->shrinkToFit = true;
-    eng::Label* ko = eng::UiKit::label(scene, l, knockoutName, "", {0, 0.5f}, {612, 0}, {80, 80},
+    combo->minShrink = 0.4f;
+    eng::Label* ko = eng::UiKit::label(scene, l, knockoutName, "", {0, 0.5f}, {620, 0}, {74, 80},
                                        eng::TextSize::Large, true);
     ko->shrinkToFit = true;
+    ko->minShrink = 0.4f;
     return {img, score, combo, ko};
 }
 
@@ -86,14 +92,14 @@ eng::RectTransform* list(eng::Scene& scene, eng::GameObject* parent, const std::
     eng::Label* t = eng::UiKit::label(scene, h, name + "Title", title, {0, 0.5f}, {16, 0},
                                       {240, 52}, eng::TextSize::Body);
     t->align = eng::TextAlign::Left;
-    float cx = 6 + ui::kColumnRank + ui::kColumnFace + ui::kColumnName;
-    for (auto [text, width] :
-         {std::pair{"スコア", ui::kColumnScore}, std::pair{"コンボ", ui::kColumnCombo},
-          std::pair{"撃破", ui::kColumnKnockout}}) {
+    for (auto [text, column, width] :
+         {std::tuple{"スコア", 3, ui::kColumnScore}, std::tuple{"コンボ", 4, ui::kColumnCombo},
+          std::tuple{"撃破", 5, ui::kColumnKnockout}}) {
+        // A header may take the gaps beside its column: the words are wider than the numbers.
         eng::Label* c = eng::UiKit::label(scene, h, name + "Column" + text, text, {0, 0.5f},
-                                          {cx, 0}, {width, 48}, eng::TextSize::Small);
+                                          {ui::columnX(column) - ui::kColumnGap * 0.5f, 0},
+                                          {width + ui::kColumnGap, 48}, eng::TextSize::Small);
         c->shrinkToFit = true;
-        cx += width;
     }
     eng::ScrollView* sv =
         eng::UiKit::scrollView(scene, parent, name, {0, 0}, {x, 494}, {kListWidth, kListHeight},
@@ -122,14 +128,16 @@ void buildRanking(eng::Scene& scene) {
         eng::UiKit::element(scene, p, "CaptionCrown", {0.5f, 0}, {-430, -50}, {110, 96});
     crown->gameObject().addComponent<eng::Image>(homeart::crownIcon())->raycastTarget = false;
 
-    eng::Button* close = eng::UiKit::button(scene, p, "OnCloseButtonClick", "×", {1, 0}, {-22, 22},
+    // On the panel's corner, clear of the name field's caption below it.
+    eng::Button* close = eng::UiKit::button(scene, p, "OnCloseButtonClick", "×", {1, 0}, {-14, -34},
                                             {120, 120}, eng::ButtonStyle::Danger);
     ui::bind(*close, board, &RankingSceneManager::OnCloseButtonClick);
     board->closeButton = close;
 
     small(scene, p, "ScoreHeader", "スコア", {300, 78}, {230, 40});
-    small(scene, p, "ComboHeader", "コンボ", {568, 78}, {80, 40});
-    small(scene, p, "KnockoutHeader", "撃破", {648, 78}, {80, 40});
+    // Shrunk rather than run into each other when the words are long.
+    small(scene, p, "ComboHeader", "コンボ", {568, 78}, {76, 40})->shrinkToFit = true;
+    small(scene, p, "KnockoutHeader", "撃破", {654, 78}, {76, 40})->shrinkToFit = true;
     ScoreLine now = scoreLine(scene, p, "今回", "NowScore", "nowScoreCharacterImage", "scoreLabel",
                               "comboLabel", "knockoutLabel", 118, eng::palette::Primary);
     ScoreLine best =
@@ -144,11 +152,11 @@ void buildRanking(eng::Scene& scene) {
     board->highKnockoutLabel = best.knockout;
     board->highScoreCharacterImage = best.face;
 
-    // Registering: the name (the service keeps up to 32 characters; 12 fit the rows) and send.
+    // Registering: the name, as long as the service keeps it, and send.
     small(scene, p, "NameCaption", "ランキングに登録する名前", {772, 112}, {420, 40});
     eng::InputField* name = eng::UiKit::inputField(scene, p, "nameInputField", "なまえを入力",
                                                    {0, 0}, {772, 152}, {420, 120});
-    name->maxLength = 12;
+    ui::limitName(*name);
     board->nameInputField = name;
     eng::Button* send = eng::UiKit::button(scene, p, "SendScore", "登録する", {0, 0}, {772, 284},
                                            {420, 120}, eng::ButtonStyle::Good);
@@ -171,7 +179,10 @@ void buildRanking(eng::Scene& scene) {
 } // namespace
 
 PARTYLINE_CONTENT_MODULE(RankingScene, 500) {
-    eng::SceneManager::registerScene("Ranking", buildRanking);
+    eng::SceneManager::registerScene("Ranking", [](eng::Scene& s) {
+        buildRanking(s);
+        gametext::localizeScene(s);
+    });
 }
 
 } // namespace content

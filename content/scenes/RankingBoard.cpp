@@ -18,6 +18,7 @@
 #include "game/online/AdBanner.h"
 #include "game/online/RankingLoader.h"
 #include "game/online/RewardMovie.h"
+#include "game/state/GameText.h"
 
 namespace content {
 
@@ -129,7 +130,10 @@ void buildRankingBoard(eng::Scene& scene) {
 } // namespace
 
 PARTYLINE_CONTENT_MODULE(RankingBoardScene, 500) {
-    eng::SceneManager::registerScene("RankingBoard", buildRankingBoard);
+    eng::SceneManager::registerScene("RankingBoard", [](eng::Scene& s) {
+        buildRankingBoard(s);
+        gametext::localizeScene(s);
+    });
 }
 
 } // namespace content

@@ -1,6 +1,7 @@
 #include "content/sound/SoundBank.h"
 #include "content/Registry.h"
 
+#include "content/Tuning.h"
 #include "content/sound/MusicTracks.h"
 #include "content/sound/SoundEffects.h"
 #include "engine/audio/Audio.h"
@@ -117,10 +118,11 @@ void addAudioManagers(eng::Scene& scene) {
     eng::GameObject* music = scene.createObject(object::BGMAudioManager);
     auto* musicSource = music->addComponent<eng::AudioSource>();
     musicSource->setLoop(true);
+    musicSource->setMixGain(tuning::kMusicMixGain);
     fillTables(*music->addComponent<BGMAudioManagerScript>());
 
     eng::GameObject* effects = scene.createObject(object::SEAudioManager);
-    effects->addComponent<eng::AudioSource>();
+    effects->addComponent<eng::AudioSource>()->setMixGain(tuning::kEffectsMixGain);
     fillTables(*effects->addComponent<SEAudioManagerScript>());
 }
 

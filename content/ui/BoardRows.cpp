@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiKit.h"
 #include "game/online/RankingNode.h"
+#include "game/state/GameText.h"
 
 namespace content::ui {
 
@@ -42,34 +43,32 @@ void buildRecordRow(eng::GameObject& root) {
     node->normalBottom = eng::Color::hex(0xF3EEFA);
     node->ownTop = eng::Color::hex(0xFFF1B8);
     node->ownBottom = eng::Color::hex(0xFFD36B);
-    float x = 6;
-    node->NoText = cell(root, "NoText", x, kColumnRank, eng::TextSize::Large);
-    x += kColumnRank;
-    eng::RectTransform* face =
-        eng::UiKit::element(*root.scene(), &root, "CharacterImage", {0, 0.5f}, {x, 0}, {54, 54});
+    node->NoText = cell(root, "NoText", columnX(0), kColumnRank, eng::TextSize::Large);
+    node->NoText->minShrink = 0.4f;
+    eng::RectTransform* face = eng::UiKit::element(*root.scene(), &root, "CharacterImage",
+                                                   {0, 0.5f}, {columnX(1), 0}, {54, 54});
     auto* img = face->gameObject().addComponent<eng::Image>();
     img->raycastTarget = false;
     node->CharacterImage = img;
-    x += kColumnFace;
-    eng::Label* name = cell(root, "NameText", x, kColumnName);
+    eng::Label* name = cell(root, "NameText", columnX(2), kColumnName);
     name->align = eng::TextAlign::Left;
+    name->ellipsis = true;
     node->NameText = name;
-    x += kColumnName;
-    eng::Label* score = cell(root, "ScoreText", x, kColumnScore, eng::TextSize::Large);
+    eng::Label* score = cell(root, "ScoreText", columnX(3), kColumnScore, eng::TextSize::Large);
     score->align = eng::TextAlign::Right;
     score->color = eng::Color::hex(0xD9641A);
+    score->minShrink = 0.4f;
     node->ScoreText = score;
-    x += kColumnScore;
-    node->Combo = cell(root, "Combo", x, kColumnCombo);
-    x += kColumnCombo;
-    node->Knockout = cell(root, "Knockout", x, kColumnKnockout);
+    node->Combo = cell(root, "Combo", columnX(4), kColumnCombo, eng::TextSize::Small);
+    node->Knockout = cell(root, "Knockout", columnX(5), kColumnKnockout, eng::TextSize::Small);
 }
 
 void buildNotice(eng::GameObject& root, const std::string& text, eng::Color top,
                  eng::Color bottom) {
     rowBase(root, top, bottom);
-    eng::Label* l = eng::UiKit::label(*root.scene(), &root, "NoticeText", text, {0.5f, 0.5f},
-                                      {0, 0}, {540, kRowHeight - 8}, eng::TextSize::Body, true);
+    eng::Label* l =
+        eng::UiKit::label(*root.scene(), &root, "NoticeText", gametext::tr(text), {0.5f, 0.5f},
+                          {0, 0}, {540, kRowHeight - 8}, eng::TextSize::Body, true);
     l->shrinkToFit = true;
 }
 

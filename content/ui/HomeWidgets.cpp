@@ -2,9 +2,11 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
+#include "game/online/NameLimits.h"
 
 #include <algorithm>
 
@@ -89,6 +91,13 @@ eng::Label* ribbon(eng::Scene& scene, eng::GameObject* parent, const std::string
                           {size.x - 40, size.y - 8}, std::min(eng::TextSize::Title, size.y * 0.6f));
     l->shrinkToFit = true;
     return l;
+}
+
+void limitName(eng::InputField& field) {
+    field.maxLength = kPlayerNameMaxLength;
+    field.showCounter = true;
+    field.limitNotice = "名前は" + std::to_string(kPlayerNameMaxLength) + "文字までです";
+    field.refusedNotice = "この文字は使えません";
 }
 
 void popIn(eng::GameObject& obj, float seconds) {

@@ -12,6 +12,7 @@ namespace eng {
 class Button;
 class GameObject;
 class Image;
+class InputField;
 class Label;
 class RectTransform;
 class Scene;
@@ -43,6 +44,10 @@ eng::Image* modal(eng::Scene& scene, eng::GameObject* parent, const std::string&
 eng::Label* ribbon(eng::Scene& scene, eng::GameObject* parent, const std::string& name,
                    const std::string& text, eng::Vec2 position, eng::Vec2 size,
                    eng::Color color = eng::palette::SecondaryShade);
+
+/// A field for a name the service stores: the one length limit with its counter, and messages
+/// for typing past it and for characters the game's font cannot show.
+void limitName(eng::InputField& field);
 
 /// Makes `obj` pop in each time it is shown (a quick grow with a little overshoot).
 void popIn(eng::GameObject& obj, float seconds = 0.28f);

@@ -283,6 +283,38 @@ eng::SpriteRef playIcon() {
 
 // ---- Pause panel --------------------------------------------------------------------------
 
+namespace {
+
+/// A globe of meridians and parallels, `r` in radius: the sign for "language" everywhere.
+void globe(VectorArt& a, float r, Color sea, Color seaShade, Color lines) {
+    a.add(shaded(circlePts({0, 0}, r), sea, seaShade, r, -r, 0.07f));
+    const float w = r * 0.09f;
+    a.add(ring(circlePts({0, 0}, r * 0.45f, 40, 1 / 0.45f), lines, w));
+    a.add(stroke({{0, -r}, {0, r}}, lines, w));
+    a.add(stroke({{-r, 0}, {r, 0}}, lines, w));
+    for (float y : {-0.55f, 0.55f}) {
+        const float half = r * std::sqrt(1 - y * y) * 0.96f;
+        a.add(stroke({{-half, r * y}, {half, r * y}}, lines, w));
+    }
+}
+
+} // namespace
+
+eng::SpriteRef languageIcon() {
+    static eng::SpriteRef s;
+    return cached(s, "LanguageIcon", [](VectorArt& a) {
+        globe(a, 0.46f, Color::hex(0x8ADAFF), Color::hex(0x2D86E0), kWhite);
+    });
+}
+
+eng::SpriteRef languageSwitchIcon() {
+    static eng::SpriteRef s;
+    return cached(s, "SwitchLanguage", [](VectorArt& a) {
+        tile(a, true, Color::hex(0xFFD66B), Color::hex(0xF29A1A));
+        globe(a, 0.62f, Color::hex(0x8ADAFF), Color::hex(0x2D86E0), kWhite);
+    });
+}
+
 eng::SpriteRef musicOnIcon() {
     static eng::SpriteRef s;
     return cached(s, "SwitchMusicOn", [](VectorArt& a) {

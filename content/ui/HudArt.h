@@ -29,6 +29,9 @@ eng::SpriteRef vibrationOnIcon();
 eng::SpriteRef vibrationOffIcon();
 eng::SpriteRef retryIcon();
 eng::SpriteRef homeIcon();
+/// A globe: the language switches (plain for a button, on a switch tile for the pause panel).
+eng::SpriteRef languageIcon();
+eng::SpriteRef languageSwitchIcon();
 
 // Play buttons: the round bodies (white-tinted, their colours are in the art) and the icons.
 eng::SpriteRef jumpButtonBody();

@@ -103,15 +103,16 @@ void buildMileage(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
                                       kMileFill, kMileFillShade);
     hud.remainmileagebar->setMaxValue(300);
 
-    icon(s, root, "RunnerIcon", runnerIcon(), {0, 0}, {40, 204}, {84, 84});
-    hud.mileagetext = hudLabel(s, root, "mileagetext", "0", {0, 0}, {136, 200}, {360, 92},
-                               TextSize::Title + 8, TextAlign::Left);
-    hudLabel(s, root, "MileageCaption", "きょり (m)", {0, 0}, {136, 286}, {300, 44},
-             TextSize::Small, TextAlign::Left);
-
-    icon(s, root, "StarIcon", starIcon(), {0, 0}, {42, 336}, {80, 80});
-    hud.getpointstartext = hudLabel(s, root, "getpointstartext", "0", {0, 0}, {136, 334}, {320, 84},
+    // Total mileage and stars in one row under the panel: the band the HUD keeps clear of the
+    // party stays shallow (the camera keeps the party under it).
+    icon(s, root, "RunnerIcon", runnerIcon(), {0, 0}, {34, 198}, {72, 72});
+    hud.mileagetext = hudLabel(s, root, "mileagetext", "0", {0, 0}, {112, 192}, {230, 84},
+                               TextSize::Title, TextAlign::Left);
+    hud.mileagetext->shrinkToFit = true;
+    icon(s, root, "StarIcon", starIcon(), {0, 0}, {356, 198}, {72, 72});
+    hud.getpointstartext = hudLabel(s, root, "getpointstartext", "0", {0, 0}, {434, 192}, {150, 84},
                                     TextSize::Title, TextAlign::Left);
+    hud.getpointstartext->shrinkToFit = true;
     hud.getpointstartext->color = kGoldText;
     hud.getpointstartext->outlineColor = kGoldOutline;
 }
@@ -185,7 +186,7 @@ void buildCombo(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
     hud.combotext->outlineColor = kGoldOutline;
     hud.combotext->outlineWidth = 9;
     eng::GameObject& combo = hud.combotext->gameObject();
-    auto* caption = hudLabel(s, &combo, "ComboCaption", "COMBO", {0.5f, 1}, {0, 36}, {300, 56},
+    auto* caption = hudLabel(s, &combo, "ComboCaption", "コンボ", {0.5f, 1}, {0, 36}, {300, 56},
                              TextSize::Large);
     caption->outlineColor = kGoldOutline;
     // Every new number pops in.
@@ -335,15 +336,21 @@ PausePanel buildPausePanel(eng::Scene& scene) {
         {"onSeButtonPressed", "効果音", soundOnIcon(), &p.SeImage, &p.seButton},
         {"onVibrationButtonPressed", "振動", vibrationOnIcon(), &p.VibrationImage,
          &p.vibrationButton},
+        {"onLanguageButtonPressed", "", languageSwitchIcon(), nullptr, &p.languageButton},
     };
-    for (int i = 0; i < 3; ++i) {
+    constexpr int kSwitches = 4;
+    for (int i = 0; i < kSwitches; ++i) {
         Switch& sw = switches[i];
-        auto* rt =
-            UiKit::element(scene, b, sw.name, {0.5f, 0}, {float(i - 1) * 300.0f, 128}, {210, 210});
-        *sw.image = rt->gameObject().addComponent<eng::Image>(sw.look);
+        auto* rt = UiKit::element(scene, b, sw.name, {0.5f, 0},
+                                  {(float(i) - (kSwitches - 1) * 0.5f) * 250.0f, 128}, {200, 200});
+        auto* img = rt->gameObject().addComponent<eng::Image>(sw.look);
+        if (sw.image) *sw.image = img;
         *sw.button = rt->gameObject().addComponent<eng::Button>();
-        UiKit::label(scene, &rt->gameObject(), std::string(sw.name) + "Caption", sw.caption,
-                     {0.5f, 1}, {0, 62}, {260, 56}, TextSize::Body, true);
+        auto* caption =
+            UiKit::label(scene, &rt->gameObject(), std::string(sw.name) + "Caption", sw.caption,
+                         {0.5f, 1}, {0, 62}, {240, 56}, TextSize::Body, true);
+        caption->shrinkToFit = true;
+        if (!sw.image) p.languageCaption = caption;
     }
 
     p.retryButton = UiKit::button(scene, b, "onRetryButtonPressed", "リトライ", {0.5f, 1},

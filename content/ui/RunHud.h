@@ -49,6 +49,8 @@ struct PausePanel {
     eng::Button* audioButton = nullptr;     // "onAudioButtonPressed"
     eng::Button* seButton = nullptr;        // "onSeButtonPressed"
     eng::Button* vibrationButton = nullptr; // "onVibrationButtonPressed"
+    eng::Button* languageButton = nullptr;  // "onLanguageButtonPressed"
+    eng::Label* languageCaption = nullptr;  // names the language it switches to
     eng::Button* retryButton = nullptr;     // "onRetryButtonPressed"
     eng::Button* homeButton = nullptr;      // "onReturnToHomeButtonPressed"
 };

@@ -183,6 +183,11 @@ public:
     void apply(Skeleton& skeleton);
     /// Poses `skeleton` without delivering anything (drawing before the first update).
     void applyPose(Skeleton& skeleton);
+    /// Whether update() collected callbacks that apply() or deliver() has not delivered yet.
+    bool hasUndelivered() const { return !queue_.empty(); }
+    /// Delivers the callbacks collected since the last delivery (and frees finished entries),
+    /// without posing anything.
+    void deliverCollected() { drain(); }
 
     const SkeletonData& data() const { return *data_; }
 

@@ -37,8 +37,8 @@ public:
     void setInitialAnimation(std::string name, bool loop = true, float timeScale = 1);
 
     /// Overall opacity of the figure (the skeleton colour's alpha); drawn clamped to 0..1.
-    float alpha() const { return player_.skeleton().alpha(); }
-    void setAlpha(float a) { player_.skeleton().setAlpha(a); }
+    float alpha() const { return player_.color().a; }
+    void setAlpha(float a) { player_.setAlpha(a); }
 
     /// Starts the initial animation, if any.
     void awake() override;

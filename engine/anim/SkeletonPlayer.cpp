@@ -15,11 +15,12 @@ void SkeletonPlayer::setData(std::shared_ptr<const SkeletonData> data) {
 void SkeletonPlayer::advance(float dt) {
     retired_.clear();
     state_->update(dt);
-    state_->apply(skeleton_);
-    posed_ = true;
+    posed_ = false;
+    if (state_->hasUndelivered()) ensurePosed();
+    state_->deliverCollected();
 }
 
-void SkeletonPlayer::ensurePosed() {
+void SkeletonPlayer::ensurePosed() const {
     if (posed_) return;
     state_->applyPose(skeleton_);
     posed_ = true;

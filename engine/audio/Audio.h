@@ -39,6 +39,9 @@ struct AudioEvent {
     PlayKind kind = PlayKind::OneShot;
     /// Play: the volume the clip started at. Volume: the source's new volume. Stop: unused.
     float volume = 0;
+    /// The source's mix gain at the time (AudioSource::mixGain): the backend played the voice at
+    /// volume times gain.
+    float gain = 1;
     /// Time::frameCount() when it happened.
     int64_t frame = 0;
 };

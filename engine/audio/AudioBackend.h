@@ -22,11 +22,12 @@ public:
     virtual const char* name() const = 0;
     /// True when nothing reaches a speaker, so clips never need their samples.
     virtual bool silent() const = 0;
-    /// Starts `clip` from its beginning. Returns the new voice, or 0 when it cannot play.
+    /// Starts `clip` from its beginning at gain `volume` (0..MasterBus::kMaxVoiceGain: a
+    /// source's volume times its mix gain). Returns the new voice, or 0 when it cannot play.
     virtual VoiceId play(const AudioClip& clip, PlayKind kind, float volume) = 0;
     /// Silences a voice at once; unknown or finished voices are ignored.
     virtual void stop(VoiceId voice) = 0;
-    /// Changes the volume (0..1) of a sounding voice.
+    /// Changes the gain (as for play) of a sounding voice.
     virtual void setVolume(VoiceId voice, float volume) = 0;
     /// True while the voice sounds: not stopped, and looping or not yet at its end.
     virtual bool isPlaying(VoiceId voice) const = 0;

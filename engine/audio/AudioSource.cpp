@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MasterBus.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -35,8 +36,22 @@ void AudioSource::recordEvent(AudioEvent::Type type, const AudioClip* clip, Play
     e.sourceId = id_;
     e.kind = kind;
     e.volume = volume;
+    e.gain = mixGain_;
     e.frame = Time::frameCount();
     Audio::record(std::move(e));
+}
+
+float AudioSource::voiceGain(float volume) const {
+    return std::min(volume * mixGain_, MasterBus::kMaxVoiceGain);
+}
+
+void AudioSource::setMixGain(float gain) {
+    mixGain_ = std::isfinite(gain) ? std::max(gain, 0.0f) : 1.0f;
+    auto& b = Audio::backend();
+    if (clipVoice_) b.setVolume(clipVoice_, voiceGain(volume_));
+    pruneOneShots();
+    for (auto& s : oneShots_)
+        b.setVolume(s.voice, voiceGain(volume_ * s.scale));
 }
 
 void AudioSource::setVolume(float volume) {
@@ -46,10 +61,10 @@ void AudioSource::setVolume(float volume) {
                      "' was given a volume that is not a number; set to 0");
     volume_ = v;
     auto& b = Audio::backend();
-    if (clipVoice_) b.setVolume(clipVoice_, volume_);
+    if (clipVoice_) b.setVolume(clipVoice_, voiceGain(volume_));
     pruneOneShots();
     for (auto& s : oneShots_)
-        b.setVolume(s.voice, volume_ * s.scale);
+        b.setVolume(s.voice, voiceGain(volume_ * s.scale));
     recordEvent(AudioEvent::Type::Volume, nullptr, PlayKind::OneShot, volume_);
 }
 
@@ -61,7 +76,7 @@ void AudioSource::play() {
     auto& b = Audio::backend();
     if (clipVoice_) b.stop(clipVoice_);
     PlayKind kind = loop_ ? PlayKind::Loop : PlayKind::Once;
-    clipVoice_ = b.play(*clip_, kind, volume_);
+    clipVoice_ = b.play(*clip_, kind, voiceGain(volume_));
     recordEvent(AudioEvent::Type::Play, clip_, kind, volume_);
 }
 
@@ -81,7 +96,7 @@ void AudioSource::playOneShot(const AudioClip* clip, float volumeScale) {
     }
     float scale = clampVolume(volumeScale);
     pruneOneShots();
-    VoiceId v = Audio::backend().play(*clip, PlayKind::OneShot, volume_ * scale);
+    VoiceId v = Audio::backend().play(*clip, PlayKind::OneShot, voiceGain(volume_ * scale));
     if (v) oneShots_.push_back({v, scale});
     recordEvent(AudioEvent::Type::Play, clip, PlayKind::OneShot, volume_ * scale);
 }

@@ -34,6 +34,12 @@ public:
     float volume() const { return volume_; }
     void setVolume(float volume);
 
+    /// The mix's gain for everything this source plays, on top of its volume (1 by default; a
+    /// voice's volume times this gain is held at MasterBus::kMaxVoiceGain): where a game masters
+    /// its music and effects against each other. The volume stays the player's 0..1 setting.
+    float mixGain() const { return mixGain_; }
+    void setMixGain(float gain);
+
     /// Starts the clip from its beginning, ending the clip's previous play. One-shots go on.
     /// Without a clip it logs a warning and plays nothing.
     void play();
@@ -65,9 +71,13 @@ private:
     void recordEvent(AudioEvent::Type type, const AudioClip* clip, PlayKind kind,
                      float volume) const;
 
+    /// The gain a voice of volume `volume` gets from the backend.
+    float voiceGain(float volume) const;
+
     const AudioClip* clip_ = nullptr;
     bool loop_ = false;
     float volume_ = 1.0f;
+    float mixGain_ = 1.0f;
     VoiceId clipVoice_ = 0;
     mutable std::vector<OneShot> oneShots_;
     uint64_t id_;

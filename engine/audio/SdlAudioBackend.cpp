@@ -2,6 +2,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MasterBus.h"
+#include "engine/audio/OfflineMixer.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -17,8 +19,15 @@ namespace {
 constexpr int kDeviceBufferFrames = 1024;
 constexpr int kOneShotGroup = 1;
 
+// The same steps as the offline mixer's, so that a rendered mix is what the device plays.
 int mixerVolume(float volume) {
-    return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return OfflineMixer::volumeStep(volume) * MIX_MAX_VOLUME / 128;
+}
+
+// On the audio thread, after the mixer summed the channels.
+void masterStage(void* bus, Uint8* stream, int len) {
+    static_cast<MasterBus*>(bus)->process(reinterpret_cast<int16_t*>(stream),
+                                          size_t(len) / (sizeof(int16_t) * 2));
 }
 } // namespace
 
@@ -38,10 +47,14 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string* error) {
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(kLoopChannels);
     Mix_GroupChannels(kLoopChannels, kChannels - 1, kOneShotGroup);
-    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend());
+    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
+    backend->master_ = std::make_unique<MasterBus>(AudioClip::kSampleRate);
+    Mix_SetPostMix(masterStage, backend->master_.get());
+    return backend;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [id, chunk] : chunks_)
         Mix_FreeChunk(chunk);

@@ -2,6 +2,9 @@
 // stereo), so a clip's samples are handed to the mixer as they are, without a copy; the clip
 // keeps the buffer alive for as long as the mixer may read it (see forgetClip).
 //
+// Every voice plays at its gain times the master bus's headroom, and the master bus (makeup gain
+// and limiter) runs on the mixer's output: see MasterBus.
+//
 // Channels: the first few are kept for looping clips (music), the rest take one-shots; when every
 // one-shot channel is busy, the oldest one-shot gives way to the new one.
 #pragma once
@@ -16,6 +19,8 @@
 struct Mix_Chunk;
 
 namespace eng {
+
+class MasterBus;
 
 class SdlAudioBackend final : public AudioBackend {
 public:
@@ -44,6 +49,7 @@ private:
 
     std::unordered_map<uint64_t, Mix_Chunk*> chunks_;
     std::array<VoiceId, kChannels> channelVoice_{};
+    std::unique_ptr<MasterBus> master_;
 };
 
 } // namespace eng

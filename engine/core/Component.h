@@ -22,13 +22,20 @@
 //                 the application went to the background (true) or came back (false).
 //  onDestroy()    when the object is removed at the end of the frame in which it was destroyed,
 //                 or when its scene closes. Must not create objects.
+//
+// The frame loop calls a per-frame hook (update, fixedUpdate, animationUpdate, lateUpdate) only
+// on components whose class, or a class between it and Component, declares it: addComponent<T>
+// sees the concrete type and notes which hooks it has. An override may call its base class's
+// version freely, whether that base declares the hook or not.
 #pragma once
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 namespace eng {
 
@@ -51,13 +58,10 @@ public:
 
     virtual void awake() {}
     virtual void start() {}
-    // The per-frame hooks' own bodies note that the component does not use them, so the frame
-    // loop stops calling them after the first time. An override must therefore never call these
-    // base versions.
-    virtual void update() { unusedHooks |= kUpdateHook; }
-    virtual void fixedUpdate() { unusedHooks |= kFixedUpdateHook; }
-    virtual void animationUpdate() { unusedHooks |= kAnimationHook; }
-    virtual void lateUpdate() { unusedHooks |= kLateUpdateHook; }
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void animationUpdate() {}
+    virtual void lateUpdate() {}
     virtual void onTriggerEnter(GameObject& /*other*/) {}
     virtual void onTriggerStay(GameObject& /*other*/) {}
     virtual void onCollisionEnter(const Collision2D& /*collision*/) {}
@@ -91,25 +95,72 @@ public:
 
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
 
-    // Engine internals.
-    void bind(GameObject* owner) { owner_ = owner; }
-    bool awoken = false;
-    bool started = false;
-    bool destroyNotified = false;
-    enum : uint8_t {
+    /// awake() has run.
+    bool hasAwoken() const { return awoken_; }
+    /// start() has run.
+    bool hasStarted() const { return started_; }
+
+    enum Hook : uint8_t {
         kUpdateHook = 1,
         kFixedUpdateHook = 2,
         kAnimationHook = 4,
-        kLateUpdateHook = 8
+        kLateUpdateHook = 8,
+        kAllHooks = 15
     };
-    uint8_t unusedHooks = 0;
-    void markDestroyed() { token_->alive = false; }
+    /// The per-frame hooks the frame loop calls on this component.
+    uint8_t frameHooks() const { return frameHooks_; }
+
+    /// The per-frame hooks a component of class T has: those that T, or a class between T and
+    /// Component, declares. A hook whose declaration T hides from the engine (private or
+    /// protected) counts as declared, so that nothing that may be used is skipped.
+    template <class T> static constexpr uint8_t frameHooksOf();
 
 private:
+    friend class GameObject;
+    friend class Runtime;
+
+    void bind(GameObject* owner) { owner_ = owner; }
+    void markDestroyed() { token_->alive = false; }
+
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyNotified_ = false;
+    uint8_t frameHooks_ = kAllHooks;
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
 };
+
+namespace detail {
+// Each test is true when the hook T finds is Component's own. The requires-expression fails
+// (and so the hook counts as declared) when T's declaration is out of reach.
+template <class T>
+concept InheritsUpdate = requires {
+    requires std::is_same_v<decltype(&T::update), void (Component::*)()>;
+};
+template <class T>
+concept InheritsFixedUpdate = requires {
+    requires std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
+};
+template <class T>
+concept InheritsAnimationUpdate = requires {
+    requires std::is_same_v<decltype(&T::animationUpdate), void (Component::*)()>;
+};
+template <class T>
+concept InheritsLateUpdate = requires {
+    requires std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
+};
+} // namespace detail
+
+template <class T> constexpr uint8_t Component::frameHooksOf() {
+    static_assert(std::is_base_of_v<Component, T>);
+    uint8_t hooks = kAllHooks;
+    if constexpr (detail::InheritsUpdate<T>) hooks &= ~kUpdateHook;
+    if constexpr (detail::InheritsFixedUpdate<T>) hooks &= ~kFixedUpdateHook;
+    if constexpr (detail::InheritsAnimationUpdate<T>) hooks &= ~kAnimationHook;
+    if constexpr (detail::InheritsLateUpdate<T>) hooks &= ~kLateUpdateHook;
+    return hooks;
+}
 
 /// Game behaviours derive from Behaviour; the name says "this is game logic", the hooks are the
 /// same as every component's.

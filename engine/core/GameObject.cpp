@@ -233,7 +233,7 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
             comps.push_back(c.get());
         for (Component* c : comps) {
             if (!c->lifeToken()->alive) continue;
-            if (now && !c->awoken) Runtime::wake(c);
+            if (now && !c->awoken_) Runtime::wake(c);
             if (c->enabled()) c->onActiveChanged(now);
         }
     }
@@ -271,9 +271,10 @@ GameObject* GameObject::findChild(std::string_view path) const {
     return const_cast<GameObject*>(cur);
 }
 
-void GameObject::attachComponent(std::unique_ptr<Component> c) {
+void GameObject::attachComponent(std::unique_ptr<Component> c, uint8_t frameHooks) {
     Component* raw = c.get();
     raw->bind(this);
+    raw->frameHooks_ = frameHooks;
     components_.push_back(std::move(c));
     lookupCache_.clear();
     ++shapeVersion_; // a new body or collider changes what this object's colliders belong to

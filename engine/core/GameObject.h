@@ -112,7 +112,7 @@ public:
     template <class T, class... Args> T* addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        attachComponent(std::move(c));
+        attachComponent(std::move(c), T::template frameHooksOf<T>());
         return raw;
     }
     /// The first component of type T (or derived from it), or nullptr. Answers are remembered
@@ -158,7 +158,6 @@ public:
     static GameObject* find(std::string_view name);
 
     // Engine internals.
-    void attachComponent(std::unique_ptr<Component> c);
     void setSceneRecursive(Scene* s);
     void markDestroyedRecursive();
     void refreshActiveInHierarchy(bool parentActive);
@@ -188,6 +187,8 @@ public:
 private:
     friend class Transform;
     friend class Scene;
+    /// `frameHooks`: the per-frame hooks the component's class has (Component::frameHooksOf).
+    void attachComponent(std::unique_ptr<Component> c, uint8_t frameHooks);
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

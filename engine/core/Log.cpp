@@ -1,13 +1,16 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace eng {
 namespace {
 
 constexpr size_t kCaptureLimit = 200000;
 
+// Backend workers and the service's threads log too: one lock keeps entries and lines whole.
 struct LogState {
+    std::mutex mutex;
     std::vector<LogEntry> entries;
     FILE* file = nullptr;
     LogLevel echoLevel = LogLevel::Warning;
@@ -35,6 +38,7 @@ const char* Log::levelName(LogLevel level) {
 
 void Log::write(LogLevel level, std::string_view text) {
     auto& s = state();
+    std::lock_guard lock(s.mutex);
     if (s.entries.size() >= kCaptureLimit) {
         // Drop the oldest half at once: amortised O(1) per entry.
         s.entries.erase(s.entries.begin(), s.entries.begin() + kCaptureLimit / 2);
@@ -60,28 +64,39 @@ void Log::error(std::string_view text) {
 }
 
 bool Log::openFile(const std::string& path) {
-    closeFile();
-    state().file = std::fopen(path.c_str(), "w");
-    return state().file != nullptr;
+    FILE* f = std::fopen(path.c_str(), "w");
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = f;
+    return f != nullptr;
 }
 
 void Log::closeFile() {
-    if (state().file) std::fclose(state().file);
-    state().file = nullptr;
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
 }
 
 void Log::setEchoLevel(LogLevel level) {
-    state().echoLevel = level;
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.echoLevel = level;
 }
 void Log::setEchoEnabled(bool on) {
-    state().echo = on;
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.echo = on;
 }
 
 const std::vector<LogEntry>& Log::entries() {
     return state().entries;
 }
 void Log::clearCapture() {
-    state().entries.clear();
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.entries.clear();
 }
 
 bool Log::contains(std::string_view text) {
@@ -89,14 +104,18 @@ bool Log::contains(std::string_view text) {
 }
 
 bool Log::containsFragment(std::string_view fragment) {
-    for (const auto& e : state().entries)
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    for (const auto& e : s.entries)
         if (e.text.find(fragment) != std::string::npos) return true;
     return false;
 }
 
 int Log::count(std::string_view text) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
     int n = 0;
-    for (const auto& e : state().entries)
+    for (const auto& e : s.entries)
         if (e.text == text) ++n;
     return n;
 }

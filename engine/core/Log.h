@@ -31,7 +31,8 @@ public:
     static void setEchoEnabled(bool on);
 
     /// Captured entries, oldest first. The capture keeps the newest entries up to a bound so that
-    /// an endless demo run does not grow without limit.
+    /// an endless demo run does not grow without limit. Read it while no other thread logs (tests);
+    /// the queries below may run alongside writers.
     static const std::vector<LogEntry>& entries();
     static void clearCapture();
     /// True when some captured entry's text equals `text` exactly.

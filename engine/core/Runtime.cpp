@@ -53,7 +53,7 @@ void flushAwake() {
         // fact that nothing frees objects before the end of the frame.
         for (Component* c : batch) {
             if (!c->lifeToken()->alive) continue;
-            if (c->gameObject().activeInHierarchy() && !c->awoken) Runtime::wake(c);
+            if (c->gameObject().activeInHierarchy() && !c->hasAwoken()) Runtime::wake(c);
         }
     }
 }
@@ -65,7 +65,7 @@ template <class Fn> void forEachLiveComponent(uint8_t hook, Fn&& fn) {
         size_t n = reg.size();
         for (size_t i = 0; i < n && i < reg.size(); ++i) {
             Component* c = reg[i];
-            if (!c || (c->unusedHooks & hook) || !c->lifeToken()->alive || !c->started ||
+            if (!c || !(c->frameHooks() & hook) || !c->lifeToken()->alive || !c->hasStarted() ||
                 !c->isActiveAndEnabled())
                 continue;
             fn(c);
@@ -91,8 +91,8 @@ void Runtime::componentAdded(Component* c) {
 }
 
 void Runtime::wake(Component* c) {
-    if (c->awoken) return;
-    c->awoken = true;
+    if (c->awoken_) return;
+    c->awoken_ = true;
     c->awake();
     rt().pendingStart.emplace_back(c);
 }
@@ -107,12 +107,12 @@ void Runtime::runStarts() {
     list.swap(s.pendingStart);
     for (auto& r : list) {
         Component* c = r.get();
-        if (!c || c->started) continue;
+        if (!c || c->started_) continue;
         if (!c->isActiveAndEnabled()) {
             waiting.push_back(r);
             continue;
         }
-        c->started = true;
+        c->started_ = true;
         c->start();
     }
     // Components woken during these starts begin next frame, after the ones still waiting.
@@ -121,6 +121,12 @@ void Runtime::runStarts() {
     s.pendingStart.swap(waiting);
     s.waitingChecked = s.pendingStart.size() == stillWaiting ? stillWaiting : SIZE_MAX;
     s.activationsSeen = activationEpoch();
+}
+
+void Runtime::notifyDestroy(Component* c) {
+    if (c->destroyNotified_) return;
+    c->destroyNotified_ = true;
+    if (c->awoken_) c->onDestroy();
 }
 
 void Runtime::runFixedUpdates() {
@@ -145,7 +151,7 @@ void Runtime::broadcastApplicationPause(bool paused) {
         size_t n = reg.size();
         for (size_t i = 0; i < n && i < reg.size(); ++i) {
             Component* c = reg[i];
-            if (!c || !c->lifeToken()->alive || !c->awoken || !c->isActiveAndEnabled()) continue;
+            if (!c || !c->lifeToken()->alive || !c->awoken_ || !c->isActiveAndEnabled()) continue;
             c->onApplicationPause(paused);
         }
     }

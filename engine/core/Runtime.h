@@ -31,6 +31,8 @@ public:
     static void runLateUpdates();
     static void broadcastApplicationPause(bool paused);
     static void endOfFrame();
+    /// Calls onDestroy once in the component's life, and only if it woke.
+    static void notifyDestroy(Component* c);
 
     static void startRoutine(Component* owner, class Routine routine);
     static void stopRoutines(Component* owner);

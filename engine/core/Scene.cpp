@@ -78,11 +78,8 @@ bool visit(const std::vector<std::unique_ptr<GameObject>>& list,
 }
 
 void notifyDestroy(GameObject& o) {
-    for (auto& c : o.components()) {
-        if (c->destroyNotified) continue;
-        c->destroyNotified = true;
-        if (c->awoken) c->onDestroy();
-    }
+    for (auto& c : o.components())
+        Runtime::notifyDestroy(c.get());
     for (size_t i = 0; i < o.children().size(); ++i)
         notifyDestroy(*o.children()[i]);
 }

@@ -166,7 +166,7 @@ void ParticleSystem::awake() {
 }
 
 void ParticleSystem::onActiveChanged(bool active) {
-    if (!awoken) return;
+    if (!hasAwoken()) return;
     if (!active) {
         particles_.clear();
         playing_ = emitting_ = false;

@@ -43,6 +43,7 @@ public:
     void poll() override;
     bool cancel(CallId id) override;
     size_t pendingCalls() const override;
+    void setLockstep(bool on) override { queue_.setLockstep(on); }
     void setTimeout(std::chrono::milliseconds timeout) override {
         timeout_ = timeout;
         transport_->setTimeout(timeout);

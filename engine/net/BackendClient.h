@@ -65,6 +65,10 @@ public:
     virtual size_t pendingCalls() const = 0;
     /// Time a call may take before it fails with a timeout; applies to calls made afterwards.
     virtual void setTimeout(std::chrono::milliseconds timeout) = 0;
+    /// Deterministic runs (headless, replays): every call's outcome arrives at the first poll()
+    /// after the call, which waits for it (up to the timeout), so the frame an answer lands on
+    /// depends only on when it was asked, never on how fast the service was.
+    virtual void setLockstep(bool on) { (void)on; }
 };
 
 } // namespace eng::net

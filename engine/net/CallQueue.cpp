@@ -59,16 +59,59 @@ void CallQueue::workerLoop(size_t index) {
             if (it == pending_.end() || Clock::now() >= it->second.deadline) continue;
         }
         Delivery delivery = task.job(index);
-        std::lock_guard lock(mutex_);
-        if (stopping_) return;
-        if (pending_.count(task.id)) ready_.emplace_back(task.id, std::move(delivery));
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+            if (pending_.count(task.id)) ready_.emplace_back(task.id, std::move(delivery));
+        }
+        finished_.notify_all();
     }
+}
+
+void CallQueue::setLockstep(bool on) {
+    std::lock_guard lock(mutex_);
+    lockstep_ = on;
 }
 
 void CallQueue::poll() {
     std::vector<Delivery> due;
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        if (lockstep_) {
+            // Every call made so far is handed out now: wait for those still running.
+            std::vector<std::pair<uint64_t, Clock::time_point>> waiting;
+            for (auto& [id, p] : pending_)
+                waiting.emplace_back(id, p.deadline);
+            std::sort(waiting.begin(), waiting.end());
+            auto isReady = [this](uint64_t id) {
+                return std::any_of(ready_.begin(), ready_.end(),
+                                   [id](const auto& r) { return r.first == id; });
+            };
+            for (auto& [id, deadline] : waiting)
+                finished_.wait_until(lock, deadline, [&] {
+                    return stopping_ || !pending_.count(id) || isReady(id);
+                });
+            std::vector<uint64_t> order;
+            for (auto& [id, deadline] : waiting)
+                if (pending_.count(id)) order.push_back(id);
+            for (uint64_t id : order) {
+                auto r = std::find_if(ready_.begin(), ready_.end(),
+                                      [id](const auto& e) { return e.first == id; });
+                auto it = pending_.find(id);
+                if (r != ready_.end()) {
+                    due.push_back(std::move(r->second));
+                    ready_.erase(r);
+                } else {
+                    due.push_back(std::move(it->second.onTimeout));
+                }
+                pending_.erase(it);
+            }
+            ready_.clear();
+            lock.unlock();
+            for (auto& d : due)
+                if (d) d();
+            return;
+        }
         for (auto& [id, delivery] : ready_) {
             if (pending_.erase(id)) due.push_back(std::move(delivery));
         }

@@ -40,6 +40,11 @@ public:
     bool cancel(uint64_t id);
     size_t pending() const;
     size_t workerCount() const { return threads_.size(); }
+    /// Lockstep (deterministic runs): poll() hands out the outcome of every call made before
+    /// it, waiting there for calls still running (each at most until its deadline), in the order
+    /// they were made; an outcome then arrives on the poll after its call whatever the wall
+    /// clock says, so a replay sees each answer on the same frame as its recording.
+    void setLockstep(bool on);
 
 private:
     struct Pending {
@@ -55,7 +60,9 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable finished_; // a job's outcome became ready
     bool stopping_ = false;
+    bool lockstep_ = false;
     uint64_t nextId_ = 1;
     std::deque<Task> tasks_;
     std::unordered_map<uint64_t, Pending> pending_;

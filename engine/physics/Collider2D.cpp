@@ -169,7 +169,7 @@ void Collider2D::destroyFixtures() {
 
 void Collider2D::sync() {
     if (!world_) return;
-    bool want = lifeToken()->alive && awoken && isActiveAndEnabled();
+    bool want = lifeToken()->alive && hasAwoken() && isActiveAndEnabled();
     if (!want) {
         destroyFixtures();
         if (ownStatic_) ownStatic_->SetEnabled(false);

@@ -48,12 +48,6 @@ public:
     Rigidbody2D* attachedRigidbody() const;
     uint64_t id() const { return id_; }
 
-    // Physics layer internals.
-    /// Creates, re-creates or removes the fixtures so they match the object's state.
-    void sync();
-    void destroyFixtures();
-    bool hasFixtures() const { return !fixtures_.empty(); }
-
 protected:
     /// Convex outlines in local space (before offset), counter-clockwise or not.
     virtual std::vector<std::vector<Vec2>> localOutlines() const = 0;
@@ -62,6 +56,13 @@ protected:
     void shapeChanged() { shapeVersion_++; }
 
 private:
+    friend class PhysicsWorld;
+    friend class Rigidbody2D;
+
+    /// Creates, re-creates or removes the fixtures so they match the object's state.
+    void sync();
+    void destroyFixtures();
+    bool hasFixtures() const { return !fixtures_.empty(); }
     PhysicsWorld* world() const;
     Affine relativeMatrix(b2Body* body) const;
     bool trigger_ = false;

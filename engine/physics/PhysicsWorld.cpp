@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/NativeAccess.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
@@ -28,7 +30,7 @@ void sendTrigger(GameObject& self, GameObject& other) {
     if (self.isDestroyed()) return;
     for (size_t i = 0; i < self.components().size(); ++i) {
         Component* c = self.components()[i].get();
-        if (!c->awoken || !c->isActiveAndEnabled() || !c->lifeToken()->alive) continue;
+        if (!c->hasAwoken() || !c->isActiveAndEnabled() || !c->lifeToken()->alive) continue;
         c->onTriggerEnter(other);
         if (self.isDestroyed()) return;
     }
@@ -38,7 +40,7 @@ void sendStay(GameObject& self, GameObject& other) {
     if (self.isDestroyed()) return;
     for (size_t i = 0; i < self.components().size(); ++i) {
         Component* c = self.components()[i].get();
-        if (!c->awoken || !c->isActiveAndEnabled() || !c->lifeToken()->alive) continue;
+        if (!c->hasAwoken() || !c->isActiveAndEnabled() || !c->lifeToken()->alive) continue;
         c->onTriggerStay(other);
         if (self.isDestroyed()) return;
     }
@@ -48,7 +50,7 @@ void sendCollision(GameObject& self, const Collision2D& col) {
     if (self.isDestroyed()) return;
     for (size_t i = 0; i < self.components().size(); ++i) {
         Component* c = self.components()[i].get();
-        if (!c->awoken || !c->isActiveAndEnabled() || !c->lifeToken()->alive) continue;
+        if (!c->hasAwoken() || !c->isActiveAndEnabled() || !c->lifeToken()->alive) continue;
         c->onCollisionEnter(col);
         if (self.isDestroyed()) return;
     }
@@ -246,7 +248,6 @@ public:
 
 RaycastHit2D PhysicsWorld::linecast(Vec2 a, Vec2 b, uint32_t layerMask, bool hitTriggers,
                                     bool startInColliders) {
-    syncIfMoved();
     Vec2 d = b - a;
     if (d.x * d.x + d.y * d.y < 1e-12f) return {}; // Box2D rejects zero-length rays
     if (startInColliders) {
@@ -280,6 +281,10 @@ size_t PhysicsWorld::bodyCount() const {
 }
 size_t PhysicsWorld::contactCount() const {
     return size_t(world_->GetContactCount());
+}
+
+b2World* nativeWorld(PhysicsWorld& world) {
+    return world.native();
 }
 
 } // namespace eng

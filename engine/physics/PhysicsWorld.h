@@ -2,6 +2,12 @@
 // bodies and fixtures in line with their objects, steps the world, writes dynamic bodies back to
 // their objects, then dispatches the contacts that began (enter) or continue (stay). Nothing is
 // created or destroyed while Box2D is inside a callback.
+//
+// Bodies are brought in line with their objects at fixed points of the frame only (App: before
+// the fixed updates, before each step, before the update phase), never by a query. Each sync
+// changes Box2D's broad phase (the order in which it finds new contacts, and so the order in
+// which they are told), so a query that synced would make a run depend on who asked: a replay,
+// which has no autopilot asking, would play differently from its recording.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -33,10 +39,15 @@ public:
     /// Where bodies are drawn this frame: `fraction` (0..1) of the way through their last step,
     /// the part of a step the frame's time has run past the last one (App does this each frame).
     void placeDrawShifts(float fraction);
-    /// Brings bodies and fixtures up to date now (also done before queries when anything moved).
+    /// Brings bodies and fixtures up to date now. Only the frame loop's fixed points call this
+    /// (through syncIfMoved); queries never do.
     void sync();
+    /// sync() when any object moved, or a body or collider came, left or changed, since the last.
+    void syncIfMoved();
 
-    /// Closest non-trigger collider on a layer in `layerMask` crossed by the segment a -> b.
+    /// Closest non-trigger collider on a layer in `layerMask` crossed by the segment a -> b, as
+    /// the world stood at the frame's last fixed point (an object moved by code since is found
+    /// where it was; one created since, where it was created). Changes nothing.
     /// With `startInColliders`, a collider that already contains `a` is hit at once (fraction 0,
     /// at `a`, the normal against the segment), as a probe that starts just inside a slope must
     /// still find the ground; without it such a collider is only hit where the segment leaves
@@ -48,16 +59,18 @@ public:
     size_t contactCount() const;
     uint64_t stepCount() const { return steps_; }
 
-    // Internals for bodies and colliders.
+private:
+    friend class Rigidbody2D;
+    friend class Collider2D;
+    friend b2World* nativeWorld(PhysicsWorld& world);
+
     b2World* native() { return world_.get(); }
     void add(Rigidbody2D* b);
     void remove(Rigidbody2D* b);
     void add(Collider2D* c);
     void remove(Collider2D* c);
-    void syncIfMoved();
     void markDirty() { dirtyLists_ = true; }
 
-private:
     struct Pair {
         uint64_t a, b; // collider ids, a < b
         bool operator==(const Pair&) const = default;

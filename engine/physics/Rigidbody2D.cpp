@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody2D.h"
 
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
@@ -220,18 +221,35 @@ void Rigidbody2D::placeDrawShift(float fraction) {
     gameObject().setDrawShift((stepFrom_ - stepTo_) * (1.0f - fraction));
 }
 
+namespace {
+// A fixture whose collider went away or was switched off since the last sync still has its
+// Box2D contacts until the next one; a query must not see them.
+const Collider2D* liveCollider(b2Fixture* f) {
+    auto* c = reinterpret_cast<const Collider2D*>(f->GetUserData().pointer);
+    if (!c || !c->lifeToken()->alive || !c->isActiveAndEnabled()) return nullptr;
+    const Rigidbody2D* rb = c->attachedRigidbody();
+    return !rb || rb->isActiveAndEnabled() ? c : nullptr;
+}
+} // namespace
+
 bool Rigidbody2D::isTouching(const ContactFilter2D& filter) const {
-    if (!body_) return false;
-    if (world_) world_->syncIfMoved();
+    if (!body_ || !lifeToken()->alive || !isActiveAndEnabled()) return false;
     for (b2ContactEdge* ce = body_->GetContactList(); ce; ce = ce->next) {
         b2Contact* c = ce->contact;
         if (!c->IsTouching() || !c->IsEnabled()) continue;
         bool mineIsA = c->GetFixtureA()->GetBody() == body_;
         b2Fixture* mine = mineIsA ? c->GetFixtureA() : c->GetFixtureB();
         b2Fixture* other = mineIsA ? c->GetFixtureB() : c->GetFixtureA();
+        const Collider2D* myCollider = liveCollider(mine);
+        const Collider2D* otherCollider = liveCollider(other);
+        if (!myCollider || !otherCollider) continue;
+        // Layers as they are now: an object moved to a layer that no longer collides is not
+        // touching, although its fixtures change only at the next sync.
+        int myLayer = myCollider->gameObject().layer();
+        int otherLayer = otherCollider->gameObject().layer();
+        if (!Layers::collides(myLayer, otherLayer)) continue;
         if (!filter.useTriggers && (mine->IsSensor() || other->IsSensor())) continue;
-        if (filter.useLayerMask && !(filter.layerMask & other->GetFilterData().categoryBits))
-            continue;
+        if (filter.useLayerMask && !(filter.layerMask & (1u << otherLayer))) continue;
         if (filter.useNormalAngle) {
             b2WorldManifold wm;
             c->GetWorldManifold(&wm);

@@ -53,10 +53,15 @@ public:
     float mass() const;
     void setMass(float m);
 
-    /// Whether the body touches anything (non-trigger unless the filter says so) through `filter`.
+    /// Whether the body touches anything (non-trigger unless the filter says so) through `filter`:
+    /// the contacts of the last physics step, less those whose collider, body or object has been
+    /// switched off or destroyed since. Changes nothing (see PhysicsWorld: no query syncs).
     bool isTouching(const ContactFilter2D& filter) const;
 
-    // Physics layer internals.
+private:
+    friend class PhysicsWorld;
+    friend class Collider2D;
+
     b2Body* body() const { return body_; }
     b2Body* ensureBody();
     void destroyBody();
@@ -69,7 +74,6 @@ public:
     void placeDrawShift(float fraction);
     uint64_t syncedVersion = ~0ull;
 
-private:
     PhysicsWorld* world() const;
     Rigidbody2DDef def_;
     b2Body* body_ = nullptr;

@@ -45,6 +45,7 @@ App::App(AppConfig config) : config_(std::move(config)) {
 }
 
 App::~App() {
+    finishRecording();
     if (g_current == this) g_current = nullptr;
     if (!config_.headless) shutdownSdlDevice();
     if (Display::isOpen()) Display::close();
@@ -74,6 +75,8 @@ bool App::start(std::string* error) {
             return false;
         }
         *recordFile_ << "# Partyline input recording\n# seed " << config_.seed << "\n";
+        for (const auto& [key, value] : config_.recordHeader)
+            *recordFile_ << "# " << key << " " << value << "\n";
         recordFile_->flush();
         UiSystem::setRecorder(
             [this](const std::string& line, int64_t framesAgo) { record(line, framesAgo); });
@@ -179,6 +182,11 @@ void App::advanceDrags() {
     drags_.swap(keep);
 }
 
+void App::syncPhysics() {
+    for (size_t i = 0; i < SceneManager::openScenes().size(); ++i)
+        SceneManager::openScenes()[i]->physics().syncIfMoved();
+}
+
 bool App::frame() {
     if (!started_) return false;
 
@@ -191,7 +199,10 @@ bool App::frame() {
         record(paused ? "background" : "foreground");
         Runtime::broadcastApplicationPause(paused);
     });
-    if (!open) return false;
+    if (!open) {
+        finishRecording();
+        return false;
+    }
     advanceDrags();
     applyScriptEvents();
     applyQueuedInputs();
@@ -213,7 +224,9 @@ bool App::frame() {
     // 3. Starts.
     Runtime::runStarts();
 
-    // 4. Physics.
+    // 4. Physics. The world is brought in line with the objects here, before each step and
+    // before the updates, and at no other point: queries never sync it (see PhysicsWorld).
+    syncPhysics();
     accumulator_ += double(Time::deltaTime());
     const double step = Time::fixedDeltaTime();
     int steps = 0;
@@ -235,6 +248,7 @@ bool App::frame() {
         SceneManager::openScenes()[i]->physics().placeDrawShifts(between);
 
     // 5. UI input, scheduled calls, updates, animation.
+    syncPhysics();
     UiSystem::processInput();
     for (auto& name : pendingTaps_) {
         ScriptEvent e;
@@ -267,10 +281,19 @@ bool App::frame() {
     if (Display::hasWindow()) RenderSystem::renderFrame();
 
     ++frame_;
-    if (quit_) return false;
-    if (config_.frames >= 0 && frame_ >= config_.frames) return false;
-    if (stop_ && stop_()) return false;
+    if (quit_ || (config_.frames >= 0 && frame_ >= config_.frames) || (stop_ && stop_())) {
+        finishRecording();
+        return false;
+    }
     return true;
+}
+
+void App::finishRecording() {
+    if (!recordFile_) return;
+    *recordFile_ << "# end " << frame_ << "\n";
+    recordFile_->flush();
+    recordFile_.reset();
+    UiSystem::setRecorder(nullptr);
 }
 
 int App::run(std::string* error) {

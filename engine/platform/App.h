@@ -4,7 +4,8 @@
 //     services (backend results, ad events) deliver what arrived
 //  2. frame time: fixed 1/60 s when deterministic, else real time clamped; x time scale
 //  3. start() of components created since the last frame
-//  4. physics at 0.02 s steps from an accumulator: fixedUpdate, world step, contacts
+//  4. physics at 0.02 s steps from an accumulator: fixedUpdate, world step, contacts; the world
+//     is synced with the objects before the fixed updates, before each step and before 5 only
 //  5. UI input (button handlers), due scheduled calls, update(), animation
 //  6. late update (camera rig), UI layout
 //  7. end of frame: destruction, scene loads; then render (skipped headless)
@@ -29,6 +30,9 @@ struct AppConfig {
     std::string firstScene;
     std::optional<InputScript> script;
     std::string recordPath;
+    /// Written after the seed at the top of a recording, one "# KEY VALUE" line each: what a
+    /// replay needs besides the inputs (see InputScript).
+    std::vector<std::pair<std::string, std::string>> recordHeader;
     uint64_t seed = 1;
     /// Stop after this many frames (-1: no limit).
     int64_t frames = -1;
@@ -76,6 +80,9 @@ private:
     void applyScriptEvents();
     void applyQueuedInputs();
     void advanceDrags();
+    void syncPhysics();
+    /// Ends the recording with the frame count it stopped at.
+    void finishRecording();
 
     AppConfig config_;
     int64_t frame_ = 0;

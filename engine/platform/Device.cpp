@@ -27,6 +27,12 @@ bool Device::openUrl(const std::string& url) {
     return fn ? fn(url) : false;
 }
 
+std::optional<std::vector<std::string>> Device::preferredLanguages() {
+    const auto& fn = services().preferredLanguages;
+    if (!fn) return std::nullopt;
+    return fn();
+}
+
 void Device::install(DeviceServices s) {
     services() = std::move(s);
 }

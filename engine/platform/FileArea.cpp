@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -106,10 +108,27 @@ bool FileArea::exists(const std::string& path) {
 }
 
 bool FileArea::createDirectories(const std::string& dir, std::string* error) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        setError(error, "cannot create folder '" + dir + "': " + ec.message());
+    // The data folder holds progress, the session token and the local board's password hashes:
+    // folders made for it are the owner's alone. Folders that exist keep their mode.
+    std::filesystem::path target(dir);
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path p = target; !p.empty(); p = p.parent_path()) {
+        struct stat st;
+        if (::stat(p.c_str(), &st) == 0) break;
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) {
+            setError(error, describe("cannot create folder", dir, errno));
+            return false;
+        }
+    }
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        setError(error, "cannot create folder '" + dir + "': " +
+                            (::stat(dir.c_str(), &st) == 0 ? "a file is in the way"
+                                                           : std::strerror(errno)));
         return false;
     }
     return true;
@@ -197,6 +216,58 @@ bool FileArea::remove(const std::string& path, std::string* error) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
     setError(error, describe("cannot delete", path, errno));
     return false;
+}
+
+bool FileArea::keepAside(const std::string& path, std::string* keptAs, std::string* error) {
+    constexpr int kMaxCopies = 1000;
+    for (int n = 1; n <= kMaxCopies; ++n) {
+        std::string aside = path + ".damaged";
+        if (n > 1) aside += "-" + std::to_string(n);
+        // Never over another copy: renameat2 refuses a taken name atomically; where the file
+        // system does not offer that, a look first is the next best thing.
+        int rc = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            if (exists(aside)) {
+                errno = EEXIST;
+            } else {
+                rc = ::rename(path.c_str(), aside.c_str());
+            }
+        }
+        if (rc == 0) {
+            if (keptAs) *keptAs = aside;
+            return true;
+        }
+        if (errno != EEXIST) {
+            setError(error, describe("cannot move aside", path, errno));
+            return false;
+        }
+    }
+    setError(error, "cannot move aside '" + path + "': " + std::to_string(kMaxCopies) +
+                        " damaged copies are there already");
+    return false;
+}
+
+int FileArea::removeStaleTemporaries(int minAgeSeconds) {
+    const std::string dir = directory();
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir, ec);
+    if (ec) return 0; // no folder yet: nothing was ever written
+    const auto now = std::filesystem::file_time_type::clock::now();
+    int removed = 0;
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        // writeAtomic's names: the target's, ".tmp-" and the six characters mkostemp chose.
+        const size_t at = name.rfind(".tmp-");
+        if (at == std::string::npos || at == 0 || name.size() != at + 5 + 6) continue;
+        if (!entry.is_regular_file(ec)) continue;
+        auto written = entry.last_write_time(ec);
+        if (ec || now - written < std::chrono::seconds(minAgeSeconds)) continue;
+        if (::unlink(entry.path().c_str()) == 0) {
+            Log::info("removed '" + entry.path().string() + "', left by a save that never ended");
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 } // namespace eng

@@ -33,7 +33,8 @@ public:
 
     /// True when something exists at `path`.
     static bool exists(const std::string& path);
-    /// Creates `dir` and any missing parents. False with `error` set when that fails.
+    /// Creates `dir` and any missing parents, each new one owner-only (0700). False with `error`
+    /// set when that fails.
     static bool createDirectories(const std::string& dir, std::string* error);
     /// Reads the whole file into `out`. False with `error` set when it cannot be opened or read,
     /// or when it is larger than `maxBytes` (then nothing is read).
@@ -46,6 +47,16 @@ public:
                             std::string* error);
     /// Deletes the file at `path`. A missing file is no error. False with `error` set otherwise.
     static bool remove(const std::string& path, std::string* error);
+
+    /// Moves a file the game could not use out of the way, under `path` + ".damaged", or
+    /// ".damaged-2", ".damaged-3" ... when that name is taken: an earlier damaged copy is never
+    /// replaced. `keptAs` receives the new path. False with `error` set when nothing was moved.
+    static bool keepAside(const std::string& path, std::string* keptAs, std::string* error);
+
+    /// Removes the temporary files that writeAtomic() left in the data folder when the process
+    /// was killed mid-write, if they are older than `minAgeSeconds` (younger ones may belong to
+    /// another instance writing right now). Returns how many were removed.
+    static int removeStaleTemporaries(int minAgeSeconds = 10);
 };
 
 } // namespace eng

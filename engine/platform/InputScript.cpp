@@ -94,12 +94,30 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         if (s[0] == '#') {
             std::string_view c = s.substr(1);
             size_t p = c.find_first_not_of(" \t");
-            if (p != std::string_view::npos && c.substr(p).starts_with("seed ")) {
-                uint64_t v = 0;
-                std::string num(c.substr(p + 5));
+            auto number = [&](std::string_view word, auto& out) {
+                if (p == std::string_view::npos || !c.substr(p).starts_with(word)) return;
+                std::string num(c.substr(p + word.size()));
                 while (!num.empty() && (num.back() == ' ' || num.back() == '\t'))
                     num.pop_back();
-                if (parseNumber(num, v)) script.seed_ = v;
+                std::remove_reference_t<decltype(*out)> v{};
+                if (parseNumber(num, v)) out = v;
+            };
+            number("seed ", script.seed_);
+            number("end ", script.endFrame_);
+            // "# word value" before the first event: the recording's set-up.
+            if (p != std::string_view::npos && script.events_.empty()) {
+                std::string_view kv = c.substr(p);
+                size_t end = kv.find_first_of(" \t");
+                std::string key(kv.substr(0, end));
+                bool word = !key.empty() && std::all_of(key.begin(), key.end(), [](char ch) {
+                    return (ch >= 'a' && ch <= 'z') || ch == '-';
+                });
+                if (word && end != std::string_view::npos && !script.header_.count(key)) {
+                    std::string value(kv.substr(end));
+                    size_t a = value.find_first_not_of(" \t");
+                    size_t b = value.find_last_not_of(" \t");
+                    if (a != std::string::npos) script.header_[key] = value.substr(a, b - a + 1);
+                }
             }
             continue;
         }

@@ -9,6 +9,13 @@
 //   FRAME text OBJECTNAME TEXT...        (the rest of the line, UTF-8)
 //   # comment                            (also after an event)
 //
+// A recording starts with its set-up on comment lines, "# KEY VALUE" before the first event:
+//   # seed N            the random source's seed
+//   # build VERSION     the simulation version that recorded it (see BuildInfo.h)
+//   # setup demo|player the demo's own set-up (--autoplay) or the player's progress
+//   # scene NAME        the first scene
+// and ends with "# end FRAME", the frame count at which the recorded session stopped.
+//
 // Names may be written in double quotes when they hold spaces.
 #pragma once
 
@@ -16,6 +23,7 @@
 #include "engine/platform/Input.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +53,13 @@ public:
     int64_t lastFrame() const;
     /// Seed written on a "# seed N" comment line, when there is one.
     std::optional<uint64_t> seed() const { return seed_; }
+    /// The frame count of an "# end N" line: where the recorded session stopped.
+    std::optional<int64_t> endFrame() const { return endFrame_; }
+    /// The value of a "# KEY VALUE" line before the first event (KEY: lowercase letters and '-').
+    std::optional<std::string> header(const std::string& key) const {
+        auto it = header_.find(key);
+        return it == header_.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
 
     /// Formats one event as a script line (the recorder's output).
     static std::string format(const ScriptEvent& e);
@@ -52,6 +67,8 @@ public:
 private:
     std::vector<ScriptEvent> events_; // sorted by frame, file order within a frame
     std::optional<uint64_t> seed_;
+    std::optional<int64_t> endFrame_;
+    std::map<std::string, std::string> header_;
 };
 
 } // namespace eng

@@ -26,16 +26,18 @@ Store& store() {
     return s;
 }
 
-void setAside(const std::string& path, const std::string& reason) {
-    const std::string aside = path + ".damaged";
-    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+// True when the damaged file is out of the way; otherwise it must not be written over.
+bool setAside(const std::string& path, const std::string& reason) {
+    std::string aside, error;
+    if (FileArea::keepAside(path, &aside, &error)) {
         Log::error("Prefs: '" + path + "' is damaged (" + reason +
                    "); starting with empty preferences, the damaged file is kept as '" + aside +
                    "'");
-    } else {
-        Log::error("Prefs: '" + path + "' is damaged (" + reason +
-                   "); starting with empty preferences");
+        return true;
     }
+    Log::error("Prefs: '" + path + "' is damaged (" + reason + ") and " + error +
+               "; preferences are not saved until it can be read");
+    return false;
 }
 
 bool parse(const std::vector<uint8_t>& bytes, std::map<std::string, std::string>& out,
@@ -79,7 +81,7 @@ Store& ensureLoaded() {
     std::map<std::string, std::string> values;
     std::string reason;
     if (!parse(bytes, values, reason)) {
-        setAside(path, reason);
+        if (!setAside(path, reason)) s.readFailed = true;
         return s;
     }
     s.values = std::move(values);

@@ -70,6 +70,15 @@ void installSdlDevice() {
         }
         return true;
     };
+    s.preferredLanguages = [] {
+        std::vector<std::string> out;
+        SDL_Locale* locales = SDL_GetPreferredLocales();
+        for (SDL_Locale* l = locales; l && l->language; ++l)
+            out.push_back(l->country ? std::string(l->language) + "-" + l->country
+                                     : std::string(l->language));
+        SDL_free(locales);
+        return out;
+    };
     Device::install(std::move(s));
 }
 

@@ -1,5 +1,6 @@
 // The desktop's device services through SDL: rumble on the first haptic device that has it
-// (game pads; phones through SDL's Android and iOS backends), and the system browser.
+// (game pads; phones through SDL's Android and iOS backends), the system browser and the
+// user's preferred languages.
 #pragma once
 
 namespace eng {

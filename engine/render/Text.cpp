@@ -332,6 +332,19 @@ struct Metrics {
     int height = 0;
 };
 
+// The font draws a box for a character it lacks (an emoji in a player's name, say): such
+// characters show as "?" instead, which at least says that something is there.
+std::string drawable(std::string_view text, TTF_Font* f) {
+    std::vector<char32_t> cps = Text::decodeUtf8(text);
+    bool missing = false;
+    for (char32_t& c : cps)
+        if (c != U'\n' && c >= 0x20 && !TTF_GlyphIsProvided32(f, uint32_t(c))) {
+            c = U'?';
+            missing = true;
+        }
+    return missing ? Text::encodeUtf8(cps) : std::string(text);
+}
+
 TTF_Font* metricsFor(const TextStyle& style, float pixelScale, Metrics& m) {
     float scale = pixelScale > 0 ? pixelScale : 1.0f;
     m.px = std::max(1, int(std::lround(style.size * scale)));
@@ -389,7 +402,7 @@ const TextBlock& Text::layout(std::string_view text, const TextStyle& style, flo
 
     Layout lay;
     lay.lastUsed = s.frame;
-    std::vector<std::string> lines = wrapLines(text, f, maxPx);
+    std::vector<std::string> lines = wrapLines(drawable(text, f), f, maxPx);
     int widest = 0;
     std::vector<int> widths;
     for (auto& l : lines) {
@@ -430,7 +443,7 @@ Vec2 Text::measure(std::string_view text, const TextStyle& style, float pixelSca
     TTF_Font* f = metricsFor(style, scale, m);
     if (!f) return {};
     int maxPx = maxWidth > 0 ? std::max(1, int(std::floor(maxWidth * scale)) - 2 * m.outline) : 0;
-    std::vector<std::string> lines = wrapLines(text, f, maxPx);
+    std::vector<std::string> lines = wrapLines(drawable(text, f), f, maxPx);
     int widest = 0;
     for (auto& l : lines)
         widest = std::max(widest, textWidth(f, l));
@@ -438,6 +451,11 @@ Vec2 Text::measure(std::string_view text, const TextStyle& style, float pixelSca
                   ? 0
                   : float(lines.size() - 1) * m.lineSkip + float(m.height) + float(2 * m.outline);
     return {float(widest + 2 * m.outline) / scale, h / scale};
+}
+
+bool Text::hasGlyph(char32_t c) {
+    TTF_Font* f = font(false, int(TextSize::Body), 0);
+    return !f || TTF_GlyphIsProvided32(f, uint32_t(c)) != 0;
 }
 
 void Text::endFrame() {

@@ -77,6 +77,10 @@ public:
     /// Cached line textures (diagnostics and tests).
     static size_t cachedRuns();
 
+    /// Whether the regular font draws `c` (true when no font opens: nothing is drawn anyway).
+    /// Text with characters the font lacks is drawn with "?" in their place, never as boxes.
+    static bool hasGlyph(char32_t c);
+
     /// Splits UTF-8 into code points; invalid bytes become U+FFFD.
     static std::vector<char32_t> decodeUtf8(std::string_view text);
     static std::string encodeUtf8(const std::vector<char32_t>& cps);

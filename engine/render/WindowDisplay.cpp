@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <filesystem>
+#include <string_view>
 
 namespace eng {
 
@@ -20,6 +22,31 @@ const char* kHeadlessHint =
 bool windowFail(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + SDL_GetError() + ". " + kHeadlessHint;
     return false;
+}
+
+/// Whether this machine has no graphics device a GL driver could use. There, SDL's GL renderer
+/// runs on a software rasteriser (Mesa's llvmpipe): loading it costs about a hundred megabytes and
+/// half of the start-up, only to draw what the engine's own rasteriser draws faster. Linux only:
+/// a GPU shows up as a DRM node (or as NVIDIA's own devices); elsewhere assume one.
+bool noGraphicsDevice() {
+#ifdef __linux__
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return false;
+    }
+    return !fs::exists("/dev/nvidia0", ec);
+#else
+    return false;
+#endif
+}
+
+/// SDL shows a software renderer's picture through a GL texture unless told not to, which loads
+/// the whole GL stack for a copy.
+SDL_Renderer* softwareRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 } // namespace
@@ -54,11 +81,21 @@ bool WindowDisplay::create(const DisplayConfig& c, std::string* error) {
 
     Uint32 gpu = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
                  (c.vsync ? Uint32(SDL_RENDERER_PRESENTVSYNC) : 0u);
-    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, gpu);
+    // A renderer asked for by name (SDL_RENDER_DRIVER) is SDL's to pick, GPU or not.
+    const char* namedDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool named = namedDriver && *namedDriver;
+    SDL_Renderer* r = nullptr;
+    if (!named && noGraphicsDevice()) {
+        Log::info("display: no graphics device; drawing in software");
+        r = softwareRenderer(window_);
+    } else if (named && std::string_view(namedDriver) == "software") {
+        r = softwareRenderer(window_);
+    }
+    if (!r) r = SDL_CreateRenderer(window_, -1, gpu);
     if (!r) {
         Log::info(std::string("display: no hardware renderer (") + SDL_GetError() +
                   "); drawing in software");
-        r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        r = softwareRenderer(window_);
     }
     if (!r) r = SDL_CreateRenderer(window_, -1, 0);
     if (!r) return windowFail(error, "cannot draw into the window");

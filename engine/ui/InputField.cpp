@@ -5,6 +5,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 namespace eng {
 
 namespace {
@@ -29,7 +31,10 @@ bool InputField::isInteractable() const {
 
 void InputField::setText(const std::string& text) {
     std::vector<char32_t> cps = sanitize(text);
-    if (maxLength > 0 && cps.size() > size_t(maxLength)) cps.resize(size_t(maxLength));
+    if (maxLength > 0 && cps.size() > size_t(maxLength)) {
+        cps.resize(size_t(maxLength));
+        showNotice(limitNotice);
+    }
     std::string next = Text::encodeUtf8(cps);
     if (next == text_) return;
     text_ = std::move(next);
@@ -50,8 +55,33 @@ void InputField::typed(const std::string& utf8) {
     if (utf8.empty()) return;
     std::vector<char32_t> cur = Text::decodeUtf8(text_);
     std::vector<char32_t> add = sanitize(utf8);
+    // What the font cannot draw would show as "?" everywhere the text goes: refused here.
+    const size_t offered = add.size();
+    std::erase_if(add, [](char32_t c) { return !Text::hasGlyph(c); });
+    const bool refused = add.size() < offered;
+    bool cut = false;
+    if (maxLength > 0 && cur.size() + add.size() > size_t(maxLength)) {
+        add.resize(cur.size() < size_t(maxLength) ? size_t(maxLength) - cur.size() : 0);
+        cut = true;
+    }
     cur.insert(cur.end(), add.begin(), add.end());
     setText(Text::encodeUtf8(cur));
+    if (cut)
+        showNotice(limitNotice);
+    else if (refused)
+        showNotice(refusedNotice);
+}
+
+void InputField::showNotice(const std::string& message) {
+    if (message.empty()) return;
+    notice_ = message;
+    // Three seconds at the game's 60 frames a second.
+    noticeUntilFrame_ = Time::frameCount() + 180;
+}
+
+std::string InputField::notice() const {
+    if (notice_.empty() || Time::frameCount() >= noticeUntilFrame_) return {};
+    return notice_;
 }
 
 void InputField::backspace() {
@@ -85,6 +115,26 @@ void InputField::onActiveChanged(bool active) {
 void InputField::drawUi(UiPainter& painter) {
     Rect r = painter.rect();
     Rect inner{r.x + padding, r.y, std::max(0.0f, r.w - 2 * padding), r.h};
+    const Color warning = Color::hex(0xC8322C);
+    if (showCounter && maxLength > 0) {
+        const size_t count = Text::decodeUtf8(text_).size();
+        TextStyle cs;
+        cs.size = TextSize::Small;
+        cs.color = count >= size_t(maxLength) ? warning : placeholderColor;
+        const TextBlock& counter = Text::layout(
+            std::to_string(count) + "/" + std::to_string(maxLength), cs, painter.pixelScale());
+        const float cx = inner.x + inner.w - counter.size.x;
+        painter.text(counter, {cx, inner.y + (inner.h - counter.size.y) * 0.5f},
+                     {1, 1, 1, cs.color.a});
+        inner.w = std::max(0.0f, cx - 12 - inner.x);
+    }
+    if (std::string message = notice(); !message.empty()) {
+        TextStyle ns;
+        ns.size = TextSize::Small;
+        ns.color = warning;
+        const TextBlock& block = Text::layout(message, ns, painter.pixelScale());
+        painter.text(block, {r.x + padding, r.y + r.h + 6}, {1, 1, 1, 1});
+    }
     TextStyle st;
     st.size = fontSize;
     bool empty = text_.empty();

@@ -25,6 +25,12 @@ public:
     bool password = false;
     /// Most characters (code points) the field holds; 0 = no limit.
     int maxLength = 0;
+    /// Shows "count/maxLength" at the field's right end, so the limit is never a surprise.
+    bool showCounter = false;
+    /// Shown under the field for a while when typing went past maxLength (the rest was not
+    /// taken), and when typed characters the font cannot draw were refused. Empty: no message.
+    std::string limitNotice;
+    std::string refusedNotice;
     bool interactable = true;
     float fontSize = TextSize::Body;
     Color textColor = Color::hex(0x262340);
@@ -43,6 +49,8 @@ public:
     /// What the field shows: the text, or a dot per character in a password field.
     std::string displayText() const;
     bool isFocused() const { return focused_; }
+    /// The message shown under the field right now (empty when none).
+    std::string notice() const;
     bool isInteractable() const;
 
     void drawUi(UiPainter& painter) override;
@@ -55,8 +63,12 @@ public:
     void backspace();
 
 private:
+    void showNotice(const std::string& message);
+
     std::string text_;
     bool focused_ = false;
+    std::string notice_;
+    int64_t noticeUntilFrame_ = 0;
 };
 
 } // namespace eng

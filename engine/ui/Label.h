@@ -28,14 +28,20 @@ public:
     Color outlineColor = kTextOutlineColor;
     /// Break lines to the rectangle's width.
     bool wrap = false;
-    /// Scale the text down (to half its size at most) when it does not fit the rectangle.
+    /// Scale the text down (to minShrink of its size at most) when it does not fit the rectangle.
     bool shrinkToFit = false;
+    float minShrink = 0.5f;
+    /// When the text is still too wide at its smallest, cut it and end it with "…" rather than
+    /// let it run into its neighbours (a name, never a number).
+    bool ellipsis = false;
     float lineSpacing = 1;
 
     void drawUi(UiPainter& painter) override;
 
     /// The style the label draws with.
     TextStyle style() const;
+    /// The text as drawn in `rect`: shrunk and cut as the switches above say.
+    const TextBlock& fitted(Rect rect, float pixelScale) const;
 };
 
 } // namespace eng

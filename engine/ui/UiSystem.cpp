@@ -582,7 +582,9 @@ bool UiSystem::typeText(const std::string& objectName, const std::string& text) 
         Log::warning("text: '" + objectName + "' is not interactable");
         return false;
     }
-    f->setText(text);
+    // As the player would enter it: the field's rules for typed text apply.
+    f->setText("");
+    f->typed(text);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
+#include "game/state/GameText.h"
 #include "game/state/SaveFileHooks.h"
 
 #include <charconv>
@@ -44,12 +45,13 @@ CharacterSelectController::CharacterSelectController() {
         auto& row = charadetail[size_t(lang)];
         for (int n = 0; n < GlobalController::CHARANUM_COUNT - 2; ++n)
             row[size_t(n)][KIND_NAME] = kCharacterNames[n];
-        row[GlobalController::InitializeCard][KIND_NAME] = "忘却のカード";
-        row[GlobalController::InitializeCard][KIND_DETAIL] = "全ての記録を初期化する魔法のカード";
-        row[GlobalController::Credit][KIND_NAME] =
-            lang == GlobalController::ENGLISH ? "創造の巻物(Credit)" : "創造の巻物";
+        const auto l = GlobalController::LANG(lang);
+        row[GlobalController::InitializeCard][KIND_NAME] = gametext::tr("忘却のカード", l);
+        row[GlobalController::InitializeCard][KIND_DETAIL] =
+            gametext::tr("全ての記録を初期化する魔法のカード", l);
+        row[GlobalController::Credit][KIND_NAME] = gametext::tr("創造の巻物", l);
         row[GlobalController::Credit][KIND_DETAIL] =
-            "この世界を造り出した者達の名前が記載されているという巻物";
+            gametext::tr("この世界を造り出した者達の名前が記載されているという巻物", l);
     }
 }
 
@@ -91,6 +93,7 @@ void CharacterSelectController::awake() {
 
     setFigureAnimation(0, "Run", RUN_ANIM_SPEED);
     setCharacterDetailText();
+    if (eng::Label* l = languagecaption.get()) l->text = gametext::otherLanguageName();
 }
 
 void CharacterSelectController::start() {
@@ -126,10 +129,10 @@ void CharacterSelectController::setCharacterDetailText() {
         if (name) name->text = charadetail[lang][s][KIND_NAME];
         if (detail) detail->text = charadetail[lang][s][KIND_DETAIL];
     } else {
-        if (name) name->text = "？？？";
+        if (name) name->text = gametext::tr("？？？");
         if (detail)
-            detail->text = "ポイントスター：" + std::to_string(getNeedOpenCharaStar()) +
-                           "個でキャラクター開放！";
+            detail->text = gametext::fill(gametext::tr("ポイントスター：{0}個でキャラクター開放！"),
+                                          std::to_string(getNeedOpenCharaStar()));
     }
     replay(snslogopanel);
 }
@@ -262,6 +265,12 @@ void CharacterSelectController::onRankingButtonPushed() {
 void CharacterSelectController::openUrl(const std::string& url) const {
     if (url.empty()) return;
     if (!eng::Device::openUrl(url)) eng::Log::warning("Could not open " + url);
+}
+
+void CharacterSelectController::onLanguageButtonPressed() {
+    gametext::switchLanguage();
+    setCharacterDetailText();
+    if (eng::Label* l = languagecaption.get()) l->text = gametext::otherLanguageName();
 }
 
 void CharacterSelectController::onTwitterButtonPressed() {

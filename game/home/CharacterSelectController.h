@@ -70,6 +70,8 @@ public:
     eng::Ref<eng::Label> pointstartext;
     eng::Ref<eng::Label> characternametext;
     eng::Ref<eng::Label> charadetailtext;
+    /// The language button's caption: the name of the language it switches to.
+    eng::Ref<eng::Label> languagecaption;
     eng::Ref<eng::GameObject> snslogopanel;
     eng::Ref<eng::GameObject> charaopenflash;
     eng::Ref<eng::GameObject> initializepanel;
@@ -110,6 +112,8 @@ public:
     void onTwitterButtonPressed();
     void onYoutubeButtonPressed();
     void onPlumvaleButtonPushed();
+    /// Switches between Japanese and English (saved); the screen follows at once.
+    void onLanguageButtonPressed();
 
     /// Compression off, scramble on with the game's hooks (before the first load).
     static void prepareGameData();

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Label.h"
 #include "game/online/OnlineServices.h"
+#include "game/state/GameText.h"
 
 namespace {
 
@@ -35,12 +36,13 @@ void Loginsignin::Login() {
         if (!r.ok()) {
             const std::string text = "ログインに失敗: " + r.error().message;
             eng::Log::info(text);
-            if (Loginsignin* me = self.get()) me->showMessage(text);
+            if (Loginsignin* me = self.get())
+                me->showMessage(gametext::tr("ログインに失敗: ") + r.error().message);
             return;
         }
         eng::Log::info("ログインに成功！");
         if (Loginsignin* me = self.get()) {
-            me->showMessage("ログインに成功");
+            me->showMessage(gametext::tr("ログインに成功"));
             eng::SceneManager::load("LogOut");
         }
     };
@@ -60,7 +62,9 @@ void Loginsignin::Signin() {
         const std::string text =
             r.ok() ? std::string("新規登録に成功") : "新規登録に失敗: " + r.error().message;
         eng::Log::info(text);
-        if (Loginsignin* me = self.get()) me->showMessage(text);
+        if (Loginsignin* me = self.get())
+            me->showMessage(r.ok() ? gametext::tr("新規登録に成功")
+                                   : gametext::tr("新規登録に失敗: ") + r.error().message);
     };
     eng::net::BackendClient* client = OnlineServices::backend();
     if (!client) {

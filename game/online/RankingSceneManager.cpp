@@ -8,6 +8,7 @@
 #include "game/online/RankingLoader.h"
 #include "game/online/RankingNode.h"
 #include "game/online/ScoreFormat.h"
+#include "game/state/GameText.h"
 #include "game/state/GlobalController.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ std::string RankingSceneManager::BoardWriteKeyPrefsKey() const {
 
 std::string RankingSceneManager::InputtedNameForSave() const {
     eng::InputField* f = nameInputField.get();
-    if (!f || f->text().empty()) return "名無し";
+    if (!f || f->text().empty()) return gametext::tr("名無し");
     return f->text();
 }
 
@@ -152,8 +153,9 @@ eng::Routine RankingSceneManager::GetHighScoreAndRankingBoard() {
     setFace(nowScoreCharacterImage, faceFor(GlobalController::selectedplayerid));
     setText(comboLabel, std::to_string(GlobalController::bestcombo));
     setText(knockoutLabel, std::to_string(GlobalController::nowknockout));
-    setText(captionLabel, _board->BoardName + "ランキング");
-    setText(highScoreLabel, "取得中...");
+    setText(captionLabel,
+            gametext::fill(gametext::tr("{0}ランキング"), gametext::tr(_board->BoardName)));
+    setText(highScoreLabel, gametext::tr("取得中..."));
 
     // Without a stored id there is nothing to look up: the answer would be "no record".
     std::optional<Record> mine;
@@ -188,7 +190,7 @@ void RankingSceneManager::showRegistered(const std::optional<Record>& record) {
         return;
     }
     auto registered = _board->BuildScore(record->text(COLUMN_SCORE));
-    setText(highScoreLabel, registered ? registered->TextForDisplay() : kUnreadable);
+    setText(highScoreLabel, registered ? registered->TextForDisplay() : gametext::tr(kUnreadable));
     setFace(highScoreCharacterImage, faceFor(record->text(COLUMN_CHARACTER_ID)));
     setText(highComboLabel, record->text(COLUMN_COMBO));
     setText(highKnockoutLabel, record->text(COLUMN_KNOCKOUT));
@@ -267,7 +269,8 @@ eng::GameObject* RankingSceneManager::fillList(eng::RectTransform* content,
             continue;
         }
         auto score = _board->BuildScore(rec.text(COLUMN_SCORE));
-        node->setRow(n, rec.text(COLUMN_NAME), score ? score->TextForDisplay() : kUnreadable,
+        node->setRow(n, rec.text(COLUMN_NAME),
+                     score ? score->TextForDisplay() : gametext::tr(kUnreadable),
                      faceFor(rec.text(COLUMN_CHARACTER_ID)), rec.text(COLUMN_COMBO),
                      rec.text(COLUMN_KNOCKOUT));
         const bool mine = ownId && rec.objectId && *rec.objectId == *ownId;
@@ -314,6 +317,9 @@ void RankingSceneManager::fetchRank() {
     const std::string shown = highScoreText();
     if (shown == kNoRecord) return;
     rankFailed_ = false;
+    // Only the latest count may set the rank: an older one arriving late would bring back the
+    // rank from before a send.
+    const uint64_t generation = ++rankGeneration_;
     auto value = ScoreFormat::parseInt32(shown);
     eng::net::BackendClient* client = OnlineServices::backend();
     if (!value) {
@@ -330,18 +336,20 @@ void RankingSceneManager::fetchRank() {
     eng::Ref<RankingSceneManager> self(this);
     // The rank is counted on the HiScore class whatever the board's class: the board's score
     // ordering and this count agree only for that class (see the boards asset).
-    client->count({"HiScore", COLUMN_SCORE, eng::net::Value(*value)}, [self](Result<int64_t> r) {
-        RankingSceneManager* me = self.get();
-        if (!r.ok()) {
-            eng::Log::info("周囲ランキング：件数取得失敗");
-            if (me) me->rankFailed_ = true;
-            return;
-        }
-        // Whatever the service counts, the rank is a 32-bit number from 1 up.
-        const int64_t ahead = std::clamp<int64_t>(r.value(), 0, INT32_MAX - 1);
-        if (me) me->currentRank = int32_t(ahead + 1);
-        eng::Log::info("周囲ランキング：件数取得成功:" + std::to_string(r.value()));
-    });
+    client->count({"HiScore", COLUMN_SCORE, eng::net::Value(*value)},
+                  [self, generation](Result<int64_t> r) {
+                      RankingSceneManager* me = self.get();
+                      if (me && me->rankGeneration_ != generation) me = nullptr;
+                      if (!r.ok()) {
+                          eng::Log::info("周囲ランキング：件数取得失敗");
+                          if (me) me->rankFailed_ = true;
+                          return;
+                      }
+                      // Whatever the service counts, the rank is a 32-bit number from 1 up.
+                      const int64_t ahead = std::clamp<int64_t>(r.value(), 0, INT32_MAX - 1);
+                      if (me) me->currentRank = int32_t(ahead + 1);
+                      eng::Log::info("周囲ランキング：件数取得成功:" + std::to_string(r.value()));
+                  });
 }
 
 eng::Routine RankingSceneManager::LoadRankingNeighborsBoard() {
@@ -397,7 +405,7 @@ void RankingSceneManager::MaskOffOn() {
 void RankingSceneManager::SendScore() {
     if (!_board || !_lastScore) return;
     if (eng::Button* b = sendScoreButton.get()) b->interactable = false;
-    setText(highScoreLabel, "送信中...");
+    setText(highScoreLabel, gametext::tr("送信中..."));
     startRoutine(sendRoutine());
 }
 
@@ -449,6 +457,9 @@ eng::Routine RankingSceneManager::sendRoutine() {
     setText(highComboLabel, std::to_string(GlobalController::bestcombo));
 
     co_await LoadRankingBoard();
+    // The rank from before the send is stale (a run that rose from 25th to 1st would be shown
+    // among ranks 20-29 without its own row): the neighbour list waits for the new count.
+    currentRank = 0;
     fetchRank();
     co_await LoadRankingNeighborsBoard();
     busy_ = false;

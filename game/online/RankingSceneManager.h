@@ -136,6 +136,7 @@ private:
     std::string highScoreText() const;
 
     bool rankFailed_ = false;
+    uint64_t rankGeneration_ = 0;
     /// The own-record find failed (rather than finding nothing): the service is unreachable.
     bool ownLookupFailed_ = false;
     bool busy_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Label.h"
 #include "game/online/OnlineServices.h"
+#include "game/state/GameText.h"
 
 void getCurrentUser::update() {
     eng::net::BackendClient* client = OnlineServices::backend();
@@ -9,5 +10,6 @@ void getCurrentUser::update() {
     eng::GameObject* o = CurrentUser_Text.get();
     eng::Label* label = o ? o->getComponent<eng::Label>() : nullptr;
     if (!label) return;
-    label->text = currentUser ? "CurrentUser:" + currentUser->userName : "CurrentUser: nothing";
+    label->text = currentUser ? gametext::tr("CurrentUser:") + currentUser->userName
+                              : gametext::tr("CurrentUser: nothing");
 }

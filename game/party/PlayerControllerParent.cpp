@@ -17,6 +17,7 @@
 #include "game/state/GlobalController.h"
 #include "game/world/EnemyController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -69,6 +70,7 @@ void PlayerControllerParent::update() {
         GlobalController::nowgamemode != GlobalController::MODE_GAME_PLAYING)
         return;
 
+    trackJumpTiming();
     if (isplayable) {
         if (eng::Input::keyDown(eng::Key::M)) Attack();
         if (eng::Input::keyDown(eng::Key::N)) Jump();
@@ -92,6 +94,7 @@ void PlayerControllerParent::fixedUpdate() {
 void PlayerControllerParent::setPlayable(bool playable) {
     isplayable = playable;
     jumpposqueue.clear();
+    jumpBuffer_ = 0;
 }
 
 void PlayerControllerParent::setJumpQueue(float pos) {
@@ -103,11 +106,36 @@ void PlayerControllerParent::setJumpQueue(float pos) {
 
 void PlayerControllerParent::Jump() {
     if (eng::Time::timeScale() == 0) return;
-    // Already falling off an edge without a jump: no jump at all until the next landing.
-    if (jumpcnt == 0 && rb && !rb->isTouching(filter2d) && rb->velocity().y < -1) return;
+    // Already falling off an edge without a jump, past the grace time: no jump until the next
+    // landing, which takes this press if it comes soon enough.
+    if (jumpcnt == 0 && rb && !rb->isTouching(filter2d) && rb->velocity().y < -1 &&
+        sinceGrounded_ > JUMP_GRACE_TIME) {
+        jumpBuffer_ = JUMP_BUFFER_TIME;
+        return;
+    }
+    // Both jumps used: kept for the landing. The followers still get the position now.
+    if (jumpcnt > MAXJUMPCNT - 1) jumpBuffer_ = JUMP_BUFFER_TIME;
+    takeJump();
+}
+
+void PlayerControllerParent::takeJump() {
     JumpAction();
-    // Also when both jumps were used: the followers still get the position.
     if (partycontroller) partycontroller->setJumpPos(transform().position().x);
+}
+
+void PlayerControllerParent::trackJumpTiming() {
+    if (eng::Time::timeScale() == 0) return;
+    bool grounded = rb && rb->isTouching(filter2d);
+    float dt = eng::Time::deltaTime();
+    sinceGrounded_ = grounded ? 0.0f : sinceGrounded_ + dt;
+    if (jumpBuffer_ <= 0 || !isplayable) return;
+    if (grounded && jumpcnt == 0) {
+        // Landed with a press kept: the jump the player asked for, now from the floor.
+        jumpBuffer_ = 0;
+        takeJump();
+        return;
+    }
+    jumpBuffer_ = std::max(0.0f, jumpBuffer_ - dt);
 }
 
 void PlayerControllerParent::JumpAction() {

@@ -34,6 +34,14 @@ public:
     static constexpr float DAMAGE_INVINCIBLE_TIME = 1.0f;
     static constexpr float MAGICALADD_TIME = 0.1f;
     static constexpr float MAGICALPOWER_TIME = 5.0f;
+    /// Seconds after running off a floor's edge in which the leader's first jump is still taken,
+    /// as if it had been pressed on the floor: a press a few frames late at an edge is a human's
+    /// timing, not a decision to fall.
+    static constexpr float JUMP_GRACE_TIME = 0.1f;
+    /// Seconds for which a leader's press that finds no jump left (both used, after a wall hit,
+    /// or falling past the grace time) is kept: a landing within that time takes it as the first
+    /// jump from the floor. Longer would start jumps the player no longer means.
+    static constexpr float JUMP_BUFFER_TIME = 0.15f;
 
     const char* typeName() const override { return "PlayerControllerParent"; }
 
@@ -90,6 +98,10 @@ public:
     void setJumpQueue(float pos);
     /// The leader's jump request (key N or the jump button).
     void Jump();
+    /// Seconds since the leader last stood on a floor (0 while it stands).
+    float sinceGrounded() const { return sinceGrounded_; }
+    /// Seconds a refused press is still kept for the next landing (0: none kept).
+    float bufferedJump() const { return jumpBuffer_; }
     /// Performs one jump unless both jumps since the last landing are used.
     void JumpAction();
     /// Follower: takes the first queued jump once its x has passed it.
@@ -144,6 +156,13 @@ protected:
     eng::GameObject* launchAttackObject(const eng::Template* tmpl, float dx, float dy);
 
 private:
+    /// The ground watch, and the leader's kept press, once per frame before the inputs.
+    void trackJumpTiming();
+    /// The jump proper: JumpAction, then the followers get the position.
+    void takeJump();
+
+    float sinceGrounded_ = 0;
+    float jumpBuffer_ = 0;
     /// A jump force was applied that no physics step has taken yet. A second jump in the same
     /// window (two presses between two steps) must not add a second force on top: every jump
     /// starts from zero vertical speed with exactly one jump's force.

@@ -21,8 +21,10 @@ public:
     eng::Ref<eng::Label> getpointstartext;
     /// Set in the scene: the map name banner.
     eng::Ref<eng::Label> MapNameText;
-    /// Map names by STAGE.
+    /// Map names by STAGE (the Japanese row).
     std::array<std::string, GlobalController::STAGE_COUNT> mapname;
+    /// Map names by STAGE for an English player.
+    std::array<std::string, GlobalController::STAGE_COUNT> englishmapname;
 
     GamePlayUIController();
 
@@ -33,6 +35,10 @@ public:
     /// Shows the stars won in this run.
     void refleshGetPointStar();
 
-    /// The banner text for `stage` reached for the `clearCount`-th time in this run.
+    /// The LANG the banner was written in (-1: not yet).
+    int32_t bannerlang = -1;
+
+    /// The banner text for `stage` reached for the `clearCount`-th time in this run, in the
+    /// player's language.
     std::string mapNameText(GlobalController::STAGE stage, int32_t clearCount) const;
 };

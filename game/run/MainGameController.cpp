@@ -155,6 +155,8 @@ void MainGameController::start() {
 // ---- Frame step --------------------------------------------------------------------------
 
 void MainGameController::update() {
+    // The pause panel can switch the language with the run on screen.
+    if (questtextlang >= 0 && questtextlang != GC::langsetting) showQuestText();
     if (GC::nowgamemode != GC::MODE_GAME_PLAYING) return;
 
     eng::Slider* bar = remainmileagebar.get();

@@ -102,6 +102,9 @@ public:
     static int32_t stageMileage(int32_t goalsReached);
 
 private:
+    /// Writes the quest's words in the player's language (again after a language switch).
+    void showQuestText();
+    int32_t questtextlang = -1; // the LANG the quest box was last written in
     void reportMissingReferences() const;
     void setQuestMarks(bool complete);
     void knockOutNearCamera(const char* containerName);

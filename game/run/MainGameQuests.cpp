@@ -6,6 +6,7 @@
 #include "engine/ui/Label.h"
 #include "game/run/MainGameController.h"
 #include "game/run/RunDisplay.h"
+#include "game/state/GameText.h"
 
 #include <initializer_list>
 #include <string>
@@ -82,11 +83,18 @@ void MainGameController::checkQuestStatus() {
     // The map just cleared (or, at the start of a run, the map the last run ended on).
     GC::questprogress[size_t(GC::nowstage)] += 1;
 
-    size_t lang = size_t(GC::langsetting) < GC::questdetail.size() ? size_t(GC::langsetting) : 0;
+    showQuestText();
     size_t quest = size_t(GC::questnum) < size_t(GC::QUEST_NUMBER_COUNT) ? size_t(GC::questnum) : 0;
-    if (eng::Label* l = questtext.get()) l->text = "＜クエスト＞" + GC::questdetail[lang][quest];
     if (eng::Label* l = questprogresstext.get()) l->text = std::to_string(GC::questprogress[quest]);
     if (eng::Label* l = questparamtext.get()) l->text = std::to_string(GC::questparam);
+}
+
+void MainGameController::showQuestText() {
+    size_t lang = size_t(GC::langsetting) < GC::questdetail.size() ? size_t(GC::langsetting) : 0;
+    size_t quest = size_t(GC::questnum) < size_t(GC::QUEST_NUMBER_COUNT) ? size_t(GC::questnum) : 0;
+    if (eng::Label* l = questtext.get())
+        l->text = gametext::tr("＜クエスト＞") + GC::questdetail[lang][quest];
+    questtextlang = GC::langsetting;
 }
 
 void MainGameController::checkQuestProgress() {

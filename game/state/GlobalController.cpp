@@ -40,8 +40,42 @@ GlobalController::QuestTexts GlobalController::startQuestTexts() {
         "行動：２段ジャンプ",       // DOUBLEJUMP_COUNT
         "討伐方法：踏みつけ",       // ENEMY_TRAMPLING
     };
-    // The game has no English texts: the English row repeats the Japanese one.
-    return {texts, texts};
+    // Each says what to do, short enough for the quest box at its largest size.
+    static const std::array<std::string, QUEST_NUMBER_COUNT> english = {
+        "Clear the Meadow",        // PLACE_MEADOW
+        "Clear the Swamp",         // PLACE_SWAMP
+        "Clear the Cave",          // PLACE_CAVE
+        "Clear the Desert",        // PLACE_DESERT
+        "Clear the Snowfield",     // PLACE_SNOW
+        "Clear the Volcano",       // PLACE_VOLCANO
+        "Clear the Forest",        // PLACE_FOREST
+        "Clear the Castle",        // PLACE_CATSLE
+        "Defeat any monsters",     // ENEMY_ALL
+        "Defeat small monsters",   // ENEMY_SIZE_SMALL
+        "Defeat big monsters",     // ENEMY_SIZE_BIG
+        "Smash obstacles",         // ENEMY_OBSTACLE
+        "Defeat Slimes",           // ENEMY_SLIME
+        "Defeat Goblin Swordsmen", // ENEMY_GOBLIN
+        "Defeat Orcs",             // ENEMY_ORGE
+        "Defeat Red Crabs",        // ENEMY_REDCRAB
+        "Defeat Blue Dragons",     // ENEMY_HIPPO
+        "Defeat Stone Golems",     // ENEMY_STONEGOLEM
+        "Defeat Strawberry Frogs", // ENEMY_REDFLOG
+        "Defeat Minotaurs",        // ENEMY_MINOTAUR
+        "Defeat Skeleton Knights", // ENEMY_SKELETONFIGHTER
+        "Defeat Snowmen",          // ENEMY_SNOWJR
+        "Defeat Snow Papas",       // ENEMY_SNOWMAN
+        "Defeat Fire Spirits",     // ENEMY_FIREBALL
+        "Defeat Lava Giants",      // ENEMY_FIREGIANT
+        "Defeat Earth Spirits",    // ENEMY_MANDRAGORA
+        "Defeat Ancient Trees",    // ENEMY_OLDBIGTREE
+        "Defeat Living Armors",    // ENEMY_ARMORGHOST
+        "Defeat Heavy Knights",    // ENEMY_KINGDOMKNIGHT
+        "Use Magical Power",       // MAGICALPOWER
+        "Make double jumps",       // DOUBLEJUMP_COUNT
+        "Defeat foes by stomping", // ENEMY_TRAMPLING
+    };
+    return {texts, english};
 }
 
 void GlobalController::Initialize() {
@@ -91,6 +125,12 @@ void GlobalController::checkOpenCharacterNum() {
                               [](int32_t level) { return level != 0; }));
 }
 
+void GlobalController::openAlwaysOpenCards() {
+    for (int card : {int(Tessaly), int(InitializeCard), int(Credit)})
+        if (size_t(card) < characterlevel.size() && characterlevel[size_t(card)] == 0)
+            characterlevel[size_t(card)] = 1;
+}
+
 void GlobalController::setVibration(float /*time*/) {
     if (eng::Device::vibrationSupported()) eng::Device::vibrate();
 }
@@ -125,6 +165,9 @@ void GlobalController::applyGameData(const GameData& data) {
                           "; the missing ones are locked");
         characterlevel.resize(CHARANUM_COUNT, 0);
     }
+    // Padding (or a foreign writer) may have locked a card the game keeps open: with the first
+    // character locked no run could start, and the special cards count in every price.
+    openAlwaysOpenCards();
 
     // langsetting selects a row of questdetail: a value that is no LANG would read past it.
     if (data.GD_langsetting >= 0 && data.GD_langsetting < LANG_COUNT) {

@@ -175,7 +175,7 @@ public:
     static inline int32_t questreward = 0;
     static inline int32_t queststartmileage = 0;
     static inline std::array<int32_t, QUEST_NUMBER_COUNT> questprogress{};
-    /// The quest text table as the game ships it: both rows hold the Japanese texts.
+    /// The quest text table as the game ships it: a Japanese and an English row.
     static QuestTexts startQuestTexts();
     /// Quest texts, row = LANG, column = QUEST_NUMBER.
     static inline QuestTexts questdetail = startQuestTexts();
@@ -221,19 +221,29 @@ public:
     /// Vibrates the device once when it can; `time` is not used.
     static void setVibration(float time);
 
-    /// Writes the saved fields to the save file.
-    static void saveGameData();
+    /// Sets the levels of the cards that are always open (the first character and the two
+    /// special cards) to 1 where they are 0.
+    static void openAlwaysOpenCards();
+    /// What every way into the game does once, before its first scene: the save file's stages
+    /// and hooks installed, the always-open cards opened, the save file loaded and the open cards
+    /// counted. A run started straight into a run or the result screen then saves over the
+    /// player's progress with that progress, in the one file format.
+    static void startUp();
+
+    /// Writes the saved fields to the save file; false (and no "datasave:" line) when it failed.
+    static bool saveGameData();
     /// Reads the save file into the saved fields; leaves everything as it is when there is no
-    /// readable file.
+    /// readable file, except that before the first save the language follows the system's
+    /// preferred languages (when the platform names them).
     static void loadGameData();
-    /// Resets progress (keeping volumes and vibration), clears the preferences and saves.
+    /// Resets progress (keeping volumes, vibration and language), clears the preferences and saves.
     static void deleteGameData();
 
     /// The saved fields of the record as a GameData.
     static GameData captureGameData();
     /// Copies a loaded record into the saved fields, mending what would break the game: a
-    /// characterlevel shorter than the roster is padded with locked (0) entries, a langsetting
-    /// that is no LANG becomes JAPANESE.
+    /// characterlevel shorter than the roster is padded with locked (0) entries, the always-open
+    /// cards are open again, a langsetting that is no LANG becomes JAPANESE.
     static void applyGameData(const GameData& data);
 
     /// Puts every field back to its start value (the value before any code ran), so that each

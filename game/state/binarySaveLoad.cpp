@@ -4,13 +4,45 @@
 #include "engine/platform/Deflate.h"
 #include "engine/platform/FileArea.h"
 
+#include <set>
+
 namespace {
 
 // A save file is a few hundred bytes; a file far larger is not ours, and reading it whole could
 // exhaust memory.
 constexpr size_t kMaxFileBytes = size_t(16) << 20;
 
+// Files that could not be read and could not be moved aside either: saving over them would
+// destroy bytes nobody has looked at.
+std::set<std::string>& blocked() {
+    static std::set<std::string> names;
+    return names;
+}
+
 } // namespace
+
+void binarySaveLoad::keepAside(const std::string& filename) {
+    const std::string path = eng::FileArea::path(filename);
+    std::string aside, error;
+    if (eng::FileArea::keepAside(path, &aside, &error)) {
+        blocked().erase(filename);
+        eng::Log::error("'" + path + "' could not be used; it is kept as '" + aside +
+                        "' and the game goes on without it");
+        return;
+    }
+    blocked().insert(filename);
+    eng::Log::error("'" + path + "' could not be used and " + error +
+                    ": it will not be overwritten, saving is refused until it can be read");
+}
+
+bool binarySaveLoad::isBlocked(const std::string& filename) {
+    return blocked().count(filename) != 0;
+}
+
+binarySaveLoad::eResult binarySaveLoad::refuseBlocked(const std::string& filename) {
+    return failed("not saved: '" + eng::FileArea::path(filename) +
+                  "' could not be read earlier and is kept as it is");
+}
 
 binarySaveLoad::eResult binarySaveLoad::failed(const std::string& message) {
     eng::Log::error(message);
@@ -97,6 +129,7 @@ binarySaveLoad::eResult binarySaveLoad::decodeFile(std::vector<uint8_t> file,
 
 binarySaveLoad::eResult binarySaveLoad::saveBytes(const std::string& filename,
                                                   std::span<const uint8_t> payload) {
+    if (isBlocked(filename)) return refuseBlocked(filename);
     const std::string path = eng::FileArea::path(filename);
     std::vector<uint8_t> file;
     if (eResult r = encodeFile(payload, file); r != Success) return r;
@@ -116,19 +149,37 @@ binarySaveLoad::eResult binarySaveLoad::loadBytes(const std::string& filename,
                                                   std::vector<uint8_t>& payload) {
     payload.clear();
     const std::string path = eng::FileArea::path(filename);
-    if (!eng::FileArea::exists(path)) return FileNotFound;
+    if (!eng::FileArea::exists(path)) {
+        blocked().erase(filename);
+        return FileNotFound;
+    }
     std::vector<uint8_t> file;
     std::string error;
-    if (!eng::FileArea::readAll(path, file, &error, kMaxFileBytes)) return failed(error);
-    return decodeFile(std::move(file), payload);
+    if (!eng::FileArea::readAll(path, file, &error, kMaxFileBytes)) {
+        eResult r = failed(error);
+        keepAside(filename);
+        return r;
+    }
+    eResult r = decodeFile(std::move(file), payload);
+    if (r != Success)
+        keepAside(filename);
+    else
+        blocked().erase(filename);
+    return r;
 }
 
 void binarySaveLoad::Delete(const std::string& filename) {
     std::string error;
-    if (!eng::FileArea::remove(eng::FileArea::path(filename), &error)) eng::Log::error(error);
+    if (!eng::FileArea::remove(eng::FileArea::path(filename), &error)) {
+        eng::Log::error(error);
+        return;
+    }
+    // The player asked for the file to go: nothing is left to protect.
+    blocked().erase(filename);
 }
 
 void binarySaveLoad::restoreStartValues() {
+    blocked().clear();
     IsZipArchive = false;
     IsSimpleEncryption = false;
     UserEncrypt = nullptr;

@@ -4,7 +4,9 @@
 // runs the chain backwards and refuses a file whose checksum does not match.
 //
 // The file is replaced atomically, so a crash or power loss while saving leaves the previous file;
-// the bytes stored are exactly those of the chain above.
+// the bytes stored are exactly those of the chain above. A file that is there but cannot be used
+// (unreadable, too large, a wrong checksum, no record inside) is never overwritten: loading moves
+// it aside as "<name>.damaged" and says so; when even that fails, saving it is refused.
 #pragma once
 
 #include <concepts>
@@ -43,6 +45,7 @@ public:
 
     /// Writes `data` to the file `filename` in the data folder.
     template <SaveRecord T> static eResult Save(const std::string& filename, const T& data) {
+        if (isBlocked(filename)) return refuseBlocked(filename);
         std::vector<uint8_t> payload;
         std::string error;
         if (!data.toNrbf(payload, &error)) return failed(error);
@@ -59,8 +62,11 @@ public:
         if (result != Success) return result;
         std::string error;
         std::optional<T> record = T::fromNrbf(payload, &error);
-        if (!record)
-            return failed("save data '" + filename + "' holds no readable record: " + error);
+        if (!record) {
+            eResult r = failed("save data '" + filename + "' holds no readable record: " + error);
+            keepAside(filename);
+            return r;
+        }
         data = std::move(record);
         return Success;
     }
@@ -98,4 +104,8 @@ public:
 
 private:
     static eResult failed(const std::string& message);
+    /// After a load that could not use the file: moves it aside, or blocks saving over it.
+    static void keepAside(const std::string& filename);
+    static bool isBlocked(const std::string& filename);
+    static eResult refuseBlocked(const std::string& filename);
 };

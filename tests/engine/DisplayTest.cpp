@@ -207,7 +207,7 @@ TEST(WindowRecording, AnyKeyFromAnySourceIsRecordedOnce) {
     text << f.rdbuf();
     std::string body = text.str();
     body = body.substr(body.find("\n0 ") + 1);
-    EXPECT_EQ(body, "0 key LEFT\n0 key ESCAPE\n0 key F11\n1 key M\n2 key N\n");
+    EXPECT_EQ(body, "0 key LEFT\n0 key ESCAPE\n0 key F11\n1 key M\n2 key N\n# end 3\n");
     eng::UiSystem::reset();
     eng::Runtime::reset();
 }

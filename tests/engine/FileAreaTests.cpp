@@ -2,6 +2,7 @@
 #include "engine/platform/FileArea.h"
 #include "support/TempDataDir.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -162,4 +163,55 @@ TEST(FileArea, RemoveTreatsAMissingFileAsDone) {
     fs::create_directories(dir.file("folder/inside"));
     EXPECT_FALSE(FileArea::remove(dir.file("folder"), &error));
     EXPECT_NE(error.find("cannot delete"), std::string::npos) << error;
+}
+
+TEST(FileArea, WhatItWritesAndTheFoldersItMakesAreTheOwnersAlone) {
+    testsupport::TempDataDir dir;
+    const std::string folder = dir.file("new/data");
+    const std::string path = FileArea::join(folder, "savedata");
+    std::string error;
+    ASSERT_TRUE(FileArea::writeAtomic(path, bytesOf("x"), &error)) << error;
+    for (const std::string& p : {dir.file("new"), folder, path}) {
+        SCOPED_TRACE(p);
+        auto perms = fs::status(p).permissions();
+        EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    }
+}
+
+TEST(FileArea, LeftoversOfAKilledWriteGoAtTheNextStartAndNothingElse) {
+    testsupport::TempDataDir dir;
+    std::string error;
+    auto make = [&](const std::string& name, int ageSeconds) {
+        ASSERT_TRUE(FileArea::writeAtomic(dir.file(name), bytesOf("x"), &error)) << error;
+        auto when = fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds);
+        fs::last_write_time(dir.file(name), when);
+    };
+    make("savedata", 3600);
+    make("savedata.tmp-a1B2c3", 3600);   // killed mid-save an hour ago
+    make("prefs.json.tmp-ZZZZZZ", 3600); // the same for the preferences
+    make("prefs.json.tmp-yyyyyy", 0);    // another instance saving right now
+    make("notes.tmp-toolong1", 3600);    // not a name writeAtomic makes
+    make(".tmp-abcdef", 3600);
+    EXPECT_EQ(FileArea::removeStaleTemporaries(10), 2);
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{".tmp-abcdef", "notes.tmp-toolong1",
+                                                             "prefs.json.tmp-yyyyyy", "savedata"}));
+}
+
+TEST(FileArea, KeepAsideNeverReplacesAnEarlierCopy) {
+    testsupport::TempDataDir dir;
+    std::string error, kept;
+    const std::string path = dir.file("savedata");
+    for (const char* text : {"first", "second", "third"}) {
+        ASSERT_TRUE(FileArea::writeAtomic(path, bytesOf(text), &error));
+        ASSERT_TRUE(FileArea::keepAside(path, &kept, &error)) << error;
+    }
+    EXPECT_EQ(kept, path + ".damaged-3");
+    EXPECT_EQ(
+        listing(dir.path()),
+        (std::vector<std::string>{"savedata.damaged", "savedata.damaged-2", "savedata.damaged-3"}));
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(FileArea::readAll(path + ".damaged", back, &error));
+    EXPECT_EQ(back, bytesOf("first"));
+    EXPECT_FALSE(FileArea::keepAside(dir.file("missing"), &kept, &error));
+    EXPECT_NE(error.find("cannot move aside"), std::string::npos) << error;
 }

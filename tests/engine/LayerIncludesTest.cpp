@@ -19,6 +19,7 @@ struct Floor {
     std::string folder;               // files under this folder (the longest match wins)
     std::vector<std::string> allowed; // project includes they may name (prefixes)
     std::vector<std::string> banned;  // outside headers they may not name (prefixes)
+    std::vector<std::string> hidden;  // project headers they may not name, though allowed above
 };
 
 // The engine's wire types and log stand alone: the backend and the service link them without
@@ -26,6 +27,9 @@ struct Floor {
 const std::vector<std::string> kNetOnly = {"engine/net/", "engine/core/Log.h"};
 const std::vector<std::string> kOutsideLibraries = {"SDL",    "box2d/",    "sqlite3.h", "libpq",
                                                     "sodium", "httplib.h", "boost/"};
+
+// What lies below the engine's physics, for its benchmarks only.
+const std::vector<std::string> kBelowTheEngine = {"engine/physics/NativeAccess.h"};
 
 std::vector<Floor> floors() {
     auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -35,11 +39,14 @@ std::vector<Floor> floors() {
     return {
         {"engine/", {"engine/"}, {}},
         {"engine/net/", kNetOnly, {}},
-        {"game/", {"engine/", "game/"}, kOutsideLibraries},
-        {"content/", {"engine/", "game/", "content/"}, kOutsideLibraries},
+        {"game/", {"engine/", "game/"}, kOutsideLibraries, kBelowTheEngine},
+        {"content/", {"engine/", "game/", "content/"}, kOutsideLibraries, kBelowTheEngine},
         {"backend/", with({"backend/"}, kNetOnly), {}},
         {"apps/partyline-server/", with({"backend/", "apps/partyline-server/"}, kNetOnly), {}},
-        {"apps/partyline/", {"engine/", "game/", "content/", "backend/", "apps/partyline/"}, {}},
+        {"apps/partyline/",
+         {"engine/", "game/", "content/", "backend/", "apps/partyline/"},
+         {},
+         kBelowTheEngine},
     };
 }
 
@@ -79,9 +86,13 @@ std::vector<std::string> crossings(const fs::path& root) {
                 } else {
                     // A name without a folder is a neighbour in the same folder.
                     std::string full = name.find('/') == std::string::npos ? here + name : name;
-                    ok = full.find("..") == std::string::npos &&
-                         std::any_of(floor->allowed.begin(), floor->allowed.end(),
-                                     [&](const std::string& a) { return startsWith(full, a); });
+                    auto under = [&](const std::vector<std::string>& prefixes) {
+                        return std::any_of(
+                            prefixes.begin(), prefixes.end(),
+                            [&](const std::string& a) { return startsWith(full, a); });
+                    };
+                    ok = full.find("..") == std::string::npos && under(floor->allowed) &&
+                         !under(floor->hidden);
                 }
                 if (!ok) found.push_back(file + ":" + std::to_string(line) + ": " + name);
             }
@@ -124,7 +135,8 @@ TEST_F(LayerIncludesTest, EachKindOfCrossingIsFound) {
           "#include \"engine/core/Log.h\"\n #  include \"engine/core/Time.h\"\n");
     write("game/run/R.cpp", "#include \"engine/core/B.h\"\n#include \"content/Registry.h\"\n"
                             "#include <box2d/box2d.h>\n#include <vector>\n");
-    write("content/C.cpp", "#include \"game/run/R.h\"\n#include \"backend/Service.h\"\n");
+    write("content/C.cpp", "#include \"game/run/R.h\"\n#include \"backend/Service.h\"\n"
+                           "#include \"engine/physics/NativeAccess.h\"\n");
     write("backend/S.cpp", "#include \"engine/net/Value.h\"\n#include \"engine/render/Display.h\"\n"
                            "#include <sqlite3.h>\n");
     write("apps/partyline-server/main.cpp",
@@ -136,6 +148,7 @@ TEST_F(LayerIncludesTest, EachKindOfCrossingIsFound) {
         "apps/partyline-server/main.cpp:2: content/Game.h",
         "backend/S.cpp:2: engine/render/Display.h",
         "content/C.cpp:2: backend/Service.h",
+        "content/C.cpp:3: engine/physics/NativeAccess.h",
         "engine/core/A.cpp:2: game/state/G.h",
         "engine/net/N.cpp:2: engine/core/Time.h",
         "game/run/R.cpp:2: content/Registry.h",

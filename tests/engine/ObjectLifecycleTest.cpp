@@ -240,7 +240,7 @@ TEST_F(ActivationGrowth, ComponentsWakingOnActivationMayAddComponentsAndChildren
     EXPECT_EQ(o->components().size(), 16u);
     EXPECT_EQ(o->children().size(), 8u);
     for (auto& c : o->components())
-        EXPECT_TRUE(c->awoken);
+        EXPECT_TRUE(c->hasAwoken());
 }
 
 } // namespace

@@ -210,9 +210,95 @@ TEST_F(Physics, LinecastHonoursTheLayerMask) {
     EXPECT_FALSE(s.physics().linecast({3, 5}, {3, -5}, Layers::mask({"Floor"})));
     EXPECT_FALSE(s.physics().linecast({0, 5}, {0, 5}, Layers::mask({"Floor"}))) << "zero length";
 
-    // A floor moved by code is found at its new place in the same frame.
+    // A floor moved by code is found where the frame's last fixed point saw it, and at its new
+    // place from the next frame on: the query itself moves nothing.
     floor->transform().setPosition({10, 0, 0});
+    EXPECT_FALSE(s.physics().linecast({10, 5}, {10, -5}, Layers::mask({"Floor"})));
+    EXPECT_TRUE(s.physics().linecast({0, 5}, {0, -5}, Layers::mask({"Floor"})));
+    frames(1);
     EXPECT_TRUE(s.physics().linecast({10, 5}, {10, -5}, Layers::mask({"Floor"})));
+    EXPECT_FALSE(s.physics().linecast({0, 5}, {0, -5}, Layers::mask({"Floor"})));
+}
+
+// Asks the world what an onlooker (the demo autopilot) asks, after the frame's updates moved
+// things by code: whether a body stands, and what lies below it.
+class Onlooker : public Behaviour {
+public:
+    Rigidbody2D* watched = nullptr;
+    void lateUpdate() override {
+        if (!watched) return;
+        asked += watched->isTouching(ContactFilter2D{}) ? 1 : 0;
+        Vec3 p = watched->transform().position();
+        asked += gameObject().scene()->physics().linecast({p.x, p.y}, {p.x, p.y - 5}, ~0u) ? 1 : 0;
+    }
+    int asked = 0;
+};
+
+// Moves a projectile by code each frame and lays pickups in its path, as an attack wave and a
+// knocked-out enemy's stars do.
+class WaveAndStars : public Behaviour {
+public:
+    GameObject* wave = nullptr;
+    Rigidbody2D* runner = nullptr;
+    float stride = 0.5f;
+    void update() override {
+        ++frame_;
+        wave->transform().setPosition({stride * float(frame_), 0.05f * float(frame_ % 7), 0});
+        runner->setVelocity({3, frame_ % 20 < 10 ? 1.0f : -1.0f});
+        for (int k = 0; k < 3; ++k) {
+            GameObject* star = gameObject().scene()->createObject("Star" + std::to_string(frame_) +
+                                                                  "_" + std::to_string(k));
+            star->transform().setPosition(
+                {stride * float(frame_ + 3) + 0.2f * float(k), 0.3f * float(k - 1), 0});
+            star->addComponent<BoxCollider2D>(Vec2{0.5f, 0.5f})->setTrigger(true);
+            if (k == 1) star->addComponent<Rigidbody2D>()->setVelocity({-1, 0});
+            stars_.push_back(star);
+        }
+        // Old stars go, so Box2D reuses their places for new ones.
+        if (stars_.size() > 9) {
+            GameObject::destroy(stars_.front());
+            stars_.erase(stars_.begin());
+        }
+    }
+
+private:
+    int frame_ = 0;
+    std::vector<GameObject*> stars_;
+};
+
+// A projectile moved by code sweeps through pickups laid each frame: the order in which it meets
+// them, and where everything ends, do not depend on whether someone asked questions meanwhile.
+// (A query that synced the world mid-frame changed the order in which Box2D found new contacts,
+// and a recorded demo then replayed differently without its autopilot.)
+TEST_F(Physics, QueriesChangeNothingAboutTheRun) {
+    auto play = [&](float stride, bool onlooker) {
+        test::resetEngine();
+        log.lines.clear();
+        Scene& s = openScene("S");
+        GameObject* wave = body(s, "Wave", {0, 0}, {1.5f, 1.5f}, true, BodyType::Kinematic);
+        wave->addComponent<Listener>();
+        GameObject* runner = body(s, "Runner", {0, 2}, {1, 1}, false);
+        auto* driver = s.createObject("Driver")->addComponent<WaveAndStars>();
+        driver->wave = wave;
+        driver->stride = stride;
+        driver->runner = runner->getComponent<Rigidbody2D>();
+        if (onlooker)
+            s.createObject("Onlooker")->addComponent<Onlooker>()->watched =
+                runner->getComponent<Rigidbody2D>();
+        frames(150);
+        Vec3 p = runner->transform().position();
+        std::vector<std::string> out = log.lines;
+        out.push_back(std::to_string(p.x) + "," + std::to_string(p.y));
+        SceneManager::closeAll();
+        return out;
+    };
+    // Strides past Box2D's margin around a moving shape, so each move re-files the wave.
+    for (float stride : {0.51f, 0.7f}) {
+        SCOPED_TRACE(stride);
+        std::vector<std::string> alone = play(stride, false);
+        ASSERT_GT(alone.size(), 100u) << "the wave meets the stars";
+        EXPECT_EQ(play(stride, true), alone);
+    }
 }
 
 TEST_F(Physics, LinecastStartingInsideAColliderHitsItAtOnceUnlessAskedNotTo) {

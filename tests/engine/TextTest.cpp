@@ -84,6 +84,18 @@ TEST_F(TextLayout, MissingFontIsReportedNotFatal) {
         "cannot open the font '/nonexistent/font.ttc' (setting font.regular)"));
 }
 
+TEST_F(TextLayout, CharactersTheFontLacksAreDrawnAsAMarkNotAsBoxes) {
+    EXPECT_TRUE(eng::Text::hasGlyph(U'あ'));
+    EXPECT_TRUE(eng::Text::hasGlyph(U'W'));
+    EXPECT_FALSE(eng::Text::hasGlyph(U'\U0001F600'));
+    // The emoji takes the place (and the width) of a question mark.
+    eng::Vec2 withEmoji = eng::Text::measure("ab\U0001F600\U0001F600", style, 1);
+    eng::Vec2 withMarks = eng::Text::measure("ab??", style, 1);
+    EXPECT_FLOAT_EQ(withEmoji.x, withMarks.x);
+    EXPECT_EQ(eng::Text::layout("ab\U0001F600\U0001F600", style, 1).size.x,
+              eng::Text::layout("ab??", style, 1).size.x);
+}
+
 TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
     auto cps = eng::Text::decodeUtf8("a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80\xFF\xC0\xAF");
     EXPECT_EQ(cps, (std::vector<char32_t>{U'a', U'é', U'あ', U'😀', 0xFFFD, 0xFFFD, 0xFFFD}));

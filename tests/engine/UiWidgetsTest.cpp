@@ -119,4 +119,37 @@ TEST_F(UiWidgets, InputFieldTextRules) {
     EXPECT_EQ(f->text(), "\uFFFD\uFFFD");
 }
 
+// Typing past the limit or typing what the font cannot draw is refused with a word, never in
+// silence; the counter tells how much room is left.
+TEST_F(UiWidgets, InputFieldSaysWhatItRefuses) {
+    auto* f = UiKit::inputField(scene(), root, "nameInputField", "", {0, 0}, {0, 0}, {400, 120});
+    f->maxLength = 5;
+    f->showCounter = true;
+    f->limitNotice = "too long";
+    f->refusedNotice = "cannot show that";
+    struct Case {
+        const char* name;
+        std::string start, typed, text, notice;
+    };
+    const Case cases[] = {
+        {"room left", "", "abc", "abc", ""},
+        {"exactly full", "abc", "de", "abcde", ""},
+        {"past the limit", "abcd", "efg", "abcde", "too long"},
+        {"full already", "abcde", "f", "abcde", "too long"},
+        {"an emoji", "ab", "\U0001F600", "ab", "cannot show that"},
+        {"an emoji among letters", "", "a\U0001F600b", "ab", "cannot show that"},
+        {"Japanese is drawn", "", "ゆうしゃ", "ゆうしゃ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f->setText(c.start);
+        frames(200); // any earlier message has gone
+        f->typed(c.typed);
+        EXPECT_EQ(f->text(), c.text);
+        EXPECT_EQ(f->notice(), c.notice);
+    }
+    frames(200);
+    EXPECT_EQ(f->notice(), "") << "the message goes after a while";
+}
+
 } // namespace

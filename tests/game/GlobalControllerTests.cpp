@@ -185,12 +185,15 @@ TEST_F(GlobalControllerTest, VibratesOnlyWhereTheDeviceCan) {
     EXPECT_FALSE(eng::Device::openUrl("https://example.invalid/")) << "no browser installed";
 }
 
-TEST_F(GlobalControllerTest, QuestTextsAreTheJapaneseTableInBothLanguages) {
+TEST_F(GlobalControllerTest, QuestTextsAreTheJapaneseTableAndItsEnglishRow) {
     ASSERT_EQ(G::questdetail.size(), 2u);
-    EXPECT_EQ(G::questdetail[G::ENGLISH], G::questdetail[G::JAPANESE]);
-    std::set<std::string> distinct(G::questdetail[G::JAPANESE].begin(),
-                                   G::questdetail[G::JAPANESE].end());
-    EXPECT_EQ(distinct.size(), 32u);
+    for (int lang : {G::JAPANESE, G::ENGLISH}) {
+        std::set<std::string> distinct(G::questdetail[size_t(lang)].begin(),
+                                       G::questdetail[size_t(lang)].end());
+        EXPECT_EQ(distinct.size(), 32u) << "every quest has words of its own, row " << lang;
+    }
+    EXPECT_EQ(G::questdetail[G::ENGLISH][G::PLACE_MEADOW], "Clear the Meadow");
+    EXPECT_EQ(G::questdetail[G::ENGLISH][G::ENEMY_TRAMPLING], "Defeat foes by stomping");
     EXPECT_EQ(G::questdetail[G::JAPANESE][G::PLACE_MEADOW], "ステージ周回：草原");
     EXPECT_EQ(G::questdetail[G::JAPANESE][G::PLACE_CATSLE], "ステージ周回：城内");
     EXPECT_EQ(G::questdetail[G::JAPANESE][G::ENEMY_OBSTACLE], "破壊：障害物");
@@ -199,7 +202,7 @@ TEST_F(GlobalControllerTest, QuestTextsAreTheJapaneseTableInBothLanguages) {
     EXPECT_EQ(G::questdetail[G::JAPANESE][G::MAGICALPOWER], "発動：マジカルパワー");
     EXPECT_EQ(G::questdetail[G::JAPANESE][G::ENEMY_TRAMPLING], "討伐方法：踏みつけ");
     // Full-width digit and colon, byte for byte.
-    EXPECT_EQ(G::questdetail[G::ENGLISH][G::DOUBLEJUMP_COUNT],
+    EXPECT_EQ(G::questdetail[G::JAPANESE][G::DOUBLEJUMP_COUNT],
               "\xE8\xA1\x8C\xE5\x8B\x95\xEF\xBC\x9A\xEF\xBC\x92\xE6\xAE\xB5\xE3\x82\xB8\xE3\x83"
               "\xA3\xE3\x83\xB3\xE3\x83\x97");
 }
@@ -217,7 +220,8 @@ TEST_F(GlobalControllerTest, JsonDumpHoldsEveryFieldUnderItsName) {
     EXPECT_EQ(j["langsetting"], 1);
     EXPECT_EQ(j["partymemberid"], json({0, 0, 0, 0}));
     EXPECT_EQ(j["mapclearcnt"], json(std::vector<int>(8, 1)));
-    EXPECT_EQ(j["questdetail"][1][30], "行動：２段ジャンプ");
+    EXPECT_EQ(j["questdetail"][0][30], "行動：２段ジャンプ");
+    EXPECT_EQ(j["questdetail"][1][30], "Make double jumps");
     EXPECT_FALSE(j.contains("MAXPARTYMEMBER")) << "constants are left out";
     EXPECT_EQ(GlobalControllerJson::dump().find('\n'), std::string::npos);
 }

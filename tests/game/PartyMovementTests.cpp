@@ -1,5 +1,6 @@
 // The characters' running and jumping on a test stage with the shipped character templates: the
-// jump animations, the third press, wall hits, falling off edges and out of the map, the jump's
+// jump animations, the third press, wall hits, falling off edges and out of the map, the grace
+// time at an edge and the press kept for a landing, the jump's
 // reach at the first and the top speed, the start of play, mileage and the magical gauge.
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Log.h"
@@ -97,15 +98,78 @@ TEST_F(PartyMovement, AFloorsSideStopsAllJumpingUntilTheNextLanding) {
     EXPECT_EQ(p.jumpcnt, 1) << "the landing gave the jumps back";
 }
 
-TEST_F(PartyMovement, RunningOffAnEdgeLeavesNoJumpOnceFalling) {
-    PlayerControllerParent& p = start({.floorLeft = -30, .floorRight = 10});
-    addFloor(10, 200, -30);
-    ASSERT_TRUE(runUntil([&] { return x(p) > 10.5f && p.rb->velocity().y < -1; }));
-    EXPECT_EQ(p.jumpcnt, 0);
-    pressJump();
-    EXPECT_EQ(p.jumpcnt, 0) << "refused: falling without a jump";
-    EXPECT_LT(p.rb->velocity().y, -1);
-    EXPECT_TRUE(p.jumpposqueue.empty()) << "a refused request hands nothing on";
+TEST_F(PartyMovement, OffAnEdgeTheFirstJumpStaysForTheGraceTimeThenNoJumpUntilTheLanding) {
+    using P = PlayerControllerParent;
+    struct Case {
+        float late; // seconds after leaving the floor's edge
+        bool taken;
+    };
+    for (Case c : {Case{0.07f, true}, Case{P::JUMP_GRACE_TIME - 0.03f, true},
+                   Case{P::JUMP_GRACE_TIME + 0.05f, false}, Case{0.5f, false}}) {
+        SCOPED_TRACE(c.late);
+        PlayerControllerParent& p = start({.floorLeft = -30, .floorRight = 10});
+        addFloor(10, 200, -30);
+        ASSERT_TRUE(runUntil([&] { return p.sinceGrounded() > 0; }));
+        ASSERT_TRUE(runUntil([&] { return p.sinceGrounded() >= c.late - 1.0f / 120; }));
+        ASSERT_LT(p.rb->velocity().y, -1) << "already falling";
+        pressJump();
+        if (c.taken) {
+            EXPECT_EQ(p.jumpcnt, 1) << "a late press at the edge is still the first jump";
+            EXPECT_EQ(p.jumpposqueue.size(), 1u);
+            frames(2);
+            EXPECT_GT(p.rb->velocity().y, 10) << "with a whole jump's take-off";
+        } else {
+            EXPECT_EQ(p.jumpcnt, 0) << "refused: falling without a jump";
+            EXPECT_LT(p.rb->velocity().y, -1);
+            EXPECT_TRUE(p.jumpposqueue.empty()) << "a refused request hands nothing on";
+        }
+    }
+}
+
+TEST_F(PartyMovement, APressJustBeforeALandingIsTakenAtTheLanding) {
+    using P = PlayerControllerParent;
+    struct Case {
+        float before; // seconds before the landing
+        bool taken;
+    };
+    for (Case c : {Case{0.05f, true}, Case{P::JUMP_BUFFER_TIME - 0.03f, true},
+                   Case{P::JUMP_BUFFER_TIME + 0.1f, false}}) {
+        SCOPED_TRACE(c.before);
+        PlayerControllerParent& p = start();
+        pressJump();
+        frames(12);
+        pressJump();
+        ASSERT_EQ(p.jumpcnt, 2);
+        // Down from the double jump's top at 24 units/s^2 from 3.7 above: press when the feet
+        // are `before` seconds of fall from the floor.
+        ASSERT_TRUE(runUntil([&] { return p.rb->velocity().y < 0; }, 120));
+        float g = 24, vy = -p.rb->velocity().y;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                vy = -p.rb->velocity().y;
+                float fallIn = (-vy + std::sqrt(vy * vy + 2 * g * y(p))) / g;
+                return fallIn <= c.before;
+            },
+            120));
+        pressJump();
+        EXPECT_EQ(p.jumpcnt, 2) << "no third jump in the air";
+        size_t handed = p.jumpposqueue.size();
+        int doubleJumps = GC::questprogress[GC::DOUBLEJUMP_COUNT];
+        EXPECT_EQ(handed, 3u) << "the followers still get the press's x";
+        ASSERT_TRUE(runUntil([&] { return p.jumpcnt != 2; }, 60));
+        frames(2);
+        if (c.taken) {
+            EXPECT_EQ(p.jumpcnt, 1) << "the kept press jumped from the floor";
+            EXPECT_GT(p.rb->velocity().y, 10);
+            EXPECT_EQ(p.jumpposqueue.size(), handed + 1) << "and handed the take-off x on";
+            EXPECT_EQ(GC::questprogress[GC::DOUBLEJUMP_COUNT], doubleJumps)
+                << "a first jump, not a double jump";
+        } else {
+            EXPECT_EQ(p.jumpcnt, 0) << "too early: the landing keeps nothing";
+            EXPECT_NEAR(p.rb->velocity().y, 0, 0.5f);
+            EXPECT_EQ(p.jumpposqueue.size(), handed);
+        }
+    }
 }
 
 TEST_F(PartyMovement, FallingTenBelowTheLowestFloorEndsTheRunOnce) {

@@ -163,14 +163,14 @@ TEST_F(Quest, TheNewQuestMarkStaysForTheFirstMapOfARunAndHidesOnMapsThatContinue
     EXPECT_FALSE(shown(run.display.hud.questnewtext)) << "the quest goes on";
 }
 
-TEST_F(Quest, TheEnglishSettingShowsTheSameJapaneseText) {
+TEST_F(Quest, TheEnglishSettingShowsTheEnglishRow) {
     GC::Initialize();
     GC::langsetting = GC::ENGLISH;
     GC::nowgamemode = GC::MODE_GAME_STAGECLEAR;
     GC::questnum = GC::DOUBLEJUMP_COUNT;
     GC::questparam = 20;
     openRun();
-    EXPECT_EQ(run.display.hud.questtext->text, "＜クエスト＞行動：２段ジャンプ");
+    EXPECT_EQ(run.display.hud.questtext->text, "Quest: Make double jumps");
 }
 
 } // namespace

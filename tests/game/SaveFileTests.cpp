@@ -119,14 +119,26 @@ TEST_F(SaveFileTest, SavingAndLoadingKeepsTheSevenValues) {
     full[7] = 3;
     std::vector<int32_t> longer = full;
     longer.insert(longer.end(), {4, 0, 6});
+    // Padding locks the missing characters, but the cards that are always open stay open.
     std::vector<int32_t> shorter = {1, 2, 0, 4, 5};
     std::vector<int32_t> padded = shorter;
     padded.resize(20, 0);
+    padded[18] = padded[19] = 1;
+    std::vector<int32_t> eighteen(18, 0);
+    eighteen[0] = eighteen[3] = 1;
+    std::vector<int32_t> eighteenPadded = eighteen;
+    eighteenPadded.resize(20, 1);
+    std::vector<int32_t> startCards(20, 0);
+    startCards[0] = startCards[18] = startCards[19] = 1;
+    std::vector<int32_t> closedCards = full;
+    closedCards[0] = closedCards[18] = closedCards[19] = 0;
     const Case cases[] = {
         {"roster length", full, full},
         {"longer: kept whole", longer, longer},
         {"shorter: padded with locked entries", shorter, padded},
-        {"empty: all locked", {}, std::vector<int32_t>(20, 0)},
+        {"eighteen: the special cards open", eighteen, eighteenPadded},
+        {"empty: only the always-open cards", {}, startCards},
+        {"always-open cards saved closed", closedCards, full},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,6 +267,8 @@ TEST_F(SaveFileTest, ChangedLastByteFailsTheChecksum) {
     EXPECT_EQ(B::Load(G::filename, loaded), B::IllegalCheckSum);
     EXPECT_FALSE(loaded);
 
+    // The load moved the damaged file aside; the game's own load meets it again.
+    writeFile(savePath(), stored);
     eng::Log::clearCapture();
     expectNoRecordLoads();
     int illegal = logIndex("illegal check sum");
@@ -347,10 +361,106 @@ TEST_F(SaveFileTest, FailedWriteIsLoggedAndTheGameCarriesOn) {
     EXPECT_TRUE(loggedError("blocker"));
 
     eng::Log::clearCapture();
-    G::saveGameData();
+    EXPECT_FALSE(G::saveGameData());
     EXPECT_TRUE(loggedError("blocker"));
-    EXPECT_TRUE(eng::Log::contains("datasave:" + dir.path() + "/blocker/data/savedata"));
+    EXPECT_FALSE(eng::Log::containsFragment("datasave:")) << "a failed save is not reported as one";
     eng::FileArea::setDirectory(dir.path());
+}
+
+// One flipped byte, a file too large or one that cannot be read must not cost the player's
+// progress for good: the file is moved aside, bytes untouched, and the next save starts anew.
+TEST_F(SaveFileTest, AFileThatCannotBeUsedIsKeptAsideAndNeverOverwritten) {
+    std::vector<uint8_t> flipped = readFile(PARTYLINE_TEST_DATA "/savedata_golden.bin");
+    flipped.back() ^= 0x01;
+    std::vector<uint8_t> noRecord;
+    ASSERT_EQ(B::encodeFile(std::vector<uint8_t>{0x00, 0x01, 0x02, 0x03, 0x04}, noRecord),
+              B::Success);
+    enum class Kind { Bytes, TooLarge, Folder };
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"checksum damaged", Kind::Bytes, flipped, "illegal check sum"},
+        {"no record inside", Kind::Bytes, noRecord, "holds no readable record"},
+        {"larger than the limit", Kind::TooLarge, {}, "larger than"},
+        {"cannot be read", Kind::Folder, {}, "not a regular file"},
+    };
+    const std::string aside = savePath() + ".damaged";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(savePath());
+        std::filesystem::remove_all(aside);
+        if (c.kind == Kind::Bytes) writeFile(savePath(), c.bytes);
+        if (c.kind == Kind::TooLarge) {
+            writeFile(savePath(), {1, 2, 3});
+            std::filesystem::resize_file(savePath(), (size_t(16) << 20) + 1);
+        }
+        if (c.kind == Kind::Folder) std::filesystem::create_directories(savePath() + "/inside");
+
+        G::restoreStartValues();
+        eng::Log::clearCapture();
+        G::loadGameData();
+        EXPECT_TRUE(loggedError(c.reason));
+        EXPECT_TRUE(loggedError("kept as '" + aside + "'"));
+        EXPECT_TRUE(eng::Log::contains("no LoadData"));
+        EXPECT_EQ(G::totalstarcnt, 500);
+        EXPECT_FALSE(std::filesystem::exists(savePath()));
+        if (c.kind == Kind::Bytes) {
+            EXPECT_EQ(readFile(aside), c.bytes);
+        } else if (c.kind == Kind::TooLarge) {
+            EXPECT_EQ(std::filesystem::file_size(aside), (size_t(16) << 20) + 1);
+        } else {
+            EXPECT_TRUE(std::filesystem::exists(aside + "/inside"));
+        }
+
+        // A settings toggle saves: a new file, and the damaged one is still there.
+        G::totalstarcnt = 777;
+        EXPECT_TRUE(G::saveGameData());
+        G::restoreStartValues();
+        G::loadGameData();
+        EXPECT_EQ(G::totalstarcnt, 777);
+        if (c.kind == Kind::Bytes) {
+            EXPECT_EQ(readFile(aside), c.bytes);
+        }
+    }
+}
+
+TEST_F(SaveFileTest, AnEarlierDamagedCopyIsNeverReplaced) {
+    const std::vector<uint8_t> first = {'o', 'n', 'e'}, second = {'t', 'w', 'o'};
+    writeFile(savePath(), first);
+    G::loadGameData();
+    writeFile(savePath(), second);
+    G::loadGameData();
+    EXPECT_EQ(readFile(savePath() + ".damaged"), first);
+    EXPECT_EQ(readFile(savePath() + ".damaged-2"), second);
+}
+
+TEST_F(SaveFileTest, AFileThatCannotBeMovedAsideBlocksSavingUntilAReset) {
+    // Every name for a copy is taken: the file stays where it is, and must then survive saves.
+    writeFile(savePath() + ".damaged", {0});
+    for (int n = 2; n <= 1000; ++n)
+        writeFile(savePath() + ".damaged-" + std::to_string(n), {0});
+    const std::vector<uint8_t> damaged = {'b', 'a', 'd'};
+    writeFile(savePath(), damaged);
+    G::loadGameData();
+    EXPECT_TRUE(loggedError("will not be overwritten"));
+
+    eng::Log::clearCapture();
+    G::totalstarcnt = 777;
+    EXPECT_FALSE(G::saveGameData());
+    EXPECT_TRUE(loggedError("not saved"));
+    EXPECT_FALSE(eng::Log::containsFragment("datasave:"));
+    EXPECT_EQ(readFile(savePath()), damaged);
+
+    // The reset card is the player's own choice to let it go.
+    G::deleteGameData();
+    G::restoreStartValues();
+    G::loadGameData();
+    EXPECT_TRUE(eng::Log::contains(dataloadLine()));
+    EXPECT_EQ(G::totalstarcnt, 500);
 }
 
 TEST_F(SaveFileTest, SavingReplacesTheFileWithoutLeavingTemporaries) {
@@ -421,7 +531,7 @@ TEST_F(SaveFileTest, ResetKeepsSettingsAndReopensOnlyTheStartCards) {
     EXPECT_EQ(G::totalstarcnt, 500);
     EXPECT_EQ(G::highmileage, 0);
     EXPECT_EQ(G::characterlevel, open);
-    EXPECT_EQ(G::langsetting, G::JAPANESE);
+    EXPECT_EQ(G::langsetting, G::ENGLISH) << "the language is a setting: a reset keeps it";
     EXPECT_EQ(G::bgmvolume, 0.7f);
     EXPECT_EQ(G::sevolume, 0.3f);
     EXPECT_FALSE(G::viberation);

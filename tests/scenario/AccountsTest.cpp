@@ -179,6 +179,35 @@ TEST_F(AccountsTest, SignUpLogInAndLogOutAsTheFormSays) {
     EXPECT_EQ(textOf("CurrentUser_Text"), "CurrentUser: nothing");
 }
 
+// The home screen's account button leads where the player's state says: the form to log in,
+// or, with a session, the scene to log out.
+TEST_F(AccountsTest, TheAccountButtonOpensLogOutForALoggedInPlayer) {
+    auto* client = OnlineServices::backend();
+    struct Case {
+        const char* name;
+        bool loggedIn;
+        const char* scene;
+    };
+    for (const Case& c :
+         {Case{"logged out", false, "Loginsignin"}, Case{"logged in", true, "LogOut"},
+          Case{"logged out again", false, "Loginsignin"}}) {
+        SCOPED_TRACE(c.name);
+        if (c.loggedIn) {
+            auto in = call<eng::net::Result<eng::net::User>>(
+                [&](auto done) { client->signUp("button_user", "button-pass-1", done); });
+            ASSERT_TRUE(in.ok()) << in.error().message;
+        } else if (client->currentUser()) {
+            ASSERT_TRUE(call<std::optional<eng::net::Error>>(
+                            [&](auto done) { client->logOut(done); }) == std::nullopt);
+        }
+        open("CharacterSelect");
+        frames(1);
+        ASSERT_TRUE(eng::UiSystem::tap("onAccountButtonPressed"));
+        frames(1);
+        EXPECT_TRUE(isOpen(c.scene));
+    }
+}
+
 // On the home screen the corner label changes in the very frame the log-in or log-out answer
 // arrives.
 TEST_F(AccountsTest, TheUserLabelFollowsTheLogInWithinAFrame) {

@@ -2,11 +2,13 @@
 // "more than the price" rule, selection and snapping from scroll positions, the figures, the
 // special cards, the reset, the links.
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
 #include "game/home/CharacterSelectController.h"
 #include "game/state/GlobalController.h"
@@ -188,6 +190,41 @@ TEST_F(CharacterSelectTest, UnlocksCostRisingPricesAndNeedMoreStarsThanThePrice)
     EXPECT_EQ(GlobalController::characterlevel, std::vector<int32_t>(20, 1));
 }
 
+// A save whose level array is shorter than the roster (an older or foreign writer) is padded
+// with locked characters, but the first character and the two special cards stay open: a run
+// can start, card 18 is the reset card, and prices count the open cards as usual.
+TEST_F(CharacterSelectTest, AShortSavedRosterKeepsTheAlwaysOpenCardsAndThePrices) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> saved;
+        int open;  // cards open after the load
+        int price; // of the next unlock
+    };
+    const Case cases[] = {
+        {"empty", {}, 3, 200},
+        {"eighteen, one bought", {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 4, 500},
+        {"one, closed", {0}, 3, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobalController::restoreStartValues();
+        GlobalController::characterlevel = c.saved;
+        CSC::prepareGameData();
+        ASSERT_TRUE(GlobalController::saveGameData());
+        GlobalController::restoreStartValues();
+        CSC& home = openHome();
+        EXPECT_EQ(GlobalController::opencharacternum, c.open);
+        select(home, 18);
+        EXPECT_EQ(textOf("characternametext"), "忘却のカード");
+        select(home, 1);
+        EXPECT_EQ(home.getNeedOpenCharaStar(), c.price);
+        select(home, 0);
+        ASSERT_TRUE(eng::UiSystem::tap("onCharacterSelect"));
+        frames(1);
+        EXPECT_TRUE(isOpen("MainGame")) << "the first character starts a run";
+    }
+}
+
 // The reset card and the credits card open their panels and never start a run, also when an
 // old save made the level array longer than the roster.
 TEST_F(CharacterSelectTest, TheSpecialCardsOpenTheirPanelsAndNeverStartARun) {
@@ -252,6 +289,47 @@ TEST_F(CharacterSelectTest, TheResetStartsOverButKeepsTheVolumes) {
     GlobalController::restoreStartValues();
     GlobalController::loadGameData();
     EXPECT_EQ(GlobalController::totalstarcnt, 500);
+}
+
+// The sound switches beside the stars: as on the pause panel, each flips its player between off
+// and on, shows it and saves at once.
+TEST_F(CharacterSelectTest, TheSoundSwitchesTurnMusicAndEffectsOffAndOnAndSaveAtOnce) {
+    GlobalController::sevolume = 0; // a player who turned the effects off in an earlier run
+    save();
+    openHome();
+    auto source = [](const char* player) {
+        return eng::GameObject::find(player)->getComponent<eng::AudioSource>();
+    };
+    auto icon = [](const char* button) {
+        return eng::GameObject::find(std::string(button) + "Icon")->getComponent<eng::Image>();
+    };
+    const eng::SpriteRef musicOn = icon("onAudioButtonPressed")->sprite;
+    const eng::SpriteRef effectsOff = icon("onSeButtonPressed")->sprite;
+    EXPECT_FLOAT_EQ(source("BGMAudioManager")->volume(), 0.1f);
+    EXPECT_FLOAT_EQ(source("SEAudioManager")->volume(), 0.0f);
+
+    struct Press {
+        const char* button;
+        float music, effects;
+    } presses[] = {
+        {"onAudioButtonPressed", 0.0f, 0.0f},
+        {"onSeButtonPressed", 0.0f, 0.1f},
+        {"onAudioButtonPressed", 0.1f, 0.1f},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.button);
+        ASSERT_TRUE(eng::UiSystem::tap(p.button));
+        frames(1);
+        EXPECT_FLOAT_EQ(source("BGMAudioManager")->volume(), p.music);
+        EXPECT_FLOAT_EQ(source("SEAudioManager")->volume(), p.effects);
+        EXPECT_EQ(icon("onAudioButtonPressed")->sprite == musicOn, p.music > 0);
+        EXPECT_EQ(icon("onSeButtonPressed")->sprite == effectsOff, p.effects == 0);
+        // Saved at once: a fresh start reads the same volumes.
+        GlobalController::restoreStartValues();
+        GlobalController::loadGameData();
+        EXPECT_FLOAT_EQ(GlobalController::bgmvolume, p.music);
+        EXPECT_FLOAT_EQ(GlobalController::sevolume, p.effects);
+    }
 }
 
 // The link buttons open the selected character's pages; the special cards have none, and an

@@ -7,13 +7,17 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/home/CharacterSelectController.h"
 #include "game/online/OnlineServices.h"
+#include "game/online/RankingNode.h"
 #include "game/online/RankingSceneManager.h"
 #include "game/state/GlobalController.h"
 #include "support/HomeFixture.h"
 
+#include <array>
 #include <filesystem>
 
 namespace {
@@ -108,7 +112,7 @@ TEST_F(HomeScreenshotsTest, TheResultScreenWithTheBoardAndTheRewardVideo) {
     ASSERT_TRUE(framesUntil([] {
         eng::GameObject* o = eng::GameObject::find("RankingSceneManager");
         auto* b = o ? o->getComponent<RankingSceneManager>() : nullptr;
-        return b && b->started && !b->isBusy() && eng::GameObject::find("HouseAdBanner");
+        return b && b->hasStarted() && !b->isBusy() && eng::GameObject::find("HouseAdBanner");
     }));
     frames(30);
     shoot("result_board.png");
@@ -117,6 +121,83 @@ TEST_F(HomeScreenshotsTest, TheResultScreenWithTheBoardAndTheRewardVideo) {
     ASSERT_TRUE(eng::UiSystem::tap("onRewardPressed"));
     frames(100);
     shoot("result_reward_video.png");
+}
+
+// The largest values the board's fields take (a score of 8 digits, combo and knock-outs of 5, a
+// name of 32 characters) in every row: each text fits its own cell, none runs into the next.
+TEST_F(HomeScreenshotsTest, TheBoardAtItsLargestValues) {
+    const std::string wideName = "ゆうしゃゆうしゃゆうしゃゆうしゃゆうしゃゆうしゃゆうしゃゆうしゃ";
+    const std::string asciiName = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    for (int i = 0; i < 12; ++i)
+        seed(i % 2 ? asciiName : wideName, 99999999 - i, i % 18, 99999 - i, 99999 - i);
+    Record mine = seed(wideName, 99999990, 4, 99999, 99999);
+    eng::Prefs::setString("board_HiScore_objectId", *mine.objectId);
+    GlobalController::iscontinue = true;
+    GlobalController::gettotalmileage = 99999999;
+    GlobalController::selectedplayerid = 2;
+    GlobalController::nowknockout = 99999;
+    GlobalController::bestcombo = 99999;
+    open("RankingBoard");
+    ASSERT_TRUE(framesUntil([] {
+        eng::GameObject* o = eng::GameObject::find("RankingSceneManager");
+        auto* b = o ? o->getComponent<RankingSceneManager>() : nullptr;
+        return b && b->hasStarted() && !b->isBusy();
+    }));
+    frames(30);
+    shoot("board_largest_values.png");
+
+    // Each text within its cell, and at least 6 pixels from the next text of its line.
+    int checked = 0;
+    auto checkLine = [&](std::vector<eng::Label*> labels, const std::string& where) {
+        float lastEnd = -1e9f;
+        std::string lastName;
+        for (eng::Label* l : labels) {
+            eng::RectTransform* rt = l->gameObject().getComponent<eng::RectTransform>();
+            ASSERT_NE(rt, nullptr);
+            eng::Rect r = rt->canvasBounds();
+            eng::Vec2 size = l->fitted(r, 1.0f).size;
+            const std::string what = where + " " + l->gameObject().name() + " \"" + l->text + "\"";
+            EXPECT_LE(size.x, r.w + 0.5f) << what << " is " << size.x << " wide in " << r.w;
+            EXPECT_LE(size.y, r.h + 0.5f) << what;
+            float x0 = l->align == eng::TextAlign::Left     ? r.x
+                       : l->align == eng::TextAlign::Center ? r.x + (r.w - size.x) * 0.5f
+                                                            : r.x + r.w - size.x;
+            EXPECT_GE(x0 - lastEnd, 6.0f) << what << " runs into " << lastName;
+            lastEnd = x0 + size.x;
+            lastName = l->gameObject().name();
+            ++checked;
+        }
+    };
+    for (const char* list : {"scrollViewTopContent", "scrollViewMyRankContent"}) {
+        eng::GameObject* content = eng::GameObject::find(list);
+        ASSERT_NE(content, nullptr);
+        for (const auto& row : content->children()) {
+            auto* node = row->getComponent<RankingNode>();
+            if (!node) continue;
+            checkLine({node->NoText.get(), node->NameText.get(), node->ScoreText.get(),
+                       node->Combo.get(), node->Knockout.get()},
+                      list);
+        }
+    }
+    auto label = [](const char* name) {
+        eng::GameObject* o = eng::GameObject::find(name);
+        return o ? o->getComponent<eng::Label>() : nullptr;
+    };
+    // The score with its unit right after it, then combo and knock-outs.
+    for (auto names : {std::array{"scoreLabel", "", "", ""},
+                       std::array{"NowScoreUnit", "comboLabel", "knockoutLabel", ""},
+                       std::array{"highScoreLabel", "", "", ""},
+                       std::array{"HighScoreUnit", "highComboLabel", "highKnockoutLabel", ""}}) {
+        std::vector<eng::Label*> line;
+        for (const char* n : names) {
+            if (!*n) continue;
+            ASSERT_NE(label(n), nullptr) << n;
+            line.push_back(label(n));
+        }
+        checkLine(line, "score table");
+    }
+    EXPECT_GE(checked, 8 + 5 * 20) << "both lists hold their rows";
+    EXPECT_EQ(textOf("scoreLabel"), "99999999");
 }
 
 TEST_F(HomeScreenshotsTest, TheAccountScenes) {

@@ -95,7 +95,7 @@ protected:
             [&] {
                 eng::GameObject* o = eng::GameObject::find("RankingSceneManager");
                 board = o ? o->getComponent<RankingSceneManager>() : nullptr;
-                return board && board->started && !board->isBusy();
+                return board && board->hasStarted() && !board->isBusy();
             },
             frameBudget);
         return board;

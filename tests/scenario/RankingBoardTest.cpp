@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/UiSystem.h"
+#include "game/online/NameLimits.h"
 #include "game/online/OnlineServices.h"
 #include "game/online/RankingLoader.h"
 #include "game/online/RankingNode.h"
@@ -12,7 +13,10 @@
 #include "game/state/GlobalController.h"
 #include "support/HomeFixture.h"
 
+#include "backend/AccountService.h"
 #include "backend/EmbeddedBackendClient.h"
+#include "backend/Schema.h"
+#include "engine/ui/InputField.h"
 
 #include <filesystem>
 #include <functional>
@@ -154,7 +158,7 @@ protected:
         EXPECT_TRUE(framesUntil([&] {
             eng::GameObject* o = eng::GameObject::find("RankingSceneManager");
             board = o ? o->getComponent<RankingSceneManager>() : nullptr;
-            return board && board->started && !board->isBusy();
+            return board && board->hasStarted() && !board->isBusy();
         })) << "the board did not finish loading";
         if (!board) throw std::runtime_error("no board");
         return *board;
@@ -294,6 +298,68 @@ TEST_F(RankingBoardTest, ABetterRunIsSentUnderTheSameIdAndTheListsReload) {
     ASSERT_EQ(back.value().size(), 1u);
     EXPECT_EQ(back.value()[0].text("score"), "1500");
     EXPECT_EQ(back.value()[0].text("characterid"), "2");
+}
+
+// A player who rises from 25th to 1st sees the window around the new rank, with their own row,
+// and the Part's log lines for the new count and window.
+TEST_F(RankingBoardTest, AfterASendTheNeighbourWindowCentresOnTheNewRank) {
+    for (int i = 1; i <= 30; ++i)
+        if (i != 25) seed("P" + std::to_string(i), 10000 - 100 * i, i % 18);
+    Record mine = seed("Me", 10000 - 2500, 5);
+    eng::Prefs::setString(kIdKey, *mine.objectId);
+    afterRun(20000);
+    RankingSceneManager& board = openBoard();
+    ASSERT_EQ(board.currentRank, 25);
+    ASSERT_EQ(rows(board.scrollViewMyRankContent).front().no, "20");
+
+    eng::Log::clearCapture();
+    ASSERT_TRUE(eng::UiSystem::tap("SendScore"));
+    ASSERT_TRUE(waitIdle(board));
+    EXPECT_EQ(board.currentRank, 1);
+    EXPECT_TRUE(eng::Log::contains("周囲ランキング：件数取得成功:0"));
+    EXPECT_TRUE(eng::Log::contains("current:1 numSkip:0"));
+    EXPECT_FALSE(eng::Log::contains("current:25 numSkip:19")) << "no window on the old rank";
+    std::vector<Row> near = rows(board.scrollViewMyRankContent);
+    ASSERT_EQ(near.size(), 10u);
+    EXPECT_EQ(near[0].no, "1");
+    EXPECT_EQ(near[0].score, "20000");
+}
+
+// One name limit: the board's field, the account form and the service agree on it, a name at
+// the limit goes to the board and comes back whole, and typing more says so.
+TEST_F(RankingBoardTest, OneNameLimitEverywhereAndTheFieldShowsIt) {
+    EXPECT_EQ(kPlayerNameMaxLength, 32);
+    EXPECT_EQ(backend::Schema::defaults().find("HiScore")->field("name")->maxLength,
+              std::optional<size_t>(kPlayerNameMaxLength));
+    const std::string longest(size_t(kPlayerNameMaxLength), 'N');
+    EXPECT_FALSE(backend::AccountService::checkUserName(longest));
+    EXPECT_TRUE(backend::AccountService::checkUserName(longest + "N"));
+
+    afterRun(1500);
+    RankingSceneManager& board = openBoard();
+    eng::InputField* field = board.nameInputField.get();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->maxLength, kPlayerNameMaxLength);
+    EXPECT_TRUE(field->showCounter);
+    const std::string name = "ゆうしゃゆうしゃゆうしゃゆうしゃゆうしゃゆうしゃゆうしゃゆうしゃ";
+    ASSERT_TRUE(eng::UiSystem::typeText("nameInputField", name + "ゆ"));
+    EXPECT_EQ(field->text(), name);
+    EXPECT_EQ(field->notice(), "名前は32文字までです") << "the cut is said, not silent";
+    ASSERT_TRUE(eng::UiSystem::tap("SendScore"));
+    ASSERT_TRUE(waitIdle(board));
+    EXPECT_EQ(rows(board.scrollViewTopContent).at(0).name, name);
+
+    // The next board shows the stored name whole in the field.
+    open("RankingBoard");
+    RankingSceneManager& again = waitForBoard();
+    EXPECT_EQ(again.nameInputField->text(), name);
+
+    open("Loginsignin");
+    frames(1);
+    eng::GameObject* user = eng::GameObject::find("UserName");
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->getComponent<eng::InputField>()->maxLength, kPlayerNameMaxLength);
+    EXPECT_TRUE(user->getComponent<eng::InputField>()->showCounter);
 }
 
 // The first send keeps the record's write key beside its id; a later send overwrites the record

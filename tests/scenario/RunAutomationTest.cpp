@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -121,24 +123,104 @@ TEST(RunAutomation, AtLeastHalfOfTheAutopilotsRunsOfSeedsOneToTwentyReachTheThir
     EXPECT_GE(reached, 10) << "maps cleared by seed: " << goals;
 }
 
-TEST(RunAutomation, ARecordedRunReplaysToTheSameEnd) {
+/// The autoplay summary without its wall time.
+std::string summaryOf(const test::GameRun& run) {
+    size_t at = run.err.find("maps cleared: ");
+    size_t wall = run.err.find("wall time: ");
+    return at == std::string::npos ? std::string() : run.err.substr(at, wall - at);
+}
+
+/// Records the demo's whole run of each seed, then replays each recording by `--input` alone in
+/// a fresh data folder; returns a line for each seed that did not end in the same state.
+std::vector<std::string> replayMismatches(const std::vector<int>& seeds) {
+    std::vector<std::string> bad(seeds.size());
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < seeds.size();) {
+            testsupport::TempDataDir dir;
+            std::string rec = dir.file("run.rec");
+            std::string seed = std::to_string(seeds[i]);
+            Played live = play({"--autoplay", "--seed", seed, "--record", rec});
+            Played replay = play({"--input", rec});
+            std::string live_sum = summaryOf(live.run), replay_sum = summaryOf(replay.run);
+            if (live.run.exitCode != 0 || replay.run.exitCode != 0 || live_sum.empty())
+                bad[i] = "seed " + seed + ": exit " + std::to_string(live.run.exitCode) + "/" +
+                         std::to_string(replay.run.exitCode) + " " + replay.run.err;
+            else if (replay.run.out != live.run.out || replay_sum != live_sum)
+                bad[i] = "seed " + seed + ": recorded\n" + live_sum + "replayed\n" + replay_sum;
+        }
+    };
+    // A few at a time: each is a whole process, and the machine may be small.
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 3; ++w)
+        workers.emplace_back(worker);
+    for (auto& w : workers)
+        w.join();
+    std::vector<std::string> out;
+    for (auto& b : bad)
+        if (!b.empty()) out.push_back(b);
+    return out;
+}
+
+// The demo's recording names its set-up (seed, demo, first scene, build) and where it stopped,
+// so the recording alone replays the whole run, through the result screen's board, to the same
+// end. Seed 20 once lost a knock-out at frame 2631 in its replay: the autopilot's own questions
+// to the physics world had changed the run it recorded.
+TEST(RunAutomation, DemoRecordingsReplayByThemselvesToTheSameEnd) {
+    std::vector<std::string> bad = replayMismatches({1, 2, 3, 4, 5, 6, 8, 10, 13, 16, 19, 20});
+    EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
+}
+
+// The same over seeds 1 to 100: minutes of work, so outside the default run. Run it with
+//   tests/scenario_tests --gtest_also_run_disabled_tests --gtest_filter='*SeedsOneToAHundred*'
+TEST(RunAutomation, DISABLED_DemoRecordingsOfSeedsOneToAHundredReplay) {
+    std::vector<int> seeds;
+    for (int s = 1; s <= 100; ++s)
+        seeds.push_back(s);
+    std::vector<std::string> bad = replayMismatches(seeds);
+    EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
+}
+
+TEST(RunAutomation, ARecordingFromAnotherBuildOrReplayedOnAnotherSetUpIsRefused) {
     testsupport::TempDataDir dir;
     std::string rec = dir.file("run.rec");
-    // A minute and a half of the demo: maps cleared, members won and lost, magical mode.
-    const std::string frames = "5400";
-    Played live = play({"--autoplay", "--seed", "3", "--record", rec, "--frames", frames});
+    Played live = play({"--autoplay", "--seed", "4", "--record", rec, "--frames", "300"});
     ASSERT_EQ(live.run.exitCode, 0) << live.run.err;
-    ASSERT_TRUE(std::filesystem::exists(rec));
-    // Still in the run: the result screen's online board answers on worker threads, which no
-    // frame count pins down.
-    ASSERT_EQ(live.state.at("scene"), "MainGame");
-    // The recording carries the seed. The replay sets the run up as the autopilot does and
-    // plays it by the recorded inputs alone: the autopilot leaves a run with a script alone.
-    Played replay = play({"--autoplay", "--input", rec, "--frames", frames});
-    ASSERT_EQ(replay.run.exitCode, 0) << replay.run.err;
-    EXPECT_EQ(replay.run.out, live.run.out);
-    EXPECT_GE(live.state.at("nowknockout").get<int>(), 1) << "a run worth replaying";
-    EXPECT_GE(live.state.at("nowgoalcnt").get<int>(), 1);
+    std::ifstream in(rec);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* line :
+         {"# seed 4\n", "# setup demo\n", "# scene MainGame\n", "# build ", "# end 300\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+
+    size_t build = text.find("# build ");
+    ASSERT_NE(build, std::string::npos);
+    std::string other = text;
+    other.replace(build + 8, 16, "0000000000000000");
+    std::string asPlayer = text;
+    asPlayer.replace(asPlayer.find("# setup demo"), 12, "# setup player");
+    struct Case {
+        const char* name;
+        std::string recording;
+        std::vector<std::string> flags;
+        const char* message;
+    } cases[] = {
+        {"another build", other, {}, "recorded by another build of the game"},
+        {"a player's recording on the demo's set-up",
+         asPlayer,
+         {"--autoplay"},
+         "a player's recording"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = writeFile(dir, "changed.rec", c.recording);
+        std::vector<std::string> args{"--input", path};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        testsupport::TempDataDir data;
+        args.insert(args.begin(), {"--headless", "--data-dir", data.path()});
+        test::GameRun run = test::runGame(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
 }
 
 TEST(RunAutomation, APlayersRecordedSessionReplaysFromItsSeedAndInputsAlone) {
@@ -168,6 +250,36 @@ TEST(RunAutomation, APlayersRecordedSessionReplaysFromItsSeedAndInputsAlone) {
     Played replay = play({"--input", rec, "--frames", frames});
     ASSERT_EQ(replay.run.exitCode, 0) << replay.run.err;
     EXPECT_EQ(replay.run.out, live.run.out);
+}
+
+} // namespace
+
+namespace {
+
+// The board's answers land on frames the inputs fix (the frame loop waits for a call that is
+// due), so a session through the result screen's board replays to the same board: right after
+// the send, with its answers in flight, and once they are all in.
+TEST(RunAutomation, APlayersSessionThroughTheBoardReplaysToTheSameBoard) {
+    testsupport::TempDataDir scratch;
+    std::string inputs = writeFile(scratch, "inputs.txt",
+                                   "20 tap onCharacterSelect\n60 key N\n70 key N\n80 key M\n"
+                                   "1000 text nameInputField Runner\n1010 tap SendScore\n");
+    for (const char* frames : {"1013", "1300"}) {
+        SCOPED_TRACE(frames);
+        std::string rec = scratch.file(std::string("board") + frames + ".rec");
+        Played live = play({"--input", inputs, "--record", rec, "--frames", frames});
+        ASSERT_EQ(live.run.exitCode, 0) << live.run.err;
+        ASSERT_EQ(live.state.at("scene"), "RankingBoard");
+        Played replay = play({"--input", rec});
+        ASSERT_EQ(replay.run.exitCode, 0) << replay.run.err;
+        EXPECT_EQ(replay.run.out, live.run.out);
+        if (std::string(frames) == "1300") {
+            int rows = 0;
+            for (const auto& u : live.state.at("ui"))
+                if (u.contains("text") && u.at("text") == "Runner") ++rows;
+            EXPECT_GE(rows, 2) << "the sent record is on the board (field, top and neighbours)";
+        }
+    }
 }
 
 } // namespace

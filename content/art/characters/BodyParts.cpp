@@ -32,146 +32,150 @@ void belt(eng::VectorArt& a, float y, float halfWidth, Color c, Color buckle) {
                 kCharacterShade));
 }
 
+void dress(const Palette& p, eng::VectorArt& a) {
+    // Bodice, then a skirt that flares into a bell with a rounded hem.
+    a.add(paint(Path({-0.2f, 0.5f})
+                    .quad({-0.24f, 0.3f}, {-0.19f, 0.12f})
+                    .to({0.19f, 0.12f})
+                    .quad({0.24f, 0.3f}, {0.2f, 0.5f})
+                    .quad({0, 0.55f}, {-0.2f, 0.5f})
+                    .done(),
+                p.top, kLine, 0.22f, kCharacterShade));
+    Points hem = arc({0, -0.1f}, 0.38f, 0.07f, 0, -180, 12);
+    a.add(paint(Path({-0.2f, 0.16f})
+                    .quad({-0.3f, 0.02f}, {-0.38f, -0.1f})
+                    .append(reversed(hem))
+                    .quad({0.3f, 0.02f}, {0.2f, 0.16f})
+                    .done(),
+                p.bottom, kLine, 0.22f, kCharacterShade));
+    a.add(stroke(arc({0, -0.06f}, 0.33f, 0.05f, -20, -160, 10), kThin, tint(p.bottom, 0.45f)));
+    belt(a, 0.15f, 0.21f, p.accent, p.accent2);
+    collar(a, tint(p.top, 0.55f));
+}
+
+void tunic(const Palette& p, eng::VectorArt& a) {
+    a.add(paint(Path({-0.23f, -0.1f})
+                    .to({0.23f, -0.1f})
+                    .quad({0.25f, 0.0f}, {0.22f, 0.1f})
+                    .to({0.22f, 0.12f})
+                    .to({-0.22f, 0.12f})
+                    .quad({-0.25f, 0.0f}, {-0.23f, -0.1f})
+                    .done(),
+                p.bottom, kLine, 0.22f, kCharacterShade));
+    a.add(paint(Path({-0.21f, 0.5f})
+                    .quad({-0.26f, 0.3f}, {-0.24f, 0.06f})
+                    .to({0.24f, 0.06f})
+                    .quad({0.26f, 0.3f}, {0.21f, 0.5f})
+                    .quad({0, 0.55f}, {-0.21f, 0.5f})
+                    .done(),
+                p.top, kLine, 0.22f, kCharacterShade));
+    belt(a, 0.08f, 0.24f, p.accent, p.accent2);
+    collar(a, tint(p.top, 0.5f));
+}
+
+void robe(const Palette& p, eng::VectorArt& a) {
+    // Down to the ankles; the feet peep out below.
+    a.add(paint(Path({-0.2f, 0.5f})
+                    .quad({-0.27f, 0.15f}, {-0.36f, -0.33f})
+                    .quad({0, -0.4f}, {0.36f, -0.33f})
+                    .quad({0.27f, 0.15f}, {0.2f, 0.5f})
+                    .quad({0, 0.55f}, {-0.2f, 0.5f})
+                    .done(),
+                p.top, kLine, 0.22f, kCharacterShade));
+    a.add(paint(Path({-0.35f, -0.27f})
+                    .quad({0, -0.34f}, {0.35f, -0.27f})
+                    .to({0.36f, -0.33f})
+                    .quad({0, -0.41f}, {-0.36f, -0.33f})
+                    .done(),
+                p.accent, kThin, 0.1f, kCharacterShade));
+    a.add(paint(
+        Path({-0.05f, 0.47f}).to({0.05f, 0.47f}).to({0.02f, -0.34f}).to({-0.08f, -0.35f}).done(),
+        shade(p.top, 0.18f, kCharacterShade), 0, 0, kCharacterShade));
+    belt(a, 0.12f, 0.25f, p.accent, p.accent2);
+    collar(a, p.accent);
+}
+
+void coat(const Palette& p, eng::VectorArt& a) {
+    // Coat tails swing out behind; trousers under them.
+    a.add(paint(Path({0.05f, 0.2f})
+                    .quad({0.3f, 0.0f}, {0.4f, -0.3f})
+                    .to({0.12f, -0.22f})
+                    .to({0.0f, 0.0f})
+                    .done(),
+                shade(p.top, 0.15f, kCharacterShade), kLine, 0.22f, kCharacterShade));
+    a.add(paint(roundedRect({-0.22f, -0.12f}, {0.22f, 0.12f}, 0.05f), p.bottom, kLine, 0.22f,
+                kCharacterShade));
+    a.add(paint(Path({-0.21f, 0.5f})
+                    .quad({-0.27f, 0.28f}, {-0.27f, -0.04f})
+                    .quad({-0.12f, -0.1f}, {-0.02f, -0.02f})
+                    .to({0.22f, 0.0f})
+                    .quad({0.26f, 0.3f}, {0.21f, 0.5f})
+                    .quad({0, 0.55f}, {-0.21f, 0.5f})
+                    .done(),
+                p.top, kLine, 0.22f, kCharacterShade));
+    // Lapels and buttons in the trim colour.
+    a.add(paint(Path({-0.17f, 0.49f}).to({-0.06f, 0.2f}).to({-0.02f, 0.5f}).done(), p.accent2,
+                kThin, 0.1f, kCharacterShade));
+    for (float y : {0.3f, 0.18f, 0.06f})
+        a.add(paint(circle({-0.16f, y}, 0.03f, 10), p.accent, kThin * 0.7f, 0, kCharacterShade));
+    belt(a, 0.1f, 0.25f, shade(p.bottom, 0.3f, kCharacterShade), p.accent);
+}
+
+void armor(const Palette& p, eng::VectorArt& a) {
+    // Plates over the hips, a breastplate with a shine and a crest.
+    for (int i = 0; i < 3; ++i) {
+        float x = -0.2f + 0.14f * float(i);
+        a.add(paint(roundedRect({x - 0.02f, -0.14f}, {x + 0.14f, 0.1f}, 0.04f),
+                    shade(p.top, 0.12f, kCharacterShade), kThin, 0.22f, kCharacterShade));
+    }
+    a.add(paint(Path({-0.22f, 0.5f})
+                    .quad({-0.28f, 0.25f}, {-0.2f, 0.02f})
+                    .quad({0, -0.04f}, {0.2f, 0.02f})
+                    .quad({0.28f, 0.25f}, {0.22f, 0.5f})
+                    .quad({0, 0.55f}, {-0.22f, 0.5f})
+                    .done(),
+                p.top, kLine, 0.22f, kCharacterShade));
+    a.add(flat(Path({-0.15f, 0.42f})
+                   .quad({-0.2f, 0.25f}, {-0.12f, 0.1f})
+                   .to({-0.08f, 0.12f})
+                   .quad({-0.13f, 0.26f}, {-0.1f, 0.42f})
+                   .done(),
+               tint(p.top, 0.7f)));
+    a.add(
+        paint(Path({-0.02f, 0.36f}).to({0.07f, 0.3f}).to({-0.02f, 0.16f}).to({-0.11f, 0.3f}).done(),
+              p.accent, kThin, 0.1f, kCharacterShade));
+    a.add(paint(roundedRect({-0.23f, 0.0f}, {0.23f, 0.07f}, 0.02f), p.accent2, kThin, 0.1f,
+                kCharacterShade));
+}
+
+void jumpsuit(const Palette& p, eng::VectorArt& a) {
+    a.add(paint(Path({-0.21f, 0.5f})
+                    .quad({-0.27f, 0.25f}, {-0.24f, -0.12f})
+                    .to({0.24f, -0.12f})
+                    .quad({0.27f, 0.25f}, {0.21f, 0.5f})
+                    .quad({0, 0.55f}, {-0.21f, 0.5f})
+                    .done(),
+                p.top, kLine, 0.22f, kCharacterShade));
+    a.add(stroke({{-0.09f, 0.46f}, {-0.1f, 0.1f}}, kThin, shade(p.top, 0.45f, kCharacterShade)));
+    a.add(paint(roundedRect({-0.22f, 0.22f}, {-0.12f, 0.3f}, 0.02f), p.accent, kThin * 0.8f, 0,
+                kCharacterShade));
+    belt(a, 0.06f, 0.25f, p.accent, p.accent2);
+    collar(a, p.accent);
+}
+
+// One painter per outfit, in the torso bone's frame; in the order of Outfit.
+struct OutfitPainter {
+    Outfit kind;
+    void (*draw)(const Palette& p, eng::VectorArt& a);
+};
+constexpr OutfitPainter kOutfits[] = {
+    {Outfit::Dress, dress}, {Outfit::Tunic, tunic}, {Outfit::Robe, robe},
+    {Outfit::Coat, coat},   {Outfit::Armor, armor}, {Outfit::Jumpsuit, jumpsuit},
+};
+static_assert(oneEntryPerKind(kOutfits, size_t(Outfit::Jumpsuit) + 1));
+
 void drawTorso(const CharacterLook& look, eng::VectorArt& a) {
-    const Palette& p = look.palette;
-    switch (look.outfit) {
-    case Outfit::Dress: {
-        // Bodice, then a skirt that flares into a bell with a rounded hem.
-        a.add(paint(Path({-0.2f, 0.5f})
-                        .quad({-0.24f, 0.3f}, {-0.19f, 0.12f})
-                        .to({0.19f, 0.12f})
-                        .quad({0.24f, 0.3f}, {0.2f, 0.5f})
-                        .quad({0, 0.55f}, {-0.2f, 0.5f})
-                        .done(),
-                    p.top, kLine, 0.22f, kCharacterShade));
-        Points hem = arc({0, -0.1f}, 0.38f, 0.07f, 0, -180, 12);
-        a.add(paint(Path({-0.2f, 0.16f})
-                        .quad({-0.3f, 0.02f}, {-0.38f, -0.1f})
-                        .append(reversed(hem))
-                        .quad({0.3f, 0.02f}, {0.2f, 0.16f})
-                        .done(),
-                    p.bottom, kLine, 0.22f, kCharacterShade));
-        a.add(stroke(arc({0, -0.06f}, 0.33f, 0.05f, -20, -160, 10), kThin, tint(p.bottom, 0.45f)));
-        belt(a, 0.15f, 0.21f, p.accent, p.accent2);
-        collar(a, tint(p.top, 0.55f));
-        break;
-    }
-    case Outfit::Tunic: {
-        a.add(paint(Path({-0.23f, -0.1f})
-                        .to({0.23f, -0.1f})
-                        .quad({0.25f, 0.0f}, {0.22f, 0.1f})
-                        .to({0.22f, 0.12f})
-                        .to({-0.22f, 0.12f})
-                        .quad({-0.25f, 0.0f}, {-0.23f, -0.1f})
-                        .done(),
-                    p.bottom, kLine, 0.22f, kCharacterShade));
-        a.add(paint(Path({-0.21f, 0.5f})
-                        .quad({-0.26f, 0.3f}, {-0.24f, 0.06f})
-                        .to({0.24f, 0.06f})
-                        .quad({0.26f, 0.3f}, {0.21f, 0.5f})
-                        .quad({0, 0.55f}, {-0.21f, 0.5f})
-                        .done(),
-                    p.top, kLine, 0.22f, kCharacterShade));
-        belt(a, 0.08f, 0.24f, p.accent, p.accent2);
-        collar(a, tint(p.top, 0.5f));
-        break;
-    }
-    case Outfit::Robe: {
-        // Down to the ankles; the feet peep out below.
-        a.add(paint(Path({-0.2f, 0.5f})
-                        .quad({-0.27f, 0.15f}, {-0.36f, -0.33f})
-                        .quad({0, -0.4f}, {0.36f, -0.33f})
-                        .quad({0.27f, 0.15f}, {0.2f, 0.5f})
-                        .quad({0, 0.55f}, {-0.2f, 0.5f})
-                        .done(),
-                    p.top, kLine, 0.22f, kCharacterShade));
-        a.add(paint(Path({-0.35f, -0.27f})
-                        .quad({0, -0.34f}, {0.35f, -0.27f})
-                        .to({0.36f, -0.33f})
-                        .quad({0, -0.41f}, {-0.36f, -0.33f})
-                        .done(),
-                    p.accent, kThin, 0.1f, kCharacterShade));
-        a.add(paint(Path({-0.05f, 0.47f})
-                        .to({0.05f, 0.47f})
-                        .to({0.02f, -0.34f})
-                        .to({-0.08f, -0.35f})
-                        .done(),
-                    shade(p.top, 0.18f, kCharacterShade), 0, 0, kCharacterShade));
-        belt(a, 0.12f, 0.25f, p.accent, p.accent2);
-        collar(a, p.accent);
-        break;
-    }
-    case Outfit::Coat: {
-        // Coat tails swing out behind; trousers under them.
-        a.add(paint(Path({0.05f, 0.2f})
-                        .quad({0.3f, 0.0f}, {0.4f, -0.3f})
-                        .to({0.12f, -0.22f})
-                        .to({0.0f, 0.0f})
-                        .done(),
-                    shade(p.top, 0.15f, kCharacterShade), kLine, 0.22f, kCharacterShade));
-        a.add(paint(roundedRect({-0.22f, -0.12f}, {0.22f, 0.12f}, 0.05f), p.bottom, kLine, 0.22f,
-                    kCharacterShade));
-        a.add(paint(Path({-0.21f, 0.5f})
-                        .quad({-0.27f, 0.28f}, {-0.27f, -0.04f})
-                        .quad({-0.12f, -0.1f}, {-0.02f, -0.02f})
-                        .to({0.22f, 0.0f})
-                        .quad({0.26f, 0.3f}, {0.21f, 0.5f})
-                        .quad({0, 0.55f}, {-0.21f, 0.5f})
-                        .done(),
-                    p.top, kLine, 0.22f, kCharacterShade));
-        // Lapels and buttons in the trim colour.
-        a.add(paint(Path({-0.17f, 0.49f}).to({-0.06f, 0.2f}).to({-0.02f, 0.5f}).done(), p.accent2,
-                    kThin, 0.1f, kCharacterShade));
-        for (float y : {0.3f, 0.18f, 0.06f})
-            a.add(
-                paint(circle({-0.16f, y}, 0.03f, 10), p.accent, kThin * 0.7f, 0, kCharacterShade));
-        belt(a, 0.1f, 0.25f, shade(p.bottom, 0.3f, kCharacterShade), p.accent);
-        break;
-    }
-    case Outfit::Armor: {
-        // Plates over the hips, a breastplate with a shine and a crest.
-        for (int i = 0; i < 3; ++i) {
-            float x = -0.2f + 0.14f * float(i);
-            a.add(paint(roundedRect({x - 0.02f, -0.14f}, {x + 0.14f, 0.1f}, 0.04f),
-                        shade(p.top, 0.12f, kCharacterShade), kThin, 0.22f, kCharacterShade));
-        }
-        a.add(paint(Path({-0.22f, 0.5f})
-                        .quad({-0.28f, 0.25f}, {-0.2f, 0.02f})
-                        .quad({0, -0.04f}, {0.2f, 0.02f})
-                        .quad({0.28f, 0.25f}, {0.22f, 0.5f})
-                        .quad({0, 0.55f}, {-0.22f, 0.5f})
-                        .done(),
-                    p.top, kLine, 0.22f, kCharacterShade));
-        a.add(flat(Path({-0.15f, 0.42f})
-                       .quad({-0.2f, 0.25f}, {-0.12f, 0.1f})
-                       .to({-0.08f, 0.12f})
-                       .quad({-0.13f, 0.26f}, {-0.1f, 0.42f})
-                       .done(),
-                   tint(p.top, 0.7f)));
-        a.add(paint(
-            Path({-0.02f, 0.36f}).to({0.07f, 0.3f}).to({-0.02f, 0.16f}).to({-0.11f, 0.3f}).done(),
-            p.accent, kThin, 0.1f, kCharacterShade));
-        a.add(paint(roundedRect({-0.23f, 0.0f}, {0.23f, 0.07f}, 0.02f), p.accent2, kThin, 0.1f,
-                    kCharacterShade));
-        break;
-    }
-    case Outfit::Jumpsuit: {
-        a.add(paint(Path({-0.21f, 0.5f})
-                        .quad({-0.27f, 0.25f}, {-0.24f, -0.12f})
-                        .to({0.24f, -0.12f})
-                        .quad({0.27f, 0.25f}, {0.21f, 0.5f})
-                        .quad({0, 0.55f}, {-0.21f, 0.5f})
-                        .done(),
-                    p.top, kLine, 0.22f, kCharacterShade));
-        a.add(
-            stroke({{-0.09f, 0.46f}, {-0.1f, 0.1f}}, kThin, shade(p.top, 0.45f, kCharacterShade)));
-        a.add(paint(roundedRect({-0.22f, 0.22f}, {-0.12f, 0.3f}, 0.02f), p.accent, kThin * 0.8f, 0,
-                    kCharacterShade));
-        belt(a, 0.06f, 0.25f, p.accent, p.accent2);
-        collar(a, p.accent);
-        break;
-    }
-    }
+    kOutfits[size_t(look.outfit)].draw(look.palette, a);
 }
 
 } // namespace

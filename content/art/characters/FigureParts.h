@@ -5,6 +5,8 @@
 #include "content/art/characters/CharacterLook.h"
 #include "engine/render/VectorArt.h"
 
+#include <cstddef>
+
 namespace content::art {
 
 struct FigureParts {
@@ -29,6 +31,16 @@ struct FigureParts {
     /// Setup rotation of the weapon bone, degrees: how the hand holds the weapon.
     float weaponAngle = 0;
 };
+
+/// True when `table` holds one painter per kind, in the order of the kinds' enum, so that a
+/// kind indexes its painter.
+template <class Painter, size_t N>
+constexpr bool oneEntryPerKind(const Painter (&table)[N], size_t kinds) {
+    if (N != kinds) return false;
+    for (size_t i = 0; i < N; ++i)
+        if (size_t(table[i].kind) != i) return false;
+    return true;
+}
 
 /// Draws every part of `look`.
 FigureParts drawFigure(const CharacterLook& look);

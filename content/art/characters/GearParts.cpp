@@ -61,203 +61,247 @@ void drumstick(eng::VectorArt& a) {
     a.add(paint(circle({0, 0.52f}, 0.045f, 12), tint(kLightWood, 0.3f), kThin, 0, kCharacterShade));
 }
 
+void staff(const Palette& p, eng::VectorArt& a, eng::VectorArt& /*fx*/, FigureParts& parts) {
+    parts.weaponAngle = kHeldForward;
+    rod(a, -0.2f, 0.72f, 0.04f, kWood);
+    a.add(paint(circle({0, 0.84f}, 0.14f, 20), p.accent2, kLine, 0.25f, kCharacterShade));
+    a.add(paint(roundedRect({-0.07f, 0.66f}, {0.07f, 0.73f}, 0.02f), p.accent, kThin, 0.1f,
+                kCharacterShade));
+    a.add(flat(circle({-0.04f, 0.88f}, 0.04f, 10), kWhite.withAlpha(0.85f)));
+}
+
+void starWand(const Palette& p, eng::VectorArt& a, eng::VectorArt& fx, FigureParts& parts) {
+    parts.weaponAngle = kHeldForward;
+    rod(a, -0.08f, 0.42f, 0.028f, p.accent);
+    a.add(paint(star({0, 0.54f}, 0.19f, 0.085f), p.accent2, kLine, 0.2f, kCharacterShade));
+    glow(fx, {0, 0.54f}, 0.32f, p.accent2);
+}
+
+void pistol(const Palette& /*p*/, eng::VectorArt& a, eng::VectorArt& fx, FigureParts& parts) {
+    parts.weaponAngle = kHeldAimed;
+    a.add(paint(Path({0.05f, -0.03f})
+                    .to({-0.12f, -0.12f})
+                    .quad({-0.17f, -0.05f}, {-0.12f, 0.02f})
+                    .to({0.04f, 0.07f})
+                    .done(),
+                kWood, kLine, 0.15f, kCharacterShade));
+    a.add(paint(roundedRect({0.02f, -0.04f}, {0.12f, 0.42f}, 0.025f), kGunmetal, kLine, 0.15f,
+                kCharacterShade));
+    a.add(paint(ellipse({0.07f, 0.1f}, 0.075f, 0.09f, 16), tint(kGunmetal, 0.25f), kLine, 0.15f,
+                kCharacterShade));
+    a.add(paint(roundedRect({0.1f, 0.34f}, {0.15f, 0.4f}, 0.01f), kGunmetal, kThin, 0,
+                kCharacterShade));
+    starburst(fx, {0.07f, 0.52f}, 0.2f);
+}
+
+void scimitar(const Palette& p, eng::VectorArt& a, eng::VectorArt& /*fx*/, FigureParts& parts) {
+    parts.weaponAngle = kHeldForward;
+    rod(a, -0.14f, 0.06f, 0.035f, p.accent);
+    a.add(paint(roundedRect({-0.13f, 0.04f}, {0.13f, 0.1f}, 0.03f), kGold, kThin, 0.1f,
+                kCharacterShade));
+    a.add(paint(Path({-0.05f, 0.1f})
+                    .cubic({-0.1f, 0.45f}, {0.05f, 0.7f}, {0.3f, 0.92f})
+                    .cubic({0.22f, 0.6f}, {0.2f, 0.3f}, {0.06f, 0.1f})
+                    .done(),
+                kSteel, kLine, 0.2f, kCharacterShade));
+    a.add(stroke(Path({-0.02f, 0.16f}).cubic({-0.04f, 0.45f}, {0.08f, 0.65f}, {0.22f, 0.8f}).done(),
+                 kThin, kWhite.withAlpha(0.9f)));
+}
+
+void sword(const Palette& p, eng::VectorArt& a, eng::VectorArt& /*fx*/, FigureParts& parts) {
+    parts.weaponAngle = kHeldForward;
+    rod(a, -0.16f, 0.06f, 0.035f, p.accent);
+    a.add(paint(circle({0, -0.18f}, 0.05f, 12), kGold, kThin, 0.1f, kCharacterShade));
+    a.add(paint(roundedRect({-0.17f, 0.04f}, {0.17f, 0.1f}, 0.03f), kGold, kThin, 0.1f,
+                kCharacterShade));
+    a.add(paint(Path({-0.055f, 0.1f})
+                    .to({0.055f, 0.1f})
+                    .to({0.055f, 0.8f})
+                    .to({0, 0.92f})
+                    .to({-0.055f, 0.8f})
+                    .done(),
+                kSteel, kLine, 0.2f, kCharacterShade));
+    a.add(stroke({{0, 0.14f}, {0, 0.78f}}, kThin, shade(kSteel, 0.35f, kCharacterShade)));
+}
+
+void trident(const Palette& p, eng::VectorArt& a, eng::VectorArt& fx, FigureParts& parts) {
+    parts.weaponAngle = kHeldUpright;
+    rod(a, -0.6f, 0.78f, 0.032f, kGold);
+    a.add(paint(Path({-0.2f, 1.08f})
+                    .to({-0.16f, 0.82f})
+                    .quad({0, 0.72f}, {0.16f, 0.82f})
+                    .to({0.2f, 1.08f})
+                    .to({0.12f, 0.88f})
+                    .to({0.04f, 0.86f})
+                    .to({0.0f, 1.14f})
+                    .to({-0.04f, 0.86f})
+                    .to({-0.12f, 0.88f})
+                    .done(),
+                kGold, kLine, 0.2f, kCharacterShade));
+    a.add(paint(circle({0, 0.76f}, 0.05f, 12), p.accent2, kThin, 0.1f, kCharacterShade));
+    glow(fx, {0, 0.98f}, 0.35f, Color::hex(0x8ff7ff));
+}
+
+void shuriken(const Palette& /*p*/, eng::VectorArt& /*a*/, eng::VectorArt& /*fx*/,
+              FigureParts& parts) {
+    parts.weaponAngle = 0;
+}
+
+void mallet(const Palette& p, eng::VectorArt& a, eng::VectorArt& /*fx*/, FigureParts& parts) {
+    parts.weaponAngle = kHeldForward;
+    rod(a, -0.12f, 0.56f, 0.04f, kWood);
+    a.add(paint(roundedRect({-0.3f, 0.52f}, {0.3f, 0.84f}, 0.08f), kLightWood, kLine, 0.2f,
+                kCharacterShade));
+    for (float x : {-0.2f, 0.2f})
+        a.add(paint(roundedRect({x - 0.04f, 0.51f}, {x + 0.04f, 0.85f}, 0.02f), p.accent, kThin,
+                    0.1f, kCharacterShade));
+}
+
+void orbWand(const Palette& p, eng::VectorArt& a, eng::VectorArt& fx, FigureParts& parts) {
+    parts.weaponAngle = kHeldForward;
+    a.add(paint(Path({-0.03f, -0.08f})
+                    .to({0.03f, -0.08f})
+                    .quad({0.1f, 0.25f}, {0.03f, 0.5f})
+                    .to({-0.03f, 0.5f})
+                    .quad({0.03f, 0.25f}, {-0.03f, -0.08f})
+                    .done(),
+                Color::hex(0x5a3a2a), kLine, 0.15f, kCharacterShade));
+    a.add(paint(circle({0.0f, 0.62f}, 0.14f, 20), p.accent2, kLine, 0.25f, kCharacterShade));
+    a.add(flat(circle({-0.04f, 0.67f}, 0.04f, 10), kWhite.withAlpha(0.85f)));
+    glow(fx, {0, 0.62f}, 0.38f, p.accent2);
+}
+
+void fireGloves(const Palette& /*p*/, eng::VectorArt& /*a*/, eng::VectorArt& fx,
+                FigureParts& parts) {
+    parts.weaponAngle = 0;
+    fx.add(flat(circle({0, -0.1f}, 0.24f, 20), kFlame.withAlpha(0.35f)));
+    fx.add(flat(circle({0, -0.1f}, 0.15f, 18), Color::hex(0xffd24a, 0.6f)));
+}
+
+void sickles(const Palette& /*p*/, eng::VectorArt& a, eng::VectorArt& /*fx*/, FigureParts& parts) {
+    parts.weaponAngle = kHeldForward - 20;
+    sickle(a);
+    sickle(parts.itemB);
+}
+
+void pickaxe(const Palette& /*p*/, eng::VectorArt& a, eng::VectorArt& /*fx*/, FigureParts& parts) {
+    parts.weaponAngle = kHeldForward;
+    rod(a, -0.14f, 0.66f, 0.04f, kWood);
+    a.add(paint(Path({-0.42f, 0.5f})
+                    .quad({-0.2f, 0.74f}, {0.0f, 0.76f})
+                    .quad({0.2f, 0.74f}, {0.42f, 0.5f})
+                    .quad({0.2f, 0.62f}, {0.0f, 0.63f})
+                    .quad({-0.2f, 0.62f}, {-0.42f, 0.5f})
+                    .done(),
+                kSteel, kLine, 0.25f, kCharacterShade));
+}
+
+void bomb(const Palette& /*p*/, eng::VectorArt& /*a*/, eng::VectorArt& /*fx*/, FigureParts& parts) {
+    parts.weaponAngle = 0;
+}
+
+void rayGun(const Palette& p, eng::VectorArt& a, eng::VectorArt& fx, FigureParts& parts) {
+    parts.weaponAngle = kHeldAimed;
+    a.add(paint(Path({0.05f, -0.02f})
+                    .to({-0.1f, -0.12f})
+                    .quad({-0.16f, -0.05f}, {-0.1f, 0.02f})
+                    .to({0.04f, 0.07f})
+                    .done(),
+                p.accent, kLine, 0.15f, kCharacterShade));
+    a.add(paint(ellipse({0.07f, 0.12f}, 0.1f, 0.16f, 20), kWhite, kLine, 0.2f, kCharacterShade));
+    a.add(paint(roundedRect({0.03f, 0.22f}, {0.11f, 0.42f}, 0.03f), kWhite, kLine, 0.2f,
+                kCharacterShade));
+    for (float y : {0.28f, 0.35f})
+        a.add(paint(roundedRect({0.0f, y - 0.02f}, {0.14f, y + 0.02f}, 0.01f), p.accent, kThin, 0,
+                    kCharacterShade));
+    a.add(paint(circle({0.07f, 0.45f}, 0.045f, 12), p.accent2, kThin, 0, kCharacterShade));
+    glow(fx, {0.07f, 0.5f}, 0.3f, Color::hex(0x7ff4ff));
+}
+
+void flowerWand(const Palette& p, eng::VectorArt& a, eng::VectorArt& fx, FigureParts& parts) {
+    parts.weaponAngle = kHeldForward;
+    a.add(stroke(Path({0, -0.08f}).quad({0.06f, 0.25f}, {0.0f, 0.48f}).done(), 0.07f, kInk));
+    a.add(stroke(Path({0, -0.08f}).quad({0.06f, 0.25f}, {0.0f, 0.48f}).done(), 0.035f,
+                 Color::hex(0x5fae3a)));
+    a.add(paint(ellipse({0.11f, 0.22f}, 0.09f, 0.04f, 12), Color::hex(0x6fc24a), kThin, 0.1f,
+                kCharacterShade));
+    for (int i = 0; i < 6; ++i) {
+        float ang = (90.0f + 60.0f * float(i)) * eng::kDegToRad;
+        a.add(paint(circle({std::cos(ang) * 0.09f, 0.56f + std::sin(ang) * 0.09f}, 0.075f, 12),
+                    p.accent, kThin, 0.15f, kCharacterShade));
+    }
+    a.add(paint(circle({0, 0.56f}, 0.06f, 12), p.accent2, kThin, 0.1f, kCharacterShade));
+    glow(fx, {0, 0.56f}, 0.3f, p.accent);
+}
+
+void drumsticks(const Palette& /*p*/, eng::VectorArt& a, eng::VectorArt& /*fx*/,
+                FigureParts& parts) {
+    parts.weaponAngle = kHeldForward;
+    drumstick(a);
+    drumstick(parts.itemB);
+}
+
+void guitar(const Palette& /*p*/, eng::VectorArt& /*a*/, eng::VectorArt& /*fx*/,
+            FigureParts& parts) {
+    parts.weaponAngle = 0;
+}
+
+void gatling(const Palette& p, eng::VectorArt& a, eng::VectorArt& fx, FigureParts& parts) {
+    parts.weaponAngle = kHeldAimed - 10;
+    a.add(paint(roundedRect({-0.16f, -0.08f}, {0.02f, 0.1f}, 0.03f), kGunmetal, kLine, 0.15f,
+                kCharacterShade));
+    a.add(paint(roundedRect({-0.02f, -0.2f}, {0.24f, 0.34f}, 0.05f), p.accent2, kLine, 0.2f,
+                kCharacterShade));
+    for (float x : {0.02f, 0.1f, 0.18f})
+        a.add(paint(roundedRect({x - 0.03f, 0.3f}, {x + 0.03f, 0.86f}, 0.02f), kGunmetal, kThin,
+                    0.1f, kCharacterShade));
+    a.add(paint(roundedRect({-0.02f, 0.8f}, {0.22f, 0.88f}, 0.02f),
+                shade(kGunmetal, 0.2f, kCharacterShade), kThin, 0.1f, kCharacterShade));
+    a.add(paint(roundedRect({0.0f, 0.42f}, {0.2f, 0.5f}, 0.02f),
+                shade(kGunmetal, 0.2f, kCharacterShade), kThin, 0.1f, kCharacterShade));
+    // The ammunition belt hanging from the side.
+    for (int i = 0; i < 4; ++i) {
+        float y = 0.1f - 0.09f * float(i);
+        a.add(paint(roundedRect({0.22f + 0.03f * float(i), y - 0.035f},
+                                {0.3f + 0.03f * float(i), y + 0.035f}, 0.015f),
+                    kGold, kThin * 0.8f, 0.1f, kCharacterShade));
+    }
+    a.add(paint(roundedRect({0.07f, 0.05f}, {0.17f, 0.15f}, 0.02f), p.accent, kThin, 0.1f,
+                kCharacterShade));
+    starburst(fx, {0.1f, 1.0f}, 0.26f);
+}
+
+// One painter per weapon: the weapon in its bone's frame, its glow or flash in `fx`, and how the
+// hand holds it (parts.weaponAngle); a second hand's item goes to parts.itemB. In the order of
+// Weapon.
+struct WeaponPainter {
+    Weapon kind;
+    void (*draw)(const Palette& p, eng::VectorArt& a, eng::VectorArt& fx, FigureParts& parts);
+};
+constexpr WeaponPainter kWeapons[] = {
+    {Weapon::Staff, staff},
+    {Weapon::StarWand, starWand},
+    {Weapon::Pistol, pistol},
+    {Weapon::Scimitar, scimitar},
+    {Weapon::Sword, sword},
+    {Weapon::Trident, trident},
+    {Weapon::Shuriken, shuriken},
+    {Weapon::Mallet, mallet},
+    {Weapon::OrbWand, orbWand},
+    {Weapon::FireGloves, fireGloves},
+    {Weapon::Sickles, sickles},
+    {Weapon::Pickaxe, pickaxe},
+    {Weapon::Bomb, bomb},
+    {Weapon::RayGun, rayGun},
+    {Weapon::FlowerWand, flowerWand},
+    {Weapon::Drumsticks, drumsticks},
+    {Weapon::Guitar, guitar},
+    {Weapon::Gatling, gatling},
+};
+static_assert(oneEntryPerKind(kWeapons, size_t(Weapon::Gatling) + 1));
+
 void drawWeapon(const CharacterLook& look, FigureParts& parts) {
-    const Palette& p = look.palette;
-    eng::VectorArt& a = parts.weapon;
-    eng::VectorArt& fx = parts.weaponFx;
-    switch (look.weapon) {
-    case Weapon::Staff:
-        parts.weaponAngle = kHeldForward;
-        rod(a, -0.2f, 0.72f, 0.04f, kWood);
-        a.add(paint(circle({0, 0.84f}, 0.14f, 20), p.accent2, kLine, 0.25f, kCharacterShade));
-        a.add(paint(roundedRect({-0.07f, 0.66f}, {0.07f, 0.73f}, 0.02f), p.accent, kThin, 0.1f,
-                    kCharacterShade));
-        a.add(flat(circle({-0.04f, 0.88f}, 0.04f, 10), kWhite.withAlpha(0.85f)));
-        break;
-    case Weapon::StarWand:
-        parts.weaponAngle = kHeldForward;
-        rod(a, -0.08f, 0.42f, 0.028f, p.accent);
-        a.add(paint(star({0, 0.54f}, 0.19f, 0.085f), p.accent2, kLine, 0.2f, kCharacterShade));
-        glow(fx, {0, 0.54f}, 0.32f, p.accent2);
-        break;
-    case Weapon::Pistol:
-        parts.weaponAngle = kHeldAimed;
-        a.add(paint(Path({0.05f, -0.03f})
-                        .to({-0.12f, -0.12f})
-                        .quad({-0.17f, -0.05f}, {-0.12f, 0.02f})
-                        .to({0.04f, 0.07f})
-                        .done(),
-                    kWood, kLine, 0.15f, kCharacterShade));
-        a.add(paint(roundedRect({0.02f, -0.04f}, {0.12f, 0.42f}, 0.025f), kGunmetal, kLine, 0.15f,
-                    kCharacterShade));
-        a.add(paint(ellipse({0.07f, 0.1f}, 0.075f, 0.09f, 16), tint(kGunmetal, 0.25f), kLine, 0.15f,
-                    kCharacterShade));
-        a.add(paint(roundedRect({0.1f, 0.34f}, {0.15f, 0.4f}, 0.01f), kGunmetal, kThin, 0,
-                    kCharacterShade));
-        starburst(fx, {0.07f, 0.52f}, 0.2f);
-        break;
-    case Weapon::Scimitar:
-        parts.weaponAngle = kHeldForward;
-        rod(a, -0.14f, 0.06f, 0.035f, p.accent);
-        a.add(paint(roundedRect({-0.13f, 0.04f}, {0.13f, 0.1f}, 0.03f), kGold, kThin, 0.1f,
-                    kCharacterShade));
-        a.add(paint(Path({-0.05f, 0.1f})
-                        .cubic({-0.1f, 0.45f}, {0.05f, 0.7f}, {0.3f, 0.92f})
-                        .cubic({0.22f, 0.6f}, {0.2f, 0.3f}, {0.06f, 0.1f})
-                        .done(),
-                    kSteel, kLine, 0.2f, kCharacterShade));
-        a.add(stroke(
-            Path({-0.02f, 0.16f}).cubic({-0.04f, 0.45f}, {0.08f, 0.65f}, {0.22f, 0.8f}).done(),
-            kThin, kWhite.withAlpha(0.9f)));
-        break;
-    case Weapon::Sword:
-        parts.weaponAngle = kHeldForward;
-        rod(a, -0.16f, 0.06f, 0.035f, p.accent);
-        a.add(paint(circle({0, -0.18f}, 0.05f, 12), kGold, kThin, 0.1f, kCharacterShade));
-        a.add(paint(roundedRect({-0.17f, 0.04f}, {0.17f, 0.1f}, 0.03f), kGold, kThin, 0.1f,
-                    kCharacterShade));
-        a.add(paint(Path({-0.055f, 0.1f})
-                        .to({0.055f, 0.1f})
-                        .to({0.055f, 0.8f})
-                        .to({0, 0.92f})
-                        .to({-0.055f, 0.8f})
-                        .done(),
-                    kSteel, kLine, 0.2f, kCharacterShade));
-        a.add(stroke({{0, 0.14f}, {0, 0.78f}}, kThin, shade(kSteel, 0.35f, kCharacterShade)));
-        break;
-    case Weapon::Trident:
-        parts.weaponAngle = kHeldUpright;
-        rod(a, -0.6f, 0.78f, 0.032f, kGold);
-        a.add(paint(Path({-0.2f, 1.08f})
-                        .to({-0.16f, 0.82f})
-                        .quad({0, 0.72f}, {0.16f, 0.82f})
-                        .to({0.2f, 1.08f})
-                        .to({0.12f, 0.88f})
-                        .to({0.04f, 0.86f})
-                        .to({0.0f, 1.14f})
-                        .to({-0.04f, 0.86f})
-                        .to({-0.12f, 0.88f})
-                        .done(),
-                    kGold, kLine, 0.2f, kCharacterShade));
-        a.add(paint(circle({0, 0.76f}, 0.05f, 12), p.accent2, kThin, 0.1f, kCharacterShade));
-        glow(fx, {0, 0.98f}, 0.35f, Color::hex(0x8ff7ff));
-        break;
-    case Weapon::Shuriken:
-        parts.weaponAngle = 0;
-        break;
-    case Weapon::Mallet:
-        parts.weaponAngle = kHeldForward;
-        rod(a, -0.12f, 0.56f, 0.04f, kWood);
-        a.add(paint(roundedRect({-0.3f, 0.52f}, {0.3f, 0.84f}, 0.08f), kLightWood, kLine, 0.2f,
-                    kCharacterShade));
-        for (float x : {-0.2f, 0.2f})
-            a.add(paint(roundedRect({x - 0.04f, 0.51f}, {x + 0.04f, 0.85f}, 0.02f), p.accent, kThin,
-                        0.1f, kCharacterShade));
-        break;
-    case Weapon::OrbWand:
-        parts.weaponAngle = kHeldForward;
-        a.add(paint(Path({-0.03f, -0.08f})
-                        .to({0.03f, -0.08f})
-                        .quad({0.1f, 0.25f}, {0.03f, 0.5f})
-                        .to({-0.03f, 0.5f})
-                        .quad({0.03f, 0.25f}, {-0.03f, -0.08f})
-                        .done(),
-                    Color::hex(0x5a3a2a), kLine, 0.15f, kCharacterShade));
-        a.add(paint(circle({0.0f, 0.62f}, 0.14f, 20), p.accent2, kLine, 0.25f, kCharacterShade));
-        a.add(flat(circle({-0.04f, 0.67f}, 0.04f, 10), kWhite.withAlpha(0.85f)));
-        glow(fx, {0, 0.62f}, 0.38f, p.accent2);
-        break;
-    case Weapon::FireGloves:
-        parts.weaponAngle = 0;
-        fx.add(flat(circle({0, -0.1f}, 0.24f, 20), kFlame.withAlpha(0.35f)));
-        fx.add(flat(circle({0, -0.1f}, 0.15f, 18), Color::hex(0xffd24a, 0.6f)));
-        break;
-    case Weapon::Sickles:
-        parts.weaponAngle = kHeldForward - 20;
-        sickle(a);
-        sickle(parts.itemB);
-        break;
-    case Weapon::Pickaxe:
-        parts.weaponAngle = kHeldForward;
-        rod(a, -0.14f, 0.66f, 0.04f, kWood);
-        a.add(paint(Path({-0.42f, 0.5f})
-                        .quad({-0.2f, 0.74f}, {0.0f, 0.76f})
-                        .quad({0.2f, 0.74f}, {0.42f, 0.5f})
-                        .quad({0.2f, 0.62f}, {0.0f, 0.63f})
-                        .quad({-0.2f, 0.62f}, {-0.42f, 0.5f})
-                        .done(),
-                    kSteel, kLine, 0.25f, kCharacterShade));
-        break;
-    case Weapon::Bomb:
-        parts.weaponAngle = 0;
-        break;
-    case Weapon::RayGun:
-        parts.weaponAngle = kHeldAimed;
-        a.add(paint(Path({0.05f, -0.02f})
-                        .to({-0.1f, -0.12f})
-                        .quad({-0.16f, -0.05f}, {-0.1f, 0.02f})
-                        .to({0.04f, 0.07f})
-                        .done(),
-                    p.accent, kLine, 0.15f, kCharacterShade));
-        a.add(
-            paint(ellipse({0.07f, 0.12f}, 0.1f, 0.16f, 20), kWhite, kLine, 0.2f, kCharacterShade));
-        a.add(paint(roundedRect({0.03f, 0.22f}, {0.11f, 0.42f}, 0.03f), kWhite, kLine, 0.2f,
-                    kCharacterShade));
-        for (float y : {0.28f, 0.35f})
-            a.add(paint(roundedRect({0.0f, y - 0.02f}, {0.14f, y + 0.02f}, 0.01f), p.accent, kThin,
-                        0, kCharacterShade));
-        a.add(paint(circle({0.07f, 0.45f}, 0.045f, 12), p.accent2, kThin, 0, kCharacterShade));
-        glow(fx, {0.07f, 0.5f}, 0.3f, Color::hex(0x7ff4ff));
-        break;
-    case Weapon::FlowerWand:
-        parts.weaponAngle = kHeldForward;
-        a.add(stroke(Path({0, -0.08f}).quad({0.06f, 0.25f}, {0.0f, 0.48f}).done(), 0.07f, kInk));
-        a.add(stroke(Path({0, -0.08f}).quad({0.06f, 0.25f}, {0.0f, 0.48f}).done(), 0.035f,
-                     Color::hex(0x5fae3a)));
-        a.add(paint(ellipse({0.11f, 0.22f}, 0.09f, 0.04f, 12), Color::hex(0x6fc24a), kThin, 0.1f,
-                    kCharacterShade));
-        for (int i = 0; i < 6; ++i) {
-            float ang = (90.0f + 60.0f * float(i)) * eng::kDegToRad;
-            a.add(paint(circle({std::cos(ang) * 0.09f, 0.56f + std::sin(ang) * 0.09f}, 0.075f, 12),
-                        p.accent, kThin, 0.15f, kCharacterShade));
-        }
-        a.add(paint(circle({0, 0.56f}, 0.06f, 12), p.accent2, kThin, 0.1f, kCharacterShade));
-        glow(fx, {0, 0.56f}, 0.3f, p.accent);
-        break;
-    case Weapon::Drumsticks:
-        parts.weaponAngle = kHeldForward;
-        drumstick(a);
-        drumstick(parts.itemB);
-        break;
-    case Weapon::Guitar:
-        parts.weaponAngle = 0;
-        break;
-    case Weapon::Gatling: {
-        parts.weaponAngle = kHeldAimed - 10;
-        a.add(paint(roundedRect({-0.16f, -0.08f}, {0.02f, 0.1f}, 0.03f), kGunmetal, kLine, 0.15f,
-                    kCharacterShade));
-        a.add(paint(roundedRect({-0.02f, -0.2f}, {0.24f, 0.34f}, 0.05f), p.accent2, kLine, 0.2f,
-                    kCharacterShade));
-        for (float x : {0.02f, 0.1f, 0.18f})
-            a.add(paint(roundedRect({x - 0.03f, 0.3f}, {x + 0.03f, 0.86f}, 0.02f), kGunmetal, kThin,
-                        0.1f, kCharacterShade));
-        a.add(paint(roundedRect({-0.02f, 0.8f}, {0.22f, 0.88f}, 0.02f),
-                    shade(kGunmetal, 0.2f, kCharacterShade), kThin, 0.1f, kCharacterShade));
-        a.add(paint(roundedRect({0.0f, 0.42f}, {0.2f, 0.5f}, 0.02f),
-                    shade(kGunmetal, 0.2f, kCharacterShade), kThin, 0.1f, kCharacterShade));
-        // The ammunition belt hanging from the side.
-        for (int i = 0; i < 4; ++i) {
-            float y = 0.1f - 0.09f * float(i);
-            a.add(paint(roundedRect({0.22f + 0.03f * float(i), y - 0.035f},
-                                    {0.3f + 0.03f * float(i), y + 0.035f}, 0.015f),
-                        kGold, kThin * 0.8f, 0.1f, kCharacterShade));
-        }
-        a.add(paint(roundedRect({0.07f, 0.05f}, {0.17f, 0.15f}, 0.02f), p.accent, kThin, 0.1f,
-                    kCharacterShade));
-        starburst(fx, {0.1f, 1.0f}, 0.26f);
-        break;
-    }
-    }
+    kWeapons[size_t(look.weapon)].draw(look.palette, parts.weapon, parts.weaponFx, parts);
 }
 
 void drawHeld(const CharacterLook& look, FigureParts& parts) {

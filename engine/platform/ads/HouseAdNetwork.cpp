@@ -97,6 +97,10 @@ struct BannerState {
     bool destroyed = false;
 };
 
+std::string shown(const HouseAdTexts& texts, const std::string& words) {
+    return texts.translate ? texts.translate(words) : words;
+}
+
 void buildBanner(BannerState& st, const HouseCreative* creative, const HouseAdTexts& texts) {
     Scene* scene = SceneManager::activeScene();
     if (!scene) {
@@ -122,16 +126,17 @@ void buildBanner(BannerState& st, const HouseCreative* creative, const HouseAdTe
     }
     float textLeft = creative && creative->icon ? 168.0f : 36.0f;
     Label* head =
-        UiKit::label(*scene, p, "BannerHeadline", creative ? creative->headline : "", {0, 0},
-                     {textLeft, 18}, {960 - textLeft - 150, 64}, TextSize::Large, true);
+        UiKit::label(*scene, p, "BannerHeadline", creative ? shown(texts, creative->headline) : "",
+                     {0, 0}, {textLeft, 18}, {960 - textLeft - 150, 64}, TextSize::Large, true);
     head->align = TextAlign::Left;
     head->shrinkToFit = true;
-    Label* body = UiKit::label(*scene, p, "BannerBody", creative ? creative->body : "", {0, 0},
-                               {textLeft, 84}, {960 - textLeft - 40, 48}, TextSize::Small, true);
+    Label* body =
+        UiKit::label(*scene, p, "BannerBody", creative ? shown(texts, creative->body) : "", {0, 0},
+                     {textLeft, 84}, {960 - textLeft - 40, 48}, TextSize::Small, true);
     body->align = TextAlign::Left;
     body->color = palette::InkSoft;
     body->shrinkToFit = true;
-    badge(*scene, p, texts.badge, {1, 0}, {-18, 16});
+    badge(*scene, p, shown(texts, texts.badge), {1, 0}, {-18, 16});
     st.view = root;
 }
 
@@ -330,28 +335,30 @@ bool buildVideo(HouseAdNetwork::Impl& net, const std::shared_ptr<RewardState>& s
     } else if (c && c->icon) {
         figRt->gameObject().addComponent<Image>(c->icon)->raycastTarget = false;
     }
-    Label* head = UiKit::label(*scene, sp, "VideoHeadline", c ? c->headline : "", {1, 0},
-                               {-40, 150}, {680, 130}, TextSize::Huge * 0.75f);
+    Label* head = UiKit::label(*scene, sp, "VideoHeadline", c ? shown(net.texts, c->headline) : "",
+                               {1, 0}, {-40, 150}, {680, 130}, TextSize::Huge * 0.75f);
     head->shrinkToFit = true;
     head->align = TextAlign::Center;
-    Label* body = UiKit::label(*scene, sp, "VideoBody", c ? c->body : "", {1, 0}, {-40, 300},
-                               {680, 200}, TextSize::Large);
+    Label* body = UiKit::label(*scene, sp, "VideoBody", c ? shown(net.texts, c->body) : "", {1, 0},
+                               {-40, 300}, {680, 200}, TextSize::Large);
     body->wrap = true;
+    body->shrinkToFit = true;
     if (c && c->icon) {
         RectTransform* iconRt =
             UiKit::element(*scene, sp, "VideoIcon", {1, 0}, {-300, 520}, {200, 200});
         iconRt->gameObject().addComponent<Image>(c->icon)->raycastTarget = false;
     }
-    badge(*scene, sp, net.texts.badge, {0, 0}, {24, 20});
+    badge(*scene, sp, shown(net.texts, net.texts.badge), {0, 0}, {24, 20});
     Slider* bar = UiKit::bar(*scene, sp, "VideoProgress", {0.5f, 1}, {0, -26}, {1280, 30},
                              Color::hex(0xFFE066), Color::hex(0xF5A623));
-    Label* count =
-        UiKit::label(*scene, root, "VideoCountdown",
-                     replaceSeconds(net.texts.countdown, int(std::ceil(net.settings.videoSeconds))),
-                     {0.5f, 1}, {0, -40}, {1200, 70}, TextSize::Large);
+    Label* count = UiKit::label(*scene, root, "VideoCountdown",
+                                replaceSeconds(shown(net.texts, net.texts.countdown),
+                                               int(std::ceil(net.settings.videoSeconds))),
+                                {0.5f, 1}, {0, -40}, {1200, 70}, TextSize::Large);
 
-    Button* close = UiKit::button(*scene, root, HouseAdNetwork::kCloseButtonName, net.texts.close,
-                                  {1, 0}, {-36, 36}, {240, 120}, ButtonStyle::Plain);
+    Button* close = UiKit::button(*scene, root, HouseAdNetwork::kCloseButtonName,
+                                  shown(net.texts, net.texts.close), {1, 0}, {-36, 36}, {240, 120},
+                                  ButtonStyle::Plain);
 
     auto* player = root->addComponent<HouseVideoPlayer>();
     player->net = weakNet;
@@ -359,8 +366,8 @@ bool buildVideo(HouseAdNetwork::Impl& net, const std::shared_ptr<RewardState>& s
     player->length = std::max(0.1f, net.settings.videoSeconds);
     player->progress = bar;
     player->countdown = count;
-    player->countdownText = net.texts.countdown;
-    player->rewardedText = net.texts.rewarded;
+    player->countdownText = shown(net.texts, net.texts.countdown);
+    player->rewardedText = shown(net.texts, net.texts.rewarded);
     player->reward = net.settings.reward;
     Ref<HouseVideoPlayer> ref(player);
     close->addListener([ref] {

@@ -14,6 +14,7 @@
 #include "engine/platform/ads/AdNetwork.h"
 #include "engine/render/Sprite.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ struct HouseAdTexts {
     std::string countdown = "Reward in {0} s";
     std::string rewarded = "Reward earned!";
     std::string close = "Close";
+    /// Puts each of these words, and each creative's headline and body, into the player's
+    /// language when an ad is built; empty: shown as written.
+    std::function<std::string(const std::string&)> translate;
 };
 
 /// One house ad: a headline, a line of text, a picture for the banner and a figure for the video.
