@@ -1,5 +1,7 @@
 // The web game's files as partyline-server --web serves them.
 #include "backend/http/StaticSite.h"
+#include "RawHttp.h"
+#include "ServiceTestSupport.h"
 #include "support/TempDataDir.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,58 @@ TEST(StaticSiteLoad, AFolderWithoutAPageOrThatCannotBeReadIsRefused) {
     write(dir.file("site/app.js"), "1");
     EXPECT_FALSE(StaticSite::load(dir.file("site"), &error));
     EXPECT_NE(error.find("index.html"), std::string::npos) << error;
+}
+
+} // namespace
+
+namespace {
+
+// The page and the API on one origin: the files need no key and leave the API as it was.
+TEST(ServedSite, TheServerAnswersPageFilesBesideTheApi) {
+    testsupport::TempDataDir dir;
+    write(dir.file("site/index.html"), "<!doctype html>" + std::string(2000, ' '));
+    write(dir.file("site/partyline.wasm"), std::string(100, '\1'));
+    backend::test::TestDatabase db(backend::test::StoreKind::Sqlite);
+    auto settings = backend::test::testApiSettings();
+    settings.webDir = dir.file("site");
+    backend::test::TestServer server(db, settings);
+    backend::test::RawConnection conn(server.port());
+    ASSERT_TRUE(conn.ok());
+    struct Case {
+        const char* request;
+        int status;
+        const char* type;
+    } cases[] = {
+        {"GET / HTTP/1.1", 200, "text/html; charset=utf-8"},
+        {"GET /partyline.wasm HTTP/1.1", 200, "application/wasm"},
+        {"GET /nothing.js HTTP/1.1", 404, "application/json"},
+        // The API keeps asking for its key.
+        {"GET /v1/sessions/current HTTP/1.1", 401, "application/json"},
+        {"GET /health HTTP/1.1", 200, "application/json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        ASSERT_TRUE(conn.send(backend::test::rawRequest(c.request, {"Host: 127.0.0.1"})));
+        auto a = conn.read();
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->status, c.status);
+        EXPECT_EQ(a->header("Content-Type"), c.type);
+        if (c.status == 200 && std::string(c.type) != "application/json") {
+            EXPECT_EQ(a->header("Cross-Origin-Embedder-Policy"), "require-corp");
+        }
+    }
+}
+
+TEST(ServedSite, AWebFolderThatCannotBeServedStopsTheStart) {
+    testsupport::TempDataDir dir;
+    backend::test::TestDatabase db(backend::test::StoreKind::Sqlite);
+    auto settings = backend::test::testApiSettings();
+    settings.webDir = dir.file("no-such-site");
+    backend::Service service(db.open(), backend::test::testServiceSettings());
+    backend::ApiServer api(service, settings);
+    std::string error;
+    EXPECT_FALSE(api.start(&error));
+    EXPECT_NE(error.find("no-such-site"), std::string::npos) << error;
 }
 
 } // namespace
