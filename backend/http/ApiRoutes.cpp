@@ -262,13 +262,13 @@ ApiAnswer ApiRoutes::route(const ApiRequest& req) const {
     if (site_ && req.method == "GET" && !health && (segments->empty() || (*segments)[0] != "v1")) {
         auto page = site_->answer(req.target, headerOr(req, "Accept-Encoding"),
                                   headerOr(req, "If-None-Match"));
-        if (page.status != 404) {
-            ApiAnswer a;
-            a.status = page.status;
-            a.headers = std::move(page.headers);
-            if (page.body) a.body = *page.body;
-            return a;
-        }
+        if (page.status == 404)
+            return errorAnswer(errors::make(404, "no_file", "The web game has no such file."));
+        ApiAnswer a;
+        a.status = page.status;
+        a.headers = std::move(page.headers);
+        if (page.body) a.body = *page.body;
+        return a;
     }
     if (!health)
         if (auto refused = checkBeforeRoute(req)) return std::move(*refused);
