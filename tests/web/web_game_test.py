@@ -56,11 +56,24 @@ def free_port():
         return s.getsockname()[1]
 
 
+APP_KEY = "web-test-app-key-0123456789"
+
+
 def serve_with(server_bin, site, data_dir):
+    """partyline-server with the page on its own origin; the page's settings.json carries the
+    application key, as an operator's would."""
+    served = os.path.join(data_dir, "site")
+    shutil.copytree(site, served)
+    with open(os.path.join(served, "settings.json"), "w") as f:
+        json.dump({"online.appKey": APP_KEY}, f)
     port = free_port()
-    proc = subprocess.Popen([server_bin, "--listen", f"127.0.0.1:{port}", "--web", site,
-                             "--data-dir", data_dir], stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE, text=True)
+    log = open(os.path.join(data_dir, "server.log"), "w+")
+    proc = subprocess.Popen([server_bin, "--host", "127.0.0.1", "--port", str(port),
+                             "--app-key", APP_KEY, "--web", served,
+                             "--database", os.path.join(data_dir, "board.sqlite"),
+                             "--password-hashing", "test-only-fast"],
+                            stdout=log, stderr=subprocess.STDOUT, text=True)
+    proc.log = log
     deadline = time.time() + 20
     while time.time() < deadline:
         try:
@@ -68,10 +81,17 @@ def serve_with(server_bin, site, data_dir):
                 return proc, f"http://127.0.0.1:{port}"
         except OSError:
             if proc.poll() is not None:
-                raise RuntimeError("partyline-server ended: " + proc.stderr.read())
+                log.seek(0)
+                raise RuntimeError("partyline-server ended: " + log.read())
             time.sleep(0.1)
     proc.kill()
     raise RuntimeError("partyline-server did not start listening")
+
+
+def server_log(server):
+    server.log.flush()
+    server.log.seek(0)
+    return server.log.read()
 
 
 class Game:
@@ -176,21 +196,26 @@ def main():
             assert game.wait_scene("RankingBoard", timeout=90), game.scene()
             time.sleep(2.0)
             browser.screenshot(os.path.join(out, "web-result.png"))
-            figures["stars after the run"] = game.state().get("totalstarcnt")
+            if server:
+                # The board asked the service that served the page, and it answered.
+                answered = [l for l in server_log(server).splitlines()
+                            if "/v1/classes/HiScore" in l and " 200 " in l]
+                assert answered, "the board never got an answer: " + server_log(server)[-2000:]
 
-        def reload_keeps_the_stars():
-            before = game.state().get("totalstarcnt")
-            time.sleep(1.5)  # the data folder is written back to IndexedDB within a second
+        def reload_keeps_the_progress():
+            kept = ("totalstarcnt", "highmileage", "langsetting", "characterlevel")
+            before = {k: game.state().get(k) for k in kept}
+            assert before["highmileage"] > 0, "the run left no best mileage to keep"
             browser.evaluate("new Promise(r => Module.persistData(r))", await_promise=True)
             game.load()
-            after = game.state().get("totalstarcnt")
-            assert after == before, f"stars {before} before the reload, {after} after"
+            after = {k: game.state().get(k) for k in kept}
+            assert after == before, f"before the reload {before}, after it {after}"
 
         check(results, "PageLoadsAndDrawsTheHomeScreen", loads_and_draws_home)
         if results[-1][1] is None:
             check(results, "ATapStartsARunAndTouchesPlayIt", tap_starts_and_touch_plays)
             check(results, "TheRunEndsAtTheResultScreen", run_ends_at_result_screen)
-            check(results, "AReloadKeepsTheStars", reload_keeps_the_stars)
+            check(results, "AReloadKeepsTheProgress", reload_keeps_the_progress)
     finally:
         browser.close()
         if server:
