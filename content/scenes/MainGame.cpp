@@ -36,6 +36,7 @@
 #include "game/run/MapNameTextController.h"
 #include "game/run/MileageTextController.h"
 #include "game/run/PauseButtonController.h"
+#include "game/run/RunCapsuleRecorder.h"
 #include "game/run/TextLayerController.h"
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
@@ -225,6 +226,8 @@ void defineMainGameSettings() {
 
 PARTYLINE_CONTENT_MODULE(MainGameScene, 500) {
     eng::SceneManager::registerScene("MainGame", [](eng::Scene& s) {
+        // Before anything of the scene draws on the random source: a new run gets its own.
+        RunCapsuleRecorder::beginRunScene();
         buildMainGame(s);
         gametext::localizeScene(s);
     });

@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -17,10 +18,20 @@ namespace {
 class HttpTransport : public ServiceApiTransport {
 public:
     HttpTransport(const HttpClientSettings& s, size_t workers)
-        : address_(s.serviceAddress), addressValid_(validAddress(s.serviceAddress)) {
+        : address_(s.serviceAddress), addressValid_(validAddress(s.serviceAddress)),
+          maxAnswerBytes_(std::max<size_t>(1024, s.maxAnswerBytes)) {
         if (!addressValid_) {
             Log::error("The online service address \"" + address_ +
                        "\" is not an http:// or https:// address; online calls will fail.");
+            return;
+        }
+        // A header value ends at a line break: a key holding one would send lines of its own.
+        if (std::any_of(s.appKey.begin(), s.appKey.end(),
+                        [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
+            Log::error("The online application key holds a line break or another control "
+                       "character; online calls will fail until the setting is corrected.");
+            addressValid_ = false;
+            unusable_ = "The online application key in the settings holds a control character.";
             return;
         }
         setTimeout(s.timeout);
@@ -29,6 +40,10 @@ public:
             c->set_tcp_nodelay(true);
             c->set_keep_alive(true);
             c->set_default_headers({{wire::kAppKeyHeader, s.appKey}});
+            // https: the certificate is checked against the system's store (and the host name
+            // against it), or against the pinned certificate of a self-hosted service.
+            c->enable_server_certificate_verification(true);
+            if (!s.pinnedCertificateFile.empty()) c->set_ca_cert_path(s.pinnedCertificateFile);
             clients_.push_back(std::move(c));
         }
     }
@@ -51,7 +66,9 @@ private:
                               const std::string& payload, const Headers& extra) override {
         if (!addressValid_)
             return Error{0, "unavailable",
-                         "The online service address \"" + address_ + "\" is not usable."};
+                         unusable_.empty()
+                             ? "The online service address \"" + address_ + "\" is not usable."
+                             : unusable_};
         httplib::Client& c = *clients_[w % clients_.size()];
         // A little past the call's deadline: the deadline is what the caller sees; these only
         // free the worker of a call already reported as timed out.
@@ -60,18 +77,35 @@ private:
         c.set_connection_timeout(sec, usec);
         c.set_read_timeout(sec, usec);
         c.set_write_timeout(sec, usec);
-        httplib::Headers headers(extra.begin(), extra.end());
-        httplib::Result res{nullptr, httplib::Error::Unknown};
-        if (m == "GET")
-            res = c.Get(path.c_str(), headers);
-        else if (m == "DELETE")
-            res = c.Delete(path.c_str(), headers);
-        else if (m == "PUT")
-            res = c.Put(path.c_str(), headers, payload, "application/json");
-        else
-            res = c.Post(path.c_str(), headers, payload, "application/json");
-        if (!res) return transportError(res.error());
-        return Exchange{res->status, std::move(res->body)};
+        httplib::Request req;
+        req.method = m;
+        req.path = path;
+        req.headers = httplib::Headers(extra.begin(), extra.end());
+        if (req.method == "PUT" || req.method == "POST") {
+            req.body = payload;
+            req.set_header("Content-Type", "application/json");
+        }
+        // The answer is read into memory up to a bound: a broken or hostile service cannot
+        // make the game grow without end.
+        std::string answer;
+        bool tooLarge = false;
+        req.content_receiver = [&](const char* data, size_t n, uint64_t, uint64_t) {
+            if (answer.size() + n > maxAnswerBytes_) {
+                tooLarge = true;
+                return false;
+            }
+            answer.append(data, n);
+            return true;
+        };
+        httplib::Response res;
+        httplib::Error error = httplib::Error::Success;
+        const bool sent = c.send(req, res, error);
+        if (tooLarge)
+            return Error{0, "bad_answer",
+                         "The online service sent an answer larger than " +
+                             std::to_string(maxAnswerBytes_) + " bytes."};
+        if (!sent) return transportError(error);
+        return Exchange{res.status, std::move(answer)};
     }
 
     Error transportError(httplib::Error e) {
@@ -85,6 +119,12 @@ private:
                          "Could not connect to the online service at " + address_ + "."};
         case httplib::Error::ConnectionTimeout:
             return Error{0, "timeout", "The online service at " + address_ + " did not answer."};
+        case httplib::Error::SSLConnection:
+        case httplib::Error::SSLServerVerification:
+            return Error{0, "unavailable",
+                         "The secure connection to the online service at " + address_ +
+                             " failed: its certificate could not be verified (" +
+                             httplib::to_string(e) + ")."};
         default:
             return Error{0, "network",
                          "The connection to the online service failed (" + httplib::to_string(e) +
@@ -94,6 +134,8 @@ private:
 
     std::string address_;
     bool addressValid_;
+    std::string unusable_;
+    size_t maxAnswerBytes_;
     std::atomic<long long> timeoutMs_{10000};
     std::mutex mutex_;
     bool interrupted_ = false;

@@ -4,14 +4,23 @@
 #include "engine/render/Letterbox.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <csignal>
 #include <map>
 
 namespace eng {
 
 namespace {
 
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+void onQuitSignal(int) {
+    g_quitSignal = 1;
+}
+
 struct EventState {
     bool paused = false;
+    bool background = false;
     std::map<SDL_FingerID, int> fingers;
 };
 EventState& es() {
@@ -173,9 +182,11 @@ bool Events::pump(const std::function<void(bool)>& onPause) {
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
+            s.background = true;
             pause(true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
+            s.background = false;
             pause(false);
             break;
         default:
@@ -196,6 +207,31 @@ void Events::setTextInput(bool active, Rect canvasRect) {
     } else {
         SDL_StopTextInput();
     }
+}
+
+void Events::waitForInput(double seconds) {
+    int ms = std::max(0, int(seconds * 1000));
+    if (Display::hasWindow()) {
+        SDL_WaitEventTimeout(nullptr, ms);
+    } else {
+        SDL_Delay(Uint32(ms));
+    }
+}
+
+bool Events::inBackground() {
+    return es().background;
+}
+
+void Events::catchQuitSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+bool Events::quitRequested() {
+    return g_quitSignal != 0;
 }
 
 void Events::reset() {

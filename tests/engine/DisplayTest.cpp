@@ -2,6 +2,7 @@
 // become eng::Input in canvas pixels through the letterbox, focus changes pause and resume once
 // each, and a window that cannot open says how to run without one.
 #include "engine/render/Display.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Events.h"
@@ -209,6 +210,43 @@ TEST(WindowRecording, AnyKeyFromAnySourceIsRecordedOnce) {
     body = body.substr(body.find("\n0 ") + 1);
     EXPECT_EQ(body, "0 key LEFT\n0 key ESCAPE\n0 key F11\n1 key M\n2 key N\n# end 3\n");
     eng::UiSystem::reset();
+    eng::Runtime::reset();
+}
+
+// Nobody can see a hidden window: nothing is drawn and the sound is held until it shows again.
+TEST(WindowPacing, AHiddenWindowDrawsNothingAndHoldsTheSound) {
+    test::resetEngine();
+    eng::SceneManager::registerScene("Idle", [](eng::Scene&) {});
+    eng::AppConfig cfg;
+    cfg.firstScene = "Idle";
+    eng::App app(cfg);
+    std::string err;
+    ASSERT_TRUE(app.start(&err)) << err;
+    int presents = 0;
+    eng::RenderSystem::setPresentListener([&] { ++presents; });
+    SDL_Window* w = nullptr;
+    for (Uint32 id = 1; id < 64 && !w; ++id)
+        w = SDL_GetWindowFromID(id);
+    ASSERT_NE(w, nullptr);
+
+    ASSERT_TRUE(app.frame());
+    EXPECT_EQ(app.pace(), eng::App::Pace::Active);
+    EXPECT_EQ(presents, 1);
+    EXPECT_FALSE(eng::Audio::outputPaused());
+
+    SDL_HideWindow(w);
+    ASSERT_TRUE(app.frame());
+    ASSERT_TRUE(app.frame());
+    EXPECT_EQ(app.pace(), eng::App::Pace::Hidden);
+    EXPECT_EQ(presents, 1) << "no frames for nobody";
+    EXPECT_TRUE(eng::Audio::outputPaused());
+
+    SDL_ShowWindow(w);
+    ASSERT_TRUE(app.frame());
+    EXPECT_EQ(app.pace(), eng::App::Pace::Active);
+    EXPECT_EQ(presents, 2);
+    EXPECT_FALSE(eng::Audio::outputPaused());
+    eng::RenderSystem::setPresentListener({});
     eng::Runtime::reset();
 }
 

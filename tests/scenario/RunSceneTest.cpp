@@ -1,16 +1,18 @@
 // The shipped run scene in-process: its inputs through the play buttons and the pause panel, and
 // screenshots of the heads-up display, a party of four on two maps, fights on three maps and
-// magical mode, and the leader's place in windows from 9:16 to 21:9. Set PARTYLINE_SCREENSHOT_DIR
-// to keep the PNGs for a look.
+// magical mode, the seams of blocks laid end to end, and the leader's place in windows from 9:16
+// to 21:9. Set PARTYLINE_SCREENSHOT_DIR to keep the PNGs for a look.
 #include "content/Module.h"
 #include "content/Registry.h"
 #include "content/autoplay/Autopilot.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -283,6 +285,58 @@ TEST_F(RunSceneAspects, TheLeaderKeepsItsPlaceAndItsViewAheadFromPortraitToUltra
         ASSERT_EQ(shot.width, a.w);
         ASSERT_TRUE(shot.savePng(shotPath(std::string("run_aspect_") + a.name + ".png")));
     }
+}
+
+} // namespace
+
+namespace {
+
+/// Each laid segment's seam picture: whether it shows, and whether the next segment abuts.
+struct Seam {
+    bool shown = false, abuts = false;
+};
+std::vector<Seam> seams() {
+    std::vector<Seam> out;
+    eng::GameObject* map = nullptr;
+    if (eng::GameObject* g = eng::GameObject::find("MainGameController"))
+        if (auto* c = g->getComponent<MainGameController>()) map = c->stageobj.get();
+    eng::GameObject* floors = map ? map->findChild("Floor") : nullptr;
+    if (!floors) return out;
+    const auto& list = floors->children();
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        eng::GameObject* joint = list[i]->findChild("FloorJoint");
+        auto* a = list[i]->getComponent<eng::Collider2D>();
+        auto* b = list[i + 1]->getComponent<eng::Collider2D>();
+        if (!joint || !a || !b) continue;
+        Seam s;
+        s.shown = joint->getComponent<eng::SpriteRenderer>()->enabled();
+        s.abuts = std::fabs(b->bounds().min.x - a->bounds().max.x) < 0.05f;
+        out.push_back(s);
+    }
+    return out;
+}
+
+// Blocks laid end to end (the warm-up) draw as one ground across their seam; at a cliff the
+// block's end stays as it is.
+TEST_F(RunScene, SeamsOfBlocksLaidEndToEndAreDrawnOverAndCliffEdgesAreNot) {
+    loadRun(); // the warm-up: the party runs on blocks laid end to end
+    frames(200);
+    std::vector<Seam> warmUp = seams();
+    ASSERT_GE(warmUp.size(), 1u);
+    for (const Seam& s : warmUp) {
+        EXPECT_TRUE(s.abuts);
+        EXPECT_TRUE(s.shown);
+    }
+    content::autoplay::enable(true);
+    loadLaterMap(GC::Swamp, {0}, 2); // in play: cliffs between the blocks
+    frames(400);
+    std::vector<Seam> play = seams();
+    int cliffs = 0;
+    for (const Seam& s : play) {
+        EXPECT_EQ(s.shown, s.abuts);
+        cliffs += !s.abuts;
+    }
+    EXPECT_GE(cliffs, 1);
 }
 
 } // namespace
