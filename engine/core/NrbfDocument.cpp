@@ -1,19 +1,8 @@
 #include "engine/core/NrbfDocument.h"
 
-#include <cstring>
+#include "engine/core/BitCast.h"
 
 namespace eng {
-namespace {
-
-// std::bit_cast where the standard library lacks it (the web build's).
-template <typename To, typename From> To bitCast(const From& from) {
-    static_assert(sizeof(To) == sizeof(From));
-    To to;
-    std::memcpy(&to, &from, sizeof to);
-    return to;
-}
-
-} // namespace
 
 const char* nrbfTypeName(NrbfPrimitiveType type) {
     switch (type) {
