@@ -127,6 +127,10 @@ void App::queueKey(Key key) {
     queuedKeys_.push_back(key);
 }
 
+void App::queuePad(PadButton button) {
+    queuedPads_.push_back(button);
+}
+
 void App::queueTap(const std::string& objectName) {
     queuedTaps_.push_back(objectName);
 }
@@ -137,6 +141,11 @@ void App::applyQueuedInputs() {
         releaseNext_.push_back(k);
     }
     queuedKeys_.clear();
+    for (PadButton b : queuedPads_) {
+        Input::pressPad(b);
+        releasePadsNext_.push_back(b);
+    }
+    queuedPads_.clear();
     // Taps are recorded when they are applied, with the script's taps.
     pendingTaps_.insert(pendingTaps_.end(), queuedTaps_.begin(), queuedTaps_.end());
     queuedTaps_.clear();
@@ -152,6 +161,10 @@ void App::applyScriptEvents() {
         case ScriptEvent::Kind::Key:
             Input::pressKey(e.key);
             releaseNext_.push_back(e.key);
+            break;
+        case ScriptEvent::Kind::Pad:
+            Input::pressPad(e.pad);
+            releasePadsNext_.push_back(e.pad);
             break;
         case ScriptEvent::Kind::Tap:
             pendingTaps_.push_back(e.name);
@@ -248,6 +261,9 @@ bool App::tick() {
     for (Key k : releaseNext_)
         Input::releaseKey(k);
     releaseNext_.clear();
+    for (PadButton b : releasePadsNext_)
+        Input::releasePad(b);
+    releasePadsNext_.clear();
     bool open = Events::pump([this](bool paused) {
         record(paused ? "background" : "foreground");
         Runtime::broadcastApplicationPause(paused);
@@ -262,6 +278,8 @@ bool App::tick() {
     // Every key that went down, whoever pressed it (the player, a script, the autopilot).
     for (Key k : Input::keysPressed())
         record(std::string("key ") + Input::keyName(k));
+    for (PadButton b : Input::padPressed())
+        record(std::string("pad ") + Input::padName(b));
     for (auto& p : pollers_)
         p();
 

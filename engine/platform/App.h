@@ -82,6 +82,8 @@ public:
     /// (down for that frame, released the frame after) and recorded like one. For software that
     /// plays through the player's inputs (the demo autopilot): decide now, act next frame.
     void queueKey(Key key);
+    /// The same for a game pad's button.
+    void queuePad(PadButton button);
     /// Taps the UI object `objectName` in the next frame's UI input phase, as an input script's
     /// tap would, and records it.
     void queueTap(const std::string& objectName);
@@ -113,6 +115,7 @@ private:
     std::function<bool()> stop_;
     std::vector<std::string> pendingTaps_;
     std::vector<Key> queuedKeys_;
+    std::vector<PadButton> queuedPads_;
     std::vector<std::string> queuedTaps_;
     std::vector<std::pair<std::string, std::string>> pendingTexts_;
     struct ActiveDrag {
@@ -121,6 +124,7 @@ private:
     };
     std::vector<ActiveDrag> drags_;
     std::vector<Key> releaseNext_;
+    std::vector<PadButton> releasePadsNext_;
     std::unique_ptr<std::ofstream> recordFile_;
     std::function<void(int64_t, const std::string&)> inputListener_;
     uint64_t lastTicks_ = 0;
