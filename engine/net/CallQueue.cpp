@@ -87,10 +87,13 @@ void CallQueue::poll() {
                 return std::any_of(ready_.begin(), ready_.end(),
                                    [id](const auto& r) { return r.first == id; });
             };
-            for (auto& [id, deadline] : waiting)
+            for (const auto& [waitedId, deadline] : waiting) {
+                // A plain copy: clang 14 cannot capture a structured binding.
+                uint64_t id = waitedId;
                 finished_.wait_until(lock, deadline, [&] {
                     return stopping_ || !pending_.count(id) || isReady(id);
                 });
+            }
             std::vector<uint64_t> order;
             for (auto& [id, deadline] : waiting)
                 if (pending_.count(id)) order.push_back(id);
