@@ -52,8 +52,14 @@ std::optional<std::string> AccountService::checkPassword(const std::string& pass
     if (!len) return "A password must be valid UTF-8 text.";
     if (*len < 8) return "A password needs at least 8 characters.";
     if (*len > 128) return "A password may have at most 128 characters.";
-    for (unsigned char c : password)
-        if (c < 0x20 || c == 0x7F) return "A password may not contain control characters.";
+    // C0 controls and DEL, and the C1 controls U+0080 to U+009F (C2 80 to C2 9F in valid
+    // UTF-8), which some systems take for line breaks.
+    for (size_t i = 0; i < password.size(); ++i) {
+        const auto c = static_cast<unsigned char>(password[i]);
+        const bool c1 = c == 0xC2 && i + 1 < password.size() &&
+                        static_cast<unsigned char>(password[i + 1]) <= 0x9F;
+        if (c < 0x20 || c == 0x7F || c1) return "A password may not contain control characters.";
+    }
     return std::nullopt;
 }
 
@@ -116,9 +122,23 @@ Result<Session> AccountService::logInUnguarded(const std::string& userName,
     // The attempt counts as a failure before its password is checked, in the same step as the
     // lock check: log-ins sent at once then cannot all pass one unlocked moment. A right
     // password clears the count again.
-    const LoginThrottleState st = store_.changeLoginThrottle(
-        key, [&](const LoginThrottleState& before) -> std::optional<LoginThrottleState> {
-            if (before.lockedUntilMs > t) return std::nullopt;
+    // Locks are stored as wall-clock times, shared by processes and kept across restarts. A
+    // clock set back after the last failure must not stretch a lock: its times move back with
+    // the clock, so it keeps its own length (and never exceeds the longest lock).
+    LoginThrottleState st; // what this attempt found, with its times moved back if need be
+    store_.changeLoginThrottle(
+        key, [&](const LoginThrottleState& stored) -> std::optional<LoginThrottleState> {
+            LoginThrottleState& before = st;
+            before = stored;
+            if (before.lastFailureMs > t) {
+                const int64_t back = before.lastFailureMs - t;
+                before.lastFailureMs = t;
+                before.lockedUntilMs = std::min(before.lockedUntilMs - back, t + policy.maxDelayMs);
+            }
+            if (before.lockedUntilMs > t) {
+                if (before.lastFailureMs == stored.lastFailureMs) return std::nullopt;
+                return before;
+            }
             LoginThrottleState next;
             next.failures =
                 (t - before.lastFailureMs > policy.forgetAfterMs) ? 1 : before.failures + 1;

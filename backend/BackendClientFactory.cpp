@@ -20,6 +20,7 @@ BackendClientFactory::create(const BackendClientSettings& s) {
     h.appKey = s.appKey;
     h.files.dataDir = s.dataDir;
     h.timeout = s.timeout;
+    h.pinnedCertificateFile = s.pinnedCertificateFile;
     eng::Log::info("Online board: the service at " + s.serviceAddress + ".");
     return std::make_unique<eng::net::HttpBackendClient>(h);
 }

@@ -11,13 +11,16 @@
 namespace backend {
 
 struct BackendClientSettings {
-    /// "http://host:port" of partyline-server; empty: the embedded service.
+    /// "http://host:port" or "https://host:port" of partyline-server; empty: the embedded service.
     std::string serviceAddress;
     /// The service's application key (only for the online service).
     std::string appKey;
     /// The game's private data folder: session, write keys, and the embedded database.
     std::string dataDir;
     std::chrono::milliseconds timeout{10000};
+    /// https with a self-hosted certificate: the PEM file to trust instead of the system's
+    /// certificate store (only for the online service).
+    std::string pinnedCertificateFile;
 };
 
 class BackendClientFactory {

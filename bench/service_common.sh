@@ -21,10 +21,10 @@ start_server() {
     local port="$1" db="$2" log="$3"
     shift 3
     "$server_bin" --host 127.0.0.1 --port "$port" --database "$db" --app-key "$APP_KEY" \
-        --rate-limit 0 --threads 160 "$@" >>"$log" 2>&1 &
+        --rate-limit 0 "$@" >>"$log" 2>&1 &
     server_pid=$!
     for _ in $(seq 1 500); do
-        if "$loadgen_bin" health --url "http://127.0.0.1:$port"; then return 0; fi
+        if "$loadgen_bin" health --url "${SCHEME:-http}://127.0.0.1:$port"; then return 0; fi
         if ! kill -0 "$server_pid" 2>/dev/null; then
             echo "partyline-server did not start; see $log" >&2
             exit 1

@@ -22,14 +22,18 @@ connections=(${CONNECTIONS:-8 64 256 1024})
 scheme=http
 flags=()
 if [ "${TLS:-0}" = 1 ]; then
-    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost \
-        -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 \
+        -addext subjectAltName=IP:127.0.0.1 -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
     flags+=(--tls-cert "$work/cert.pem" --tls-key "$work/key.pem")
     scheme=https
+    export PARTYLINE_BENCH_CA="$work/cert.pem"
 fi
-# The bench is one client address holding many connections: lift the per-address cap.
+export SCHEME="$scheme"
+# The bench is one client address holding many connections: lift the per-address cap. The
+# request threads stay at their default: a waiting connection holds none.
+flags+=(--max-connections-per-address 5000 --threads 8)
 start_server "$port" "$work/wrk.sqlite" "$work/server.log" "${flags[@]}" ${SERVER_FLAGS:-}
-"$loadgen_bin" seed --url "http://127.0.0.1:$port" --key "$APP_KEY" \
+"$loadgen_bin" seed --url "$scheme://127.0.0.1:$port" --key "$APP_KEY" \
     --records "${RECORDS:-10000}" --connections 16 ${SEED_FLAGS:-} >/dev/null
 url="$scheme://127.0.0.1:$port"
 # The board reads its own record by objectId: take one seeded record's id.

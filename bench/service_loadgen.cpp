@@ -25,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -79,6 +80,11 @@ std::optional<Options> parse(int argc, char** argv) {
     return o;
 }
 
+/// https against a throw-away certificate: PARTYLINE_BENCH_CA names the file to trust.
+void trustBenchCertificate(httplib::Client& c) {
+    if (const char* ca = std::getenv("PARTYLINE_BENCH_CA")) c.set_ca_cert_path(ca);
+}
+
 std::unique_ptr<httplib::Client> connect(const Options& o) {
     auto c = std::make_unique<httplib::Client>(o.url);
     c->set_tcp_nodelay(true);
@@ -86,6 +92,7 @@ std::unique_ptr<httplib::Client> connect(const Options& o) {
     c->set_connection_timeout(2, 0);
     c->set_read_timeout(10, 0);
     c->set_default_headers({{"X-Partyline-App-Key", o.key}});
+    trustBenchCertificate(*c);
     return c;
 }
 
@@ -303,6 +310,7 @@ int health(int argc, char** argv) {
     if (argc != 4 || std::string(argv[2]) != "--url") return 2;
     httplib::Client c(argv[3]);
     c.set_connection_timeout(0, 300000);
+    trustBenchCertificate(c);
     auto r = c.Get("/health");
     return r && r->status == 200 ? 0 : 1;
 }

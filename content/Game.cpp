@@ -18,6 +18,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/online/OnlineServices.h"
 #include "game/party/PartyController.h"
+#include "game/run/RunCapsuleRecorder.h"
 #include "game/state/GlobalController.h"
 #include "game/state/GlobalControllerJson.h"
 
@@ -106,6 +107,9 @@ bool boot(const BootOptions& options, std::string* error) {
 void attach(eng::App& app) {
     // Backend answers and ad events arrive here, on the frame loop, before the frame's updates.
     app.addPoller([] { OnlineServices::poll(eng::Time::unscaledDeltaTime()); });
+    // Every run keeps its capsule, for the board to check the score it sends.
+    RunCapsuleRecorder::attach(app);
+    RunCapsuleRecorder::setDemo(autoplay::enabled());
 }
 
 std::string defaultScene() {

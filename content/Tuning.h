@@ -98,12 +98,26 @@ constexpr float kCartridgeAngularDamping = 6.0f;
 /// Half the visible height, units. 17 units of height show a character (about 2 tall) big enough
 /// on a phone and two height steps up and down; at 16:9 the view is 30 units wide.
 constexpr float kCameraHalfHeight = 8.5f;
+/// Windows narrower than 16:9 (4:3, portrait phones) show the 16:9 view's whole width, 30 units,
+/// with more above and below it, rather than the same height with less ahead: the leader keeps
+/// its place in the frame the HUD is laid out on and its 20 units of view ahead.
+constexpr float kCameraMinAspect = 16.0f / 9.0f;
 /// The camera sits ahead of and above the leader. 5 ahead puts the leader a third of the way in
 /// from the left edge: a party of four (the last member 9 behind) stays in view, and 20 units of
-/// what comes are seen (1.7 s at the first speed, 0.8 s at the top speed 25). 2.5 above keeps
-/// the feet in the lower third.
+/// what comes are seen (1.7 s at the first speed, 0.8 s at the top speed 25). 3.5 above puts
+/// the feet 70% of the way down, so that a single jump stays under the HUD's band.
 constexpr float kCameraOffsetX = 5.0f;
-constexpr float kCameraOffsetY = 2.5f;
+constexpr float kCameraOffsetY = 3.5f;
+/// The HUD's band at the top of the view that no member of the party may enter: the mileage
+/// panel, the quest box and the pause button reach 192 canvas pixels down, the row of total
+/// mileage and stars under the panel 276; at 1080 canvas pixels for 17 units that is 4.35 units.
+constexpr float kCameraHudBand = 4.4f;
+/// How far above its feet a member reaches: the top of its name plate.
+constexpr float kCameraPartyTop = kNamePlateHeight + 0.3f;
+/// Followers jumping or on a higher floor lift the view at most this much (then they may pass
+/// under the band rather than push the leader down to the bottom edge); the leader itself is
+/// always kept clear of the band.
+constexpr float kCameraMaxPartyRaise = 3.0f;
 /// The camera's depth (z). It enters the three-dimensional reach of the magical knock-out: at 10
 /// units in front of the map, an enemy 20 units to the side is 22.4 away (inside the 25 radius),
 /// one 30 units to the side 31.6 (outside).
@@ -114,7 +128,7 @@ constexpr float kCameraDampingX = 0.05f;
 constexpr float kCameraDampingY = 0.6f;
 /// The leader may rise or sink this far from its framed height before the camera follows: small
 /// hops leave the view still, and after a jump the feet settle at most this far from their
-/// place (between 66% and 72% of the way down the screen).
+/// place (between 65% and 76% of the way down the screen).
 constexpr float kCameraDeadZoneY = 1.0f;
 /// Knock-out shakes at the enemy's own strength, never more than a third of a unit.
 constexpr float kCameraImpulseGain = 1.0f;

@@ -11,6 +11,7 @@ std::unique_ptr<eng::net::BackendClient> chooseBackend() {
     backend::BackendClientSettings b;
     b.serviceAddress = eng::Settings::getString(content::online::kServiceAddress);
     b.appKey = eng::Settings::getString(content::online::kAppKey);
+    b.pinnedCertificateFile = eng::Settings::getString(content::online::kPinnedCertificate);
     b.dataDir = eng::FileArea::directory();
     b.timeout = content::online::callTimeout();
     return backend::BackendClientFactory::create(b);

@@ -25,6 +25,7 @@ std::string usageText() {
                       scene, frame count) and is refused by another build of the game
   --record FILE       write every input the game receives as an input script, with the set-up
                       a replay needs on its first lines
+  --capsule FILE      at exit, the capsule of the last run that ended (for partyline-verify)
   --autoplay          the demo bot plays: jumps, attacks and uses magic by itself; a demo
                       plays on its own state and writes nothing into the data folder
   --save-demo         with --autoplay: the demo saves into the data folder like a player
@@ -85,6 +86,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.inputPath)) return fail("--input needs a file");
         } else if (a == "--record") {
             if (!value(o.recordPath)) return fail("--record needs a file");
+        } else if (a == "--capsule") {
+            if (!value(o.capsulePath)) return fail("--capsule needs a file");
         } else if (a == "--dump-state") {
             if (!value(o.dumpStatePath)) return fail("--dump-state needs a file or -");
         } else if (a == "--screenshot") {

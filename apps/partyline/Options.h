@@ -20,6 +20,7 @@ struct Options {
     int64_t frames = -1;
     std::string inputPath;
     std::string recordPath;
+    std::string capsulePath;
     std::string dumpStatePath; // "-" = standard output
     std::string screenshotPath;
     std::string logPath;

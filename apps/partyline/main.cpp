@@ -5,9 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/BuildInfo.h"
+#include "engine/platform/Events.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/RenderSystem.h"
+#include "game/run/RunCapsuleRecorder.h"
 
 #include <chrono>
 #include <cstdio>
@@ -129,6 +131,9 @@ int main(int argc, char** argv) {
     }
     cfg.script = std::move(script);
 
+    // Ctrl+C or a session ending stops the game the way closing its window does: the frame
+    // loop ends and the shutdown below runs, so the save file stays whole.
+    eng::Events::catchQuitSignals();
     eng::App app(cfg);
     content::attach(app);
     // A replay stops where its recording did; a demo of its own at the end of its run.
@@ -157,6 +162,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "partyline: could not write the screenshot '%s'\n",
                      options->screenshotPath.c_str());
         code = 1;
+    }
+    if (!options->capsulePath.empty()) {
+        const std::vector<uint8_t>* capsule = RunCapsuleRecorder::lastCapsule();
+        std::ofstream f(options->capsulePath, std::ios::trunc | std::ios::binary);
+        if (capsule)
+            f.write(reinterpret_cast<const char*>(capsule->data()),
+                    std::streamsize(capsule->size()));
+        if (!capsule || !f) {
+            std::fprintf(stderr, "partyline: %s '%s'\n",
+                         capsule ? "could not write the capsule to"
+                                 : "no run ended, no capsule for",
+                         options->capsulePath.c_str());
+            code = 1;
+        }
     }
     if (!options->dumpStatePath.empty() &&
         !writeText(options->dumpStatePath, content::dumpStateJson())) {

@@ -328,12 +328,11 @@ private:
         // The connection waits for the answer without a deadline of its own: the pool is
         // bounded, and the routes answer in bounded time.
         tcpOf(stream_).expires_never();
+        // The answer's write starts on the pool thread that made it: while a request is out
+        // nothing else touches the stream (closeIfIdle leaves a busy connection alone), and one
+        // hand-over fewer is a wake-up fewer per request. The write completes on the strand.
         asio::post(front_.pool(), [self = self(), request] {
-            ApiAnswer answer = self->front_.routes().handle(*request);
-            asio::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
-                self->busy_ = false;
-                self->write(std::move(answer));
-            });
+            self->write(self->front_.routes().handle(*request));
         });
     }
 
@@ -356,6 +355,7 @@ private:
         status_ = answer.status;
         tcpOf(stream_).expires_after(front_.settings().writeTimeout);
         http::async_write(stream_, res, [self = self()](error_code ec, size_t) {
+            self->busy_ = false;
             self->logRequest();
             self->response_.reset();
             if (ec) return self->closeNow();
@@ -414,7 +414,7 @@ private:
     Clock::time_point started_;
     bool keepAlive_ = true;
     bool head_ = false;
-    bool busy_ = false;
+    std::atomic<bool> busy_{false};
     int status_ = 0;
     size_t bodyBytes_ = 0;
     size_t drained_ = 0;
@@ -467,7 +467,7 @@ bool ApiServer::Front::start(std::string* error) {
 
     pool_.emplace(std::max<size_t>(1, settings_.threads));
     size_t io = settings_.ioThreads;
-    if (io == 0) io = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    if (io == 0) io = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 2);
     work_.emplace(ioc_.get_executor());
     accept();
     for (size_t i = 0; i < io; ++i)

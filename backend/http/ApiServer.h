@@ -25,10 +25,11 @@ struct ApiServerSettings {
     /// asked for.
     std::optional<std::string> appKey;
     /// Threads that run requests (database work, password hashing). A waiting connection holds
-    /// none; requests beyond this wait in line.
-    size_t threads = 32;
-    /// Threads of the event loop that reads and writes the connections; 0: one per core, at
-    /// most 4.
+    /// none; requests beyond this wait in line. Few is fast: every thread more is more hand-over
+    /// between threads, and each password hash holds 64 MiB while it runs.
+    size_t threads = 8;
+    /// Threads of the event loop that reads and writes the connections; 0: two (one on a
+    /// single core).
     size_t ioThreads = 0;
     /// Largest request body, however it is framed (Content-Length or chunked).
     size_t maxBodyBytes = 16 * 1024;

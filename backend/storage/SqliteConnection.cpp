@@ -109,6 +109,10 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
     exec("PRAGMA journal_mode=WAL");
     exec(fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     exec("PRAGMA foreign_keys=ON");
+    // Reads map the file's pages instead of copying each one out of the page cache with read():
+    // on a large board most of a query's time was those copies. Up to 2 GiB of the file (SQLite's
+    // own ceiling); address space only, the pages are the page cache's.
+    exec("PRAGMA mmap_size=2147418112");
 }
 
 SqliteConnection::~SqliteConnection() {

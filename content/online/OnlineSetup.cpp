@@ -14,11 +14,16 @@
 namespace content::online {
 
 void defineSettings() {
-    eng::Settings::define(kServiceAddress, std::string(),
-                          "Online board and accounts: the address of partyline-server "
-                          "(\"http://host:port\"); empty: the embedded service in the data folder");
+    eng::Settings::define(
+        kServiceAddress, std::string(),
+        "Online board and accounts: the address of partyline-server "
+        "(\"https://host:port\"); empty: the embedded service in the data folder");
     eng::Settings::define(kAppKey, std::string(),
                           "Online board and accounts: the application key the service expects");
+    eng::Settings::define(kPinnedCertificate, std::string(),
+                          "Online board and accounts: a PEM certificate file to trust for the "
+                          "service's https instead of the system's store (a self-hosted "
+                          "service); empty: the system's store");
     eng::Settings::define(kTimeoutSeconds, int64_t(10),
                           "Online board and accounts: seconds a call may take before it fails");
     eng::Settings::define(kBannerUnitId, std::string("house-banner-result"),

@@ -11,6 +11,7 @@ namespace content::online {
 
 inline constexpr const char* kServiceAddress = "online.serviceAddress";
 inline constexpr const char* kAppKey = "online.appKey";
+inline constexpr const char* kPinnedCertificate = "online.pinnedCertificate";
 inline constexpr const char* kTimeoutSeconds = "online.timeoutSeconds";
 inline constexpr const char* kBannerUnitId = "ads.bannerUnitId";
 inline constexpr const char* kRewardedUnitId = "ads.rewardedUnitId";

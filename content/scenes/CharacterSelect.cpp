@@ -332,12 +332,13 @@ void buildCharacterSelect(eng::Scene& scene) {
     stage->gameObject().addComponent<eng::Image>(homeart::pedestal())->raycastTarget = false;
 
     Row row = buildRow(scene, root);
+    eng::GameObject* chevrons[2] = {};
     for (bool right : {false, true}) {
         eng::RectTransform* hint = eng::UiKit::element(
             scene, root, right ? "ScrollHintRight" : "ScrollHintLeft", {right ? 1.0f : 0.0f, 0},
             {right ? -24.0f : 24.0f, kRowTop + 230}, {70, 110});
-        hint->gameObject().addComponent<eng::Image>(homeart::chevronIcon(right))->raycastTarget =
-            false;
+        hint->gameObject().addComponent<eng::Image>(homeart::chevronIcon(right));
+        chevrons[right ? 1 : 0] = &hint->gameObject();
         auto* bob = hint->gameObject().addComponent<eng::UiTween>();
         bob->loop = true;
         float dx = right ? 10.0f : -10.0f;
@@ -364,6 +365,8 @@ void buildCharacterSelect(eng::Scene& scene) {
         home->characterurl[size_t(n)][CSC::URL_VIDEO] = characterUrl(video, name);
     }
     home->plumvaleurl = eng::Settings::getString(kOtherGameStoreUrl);
+    ui::bind(*chevrons[0]->addComponent<eng::Button>(), home, &CSC::onPreviousCard);
+    ui::bind(*chevrons[1]->addComponent<eng::Button>(), home, &CSC::onNextCard);
 
     eng::ScrollView* scroll = row.scroll;
     eng::Ref<CSC> ref(home);

@@ -36,6 +36,7 @@
 #include "game/run/MapNameTextController.h"
 #include "game/run/MileageTextController.h"
 #include "game/run/PauseButtonController.h"
+#include "game/run/RunCapsuleRecorder.h"
 #include "game/run/TextLayerController.h"
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
@@ -65,6 +66,9 @@ eng::GameObject* buildCamera(eng::Scene& s, eng::VirtualCamera*& rig, eng::Camer
     camObj->transform().setLocalPosition({t::kCameraOffsetX, t::kCameraOffsetY, t::kCameraDepth});
     camera = camObj->addComponent<eng::Camera>();
     camera->orthographicSize = t::kCameraHalfHeight;
+    // A portrait or square window sees the landscape frame's whole width (the leader keeps its
+    // place and its view ahead) and more above and below it.
+    camera->minAspect = t::kCameraMinAspect;
     camera->backgroundColor = eng::Color::hex(0x9FE0FF);
 
     eng::GameObject* rigObj = s.createObject("CM vcam1");
@@ -75,6 +79,10 @@ eng::GameObject* buildCamera(eng::Scene& s, eng::VirtualCamera*& rig, eng::Camer
     cs.deadZone = {0, t::kCameraDeadZoneY};
     cs.impulseGain = t::kCameraImpulseGain;
     cs.maxShake = t::kCameraMaxShake;
+    cs.viewHalfHeight = t::kCameraHalfHeight;
+    cs.topMargin = t::kCameraHudBand;
+    cs.objectTop = t::kCameraPartyTop;
+    cs.maxGroupRaise = t::kCameraMaxPartyRaise;
     rig = rigObj->addComponent<eng::VirtualCamera>(cs);
     rig->setOutput(camObj);
     rigObj->addComponent<GameCameraController>();
@@ -218,6 +226,8 @@ void defineMainGameSettings() {
 
 PARTYLINE_CONTENT_MODULE(MainGameScene, 500) {
     eng::SceneManager::registerScene("MainGame", [](eng::Scene& s) {
+        // Before anything of the scene draws on the random source: a new run gets its own.
+        RunCapsuleRecorder::beginRunScene();
         buildMainGame(s);
         gametext::localizeScene(s);
     });

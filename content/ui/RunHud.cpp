@@ -103,15 +103,16 @@ void buildMileage(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
                                       kMileFill, kMileFillShade);
     hud.remainmileagebar->setMaxValue(300);
 
-    icon(s, root, "RunnerIcon", runnerIcon(), {0, 0}, {40, 204}, {84, 84});
-    hud.mileagetext = hudLabel(s, root, "mileagetext", "0", {0, 0}, {136, 200}, {360, 92},
-                               TextSize::Title + 8, TextAlign::Left);
-    hudLabel(s, root, "MileageCaption", "きょり (m)", {0, 0}, {136, 286}, {300, 44},
-             TextSize::Small, TextAlign::Left);
-
-    icon(s, root, "StarIcon", starIcon(), {0, 0}, {42, 336}, {80, 80});
-    hud.getpointstartext = hudLabel(s, root, "getpointstartext", "0", {0, 0}, {136, 334}, {320, 84},
+    // Total mileage and stars in one row under the panel: the band the HUD keeps clear of the
+    // party stays shallow (the camera keeps the party under it).
+    icon(s, root, "RunnerIcon", runnerIcon(), {0, 0}, {34, 198}, {72, 72});
+    hud.mileagetext = hudLabel(s, root, "mileagetext", "0", {0, 0}, {112, 192}, {230, 84},
+                               TextSize::Title, TextAlign::Left);
+    hud.mileagetext->shrinkToFit = true;
+    icon(s, root, "StarIcon", starIcon(), {0, 0}, {356, 198}, {72, 72});
+    hud.getpointstartext = hudLabel(s, root, "getpointstartext", "0", {0, 0}, {434, 192}, {150, 84},
                                     TextSize::Title, TextAlign::Left);
+    hud.getpointstartext->shrinkToFit = true;
     hud.getpointstartext->color = kGoldText;
     hud.getpointstartext->outlineColor = kGoldOutline;
 }

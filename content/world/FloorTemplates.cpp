@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Collider2D.h"
+#include "game/world/FloorJointController.h"
 #include "game/world/FloorObjectController.h"
 #include "game/world/StageGoalController.h"
 
@@ -41,6 +42,11 @@ void buildSegment(eng::GameObject& root, int stage, int kind) {
     root.addComponent<eng::PolygonCollider2D>(std::vector<std::vector<eng::Vec2>>{
         {{-e, -h}, {e, -h}, {e, h - b}, {e - b, h}, {-e + b, h}, {-e, h - b}}});
     look::floor(root, stage, kind, {2 * e, 2 * h});
+    // The seam at the right end, shown while the next block continues from this one.
+    eng::GameObject* joint = root.scene()->createObject("FloorJoint", &root);
+    joint->transform().setLocalPosition({e, 0, 0});
+    look::floorJoint(*joint, stage, 2 * h);
+    joint->addComponent<FloorJointController>()->segment = &root;
     root.addComponent<FloorObjectController>();
     if (kind == FloorObjectController::GOAL) buildGoalGate(root, stage);
 }

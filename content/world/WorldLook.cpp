@@ -38,6 +38,11 @@ void floor(eng::GameObject& segment, int stage, int kind, eng::Vec2 size) {
     addSprite(segment, art::floorSegment(stage, kind, size.x, size.y), sorting::Floor);
 }
 
+void floorJoint(eng::GameObject& joint, int stage, float height) {
+    addSprite(joint, art::floorJoint(stage, height), sorting::Floor, 1);
+    joint.getComponent<eng::SpriteRenderer>()->setEnabled(false);
+}
+
 void goalGate(eng::GameObject& gate, int stage) {
     // Behind the party, which runs through it, and in front of the floors it stands on.
     addSprite(gate, art::goalGate(stage), sorting::Default);

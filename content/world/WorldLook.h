@@ -25,6 +25,8 @@ struct Figure {
 
 /// A floor segment's block; `size` is its contact box (pivot at the box's centre).
 void floor(eng::GameObject& segment, int stage, int kind, eng::Vec2 size);
+/// The seam picture at a floor block's right end, drawn over both blocks; starts hidden.
+void floorJoint(eng::GameObject& joint, int stage, float height);
 /// The goal gate standing on the goal segment (its feet at the object's origin).
 void goalGate(eng::GameObject& gate, int stage);
 /// An enemy of `kind` (an ENEMY_NAME value), walking, facing right; sets the object's scale to

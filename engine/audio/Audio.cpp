@@ -13,6 +13,7 @@ constexpr size_t kRecordLimit = 100000;
 struct AudioState {
     std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
     bool deviceOpen = false;
+    bool outputPaused = false;
     std::vector<AudioEvent> record;
     VoiceId nextVoice = 1;
 };
@@ -38,6 +39,7 @@ void Audio::open(AudioOutput output) {
     }
     s.backend = std::move(device);
     s.deviceOpen = true;
+    if (s.outputPaused) s.backend->pauseOutput(true);
     Log::info("audio: sound device open");
 }
 
@@ -71,6 +73,18 @@ std::vector<AudioEvent> Audio::playsOf(const std::string& clip) {
     return out;
 }
 
+void Audio::pauseOutput(bool paused) {
+    auto& s = state();
+    if (s.outputPaused == paused) return;
+    s.outputPaused = paused;
+    s.backend->pauseOutput(paused);
+    Log::info(paused ? "audio: held while the game cannot be seen" : "audio: playing again");
+}
+
+bool Audio::outputPaused() {
+    return state().outputPaused;
+}
+
 size_t Audio::soundingVoices() {
     return state().backend->soundingVoices();
 }
@@ -101,6 +115,7 @@ void Audio::install(std::unique_ptr<AudioBackend> backend) {
 void Audio::reset() {
     close();
     clearPlayed();
+    state().outputPaused = false;
 }
 
 } // namespace eng

@@ -64,6 +64,9 @@ public:
     static void clearPlayed();
     /// The Play entries of `clip` (by clip name), oldest first.
     static std::vector<AudioEvent> playsOf(const std::string& clip);
+    /// Holds the output (nobody can see the game) or lets it go on; voices keep their place.
+    static void pauseOutput(bool paused);
+    static bool outputPaused();
     /// Voices sounding right now, over all sources.
     static size_t soundingVoices();
 

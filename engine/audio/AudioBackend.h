@@ -35,6 +35,9 @@ public:
     virtual void forgetClip(const AudioClip& clip) = 0;
     /// Stops every voice.
     virtual void stopAll() = 0;
+    /// Holds every voice where it is (true) or lets them go on (false): nothing is heard while
+    /// held, and voices keep their place and their ends.
+    virtual void pauseOutput(bool /*paused*/) {}
     /// Voices sounding right now.
     virtual size_t soundingVoices() const = 0;
 };

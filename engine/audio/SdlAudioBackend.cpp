@@ -114,6 +114,8 @@ VoiceId SdlAudioBackend::play(const AudioClip& clip, PlayKind kind, float volume
         Log::warning("audio: cannot play '" + clip.name() + "': " + Mix_GetError());
         return 0;
     }
+    // A voice started while the output is held waits with the others.
+    if (paused_) Mix_Pause(channel);
     VoiceId id = Audio::nextVoiceId();
     channelVoice_[size_t(channel)] = id;
     return id;
@@ -159,6 +161,17 @@ size_t SdlAudioBackend::soundingVoices() const {
     for (int ch = 0; ch < kChannels; ++ch)
         if (channelVoice_[size_t(ch)] != 0 && Mix_Playing(ch)) ++n;
     return n;
+}
+
+void SdlAudioBackend::pauseOutput(bool paused) {
+    paused_ = paused;
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 } // namespace eng

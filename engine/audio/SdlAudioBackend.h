@@ -37,6 +37,7 @@ public:
     void forgetClip(const AudioClip& clip) override;
     void stopAll() override;
     size_t soundingVoices() const override;
+    void pauseOutput(bool paused) override;
 
     static constexpr int kChannels = 32;
     static constexpr int kLoopChannels = 4;
@@ -50,6 +51,7 @@ private:
     std::unordered_map<uint64_t, Mix_Chunk*> chunks_;
     std::array<VoiceId, kChannels> channelVoice_{};
     std::unique_ptr<MasterBus> master_;
+    bool paused_ = false;
 };
 
 } // namespace eng

@@ -52,4 +52,17 @@ void Time::reset() {
     clock() = Clock{};
 }
 
+void Time::restore(double time, int64_t frameCount, float timeScale) {
+    auto& c = clock();
+    c = Clock{};
+    c.time = time;
+    c.frames = frameCount;
+    c.scale = timeScale < 0 ? 0 : timeScale;
+    // As the frame loop leaves them at the end of a frame (its frames are always 1/60 s).
+    if (frameCount > 0) {
+        c.unscaled = 1.0f / 60.0f;
+        c.delta = c.unscaled * c.scale;
+    }
+}
+
 } // namespace eng

@@ -25,6 +25,8 @@ public:
     static void enterFixedStep();
     static void leaveFixedStep();
     static void reset();
+    /// Puts the clock at a recorded moment (a replayed run's first frame follows).
+    static void restore(double time, int64_t frameCount, float timeScale);
 };
 
 } // namespace eng

@@ -6,6 +6,7 @@
 #include "engine/fx/CameraImpulse.h"
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -29,6 +30,24 @@ float follow1D(float gap, float deadZone, float damping, float dt) {
 void VirtualCamera::setFollow(GameObject* target) {
     if (target != follow_.get()) state_.haveTargetPos = drawn_.haveTargetPos = false;
     follow_ = target;
+}
+
+void VirtualCamera::setGroup(const std::vector<GameObject*>& group) {
+    group_.clear();
+    for (GameObject* o : group)
+        if (o) group_.emplace_back(o);
+}
+
+float VirtualCamera::lowestCentreFor(float objectY) const {
+    return objectY + settings_.objectTop + settings_.topMargin - settings_.viewHalfHeight;
+}
+
+float VirtualCamera::groupOverreach(float y) const {
+    float over = 0;
+    for (const Ref<GameObject>& m : group_)
+        if (GameObject* o = m.get(); o && !o->isDestroyed() && o->activeInHierarchy())
+            over = std::max(over, lowestCentreFor(o->transform().position().y) - y);
+    return std::min(over, settings_.maxGroupRaise);
 }
 
 void VirtualCamera::snapToTarget() {
@@ -87,6 +106,13 @@ void VirtualCamera::lateUpdate() {
         Vec2 at = target->transform().position().xy();
         Vec2 desired = desiredPoint(at, state_, dt);
         Vec2 drawnDesired = desiredPoint(at + target->drawShiftInHierarchy(), drawn_, dt);
+        const bool framing = settings_.viewHalfHeight > 0;
+        if (framing) {
+            // The group lifts the framed point, within its limit: followed like any framing.
+            float lift = groupOverreach(desired.y);
+            desired.y += lift;
+            drawnDesired.y += lift;
+        }
         if (snapPending_) {
             state_.pose = desired;
             drawn_.pose = drawnDesired;
@@ -94,6 +120,12 @@ void VirtualCamera::lateUpdate() {
         } else if (dt > 0) {
             approach(state_.pose, desired, dt, true);
             approach(drawn_.pose, drawnDesired, dt, true);
+        }
+        if (framing) {
+            // The target never goes into the margin: the view follows it up at once.
+            state_.pose.y = std::max(state_.pose.y, lowestCentreFor(at.y));
+            drawn_.pose.y =
+                std::max(drawn_.pose.y, lowestCentreFor(at.y + target->drawShiftInHierarchy().y));
         }
     } else if (snapPending_) {
         drawn_.pose = state_.pose;

@@ -11,6 +11,8 @@
 
 #include "engine/core/Component.h"
 
+#include <vector>
+
 namespace eng {
 
 struct VirtualCameraSettings {
@@ -32,6 +34,18 @@ struct VirtualCameraSettings {
     float impulseGain = 1;
     /// Longest shake displacement, world units, however many impulses add up.
     float maxShake = 0.8f;
+
+    // Keeping what is framed clear of the top of the view (a band where the UI draws). Off while
+    // viewHalfHeight is 0.
+    /// Half the view's height the band is measured in, world units.
+    float viewHalfHeight = 0;
+    /// World units at the top of the view kept clear.
+    float topMargin = 0;
+    /// How far above its position an object of the target or the group reaches (a head, a label).
+    float objectTop = 0;
+    /// The group (see setGroup) may lift the view this far above where the target alone puts it;
+    /// the target itself is kept clear whatever it takes.
+    float maxGroupRaise = 0;
 };
 
 class VirtualCamera : public Component {
@@ -47,6 +61,9 @@ public:
     void clearFollow() { setFollow(static_cast<GameObject*>(nullptr)); }
     /// The followed object, or nullptr (also once it was destroyed).
     GameObject* follow() const { return follow_.get(); }
+    /// Objects framed with the target: the view rises (smoothly, at most maxGroupRaise) to keep
+    /// them clear of the top margin too. Destroyed ones drop out by themselves.
+    void setGroup(const std::vector<GameObject*>& group);
 
     /// The object that carries the camera to drive; it takes the rig's x and y plus the shake
     /// (its depth stays). nullptr: the scene's first camera (eng::Camera), or, when the scene
@@ -75,9 +92,14 @@ private:
     };
     Vec2 desiredPoint(Vec2 targetPos, Track& track, float dt);
     void approach(Vec2& pose, Vec2 to, float dt, bool deadZone) const;
+    /// How far the group's highest top reaches into the top margin of a view centred at `y`.
+    float groupOverreach(float y) const;
+    /// The lowest view centre that keeps an object at `objectY` clear of the top margin.
+    float lowestCentreFor(float objectY) const;
 
     VirtualCameraSettings settings_;
     Ref<GameObject> follow_;
+    std::vector<Ref<GameObject>> group_;
     Ref<GameObject> output_;
     GameObject* lastTarget_ = nullptr; // identity only, never dereferenced
     // `state_` follows the target's transform: it is where the camera is, for everything that

@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <memory>
@@ -39,10 +40,20 @@ const char* directionName(SortDirection d) {
 class HttpTransport : public BackendTransport {
 public:
     HttpTransport(const HttpClientSettings& s, size_t workers)
-        : address_(s.serviceAddress), addressValid_(validAddress(s.serviceAddress)) {
+        : address_(s.serviceAddress), addressValid_(validAddress(s.serviceAddress)),
+          maxAnswerBytes_(std::max<size_t>(1024, s.maxAnswerBytes)) {
         if (!addressValid_) {
             Log::error("The online service address \"" + address_ +
                        "\" is not an http:// or https:// address; online calls will fail.");
+            return;
+        }
+        // A header value ends at a line break: a key holding one would send lines of its own.
+        if (std::any_of(s.appKey.begin(), s.appKey.end(),
+                        [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
+            Log::error("The online application key holds a line break or another control "
+                       "character; online calls will fail until the setting is corrected.");
+            addressValid_ = false;
+            unusable_ = "The online application key in the settings holds a control character.";
             return;
         }
         setTimeout(s.timeout);
@@ -51,6 +62,10 @@ public:
             c->set_tcp_nodelay(true);
             c->set_keep_alive(true);
             c->set_default_headers({{wire::kAppKeyHeader, s.appKey}});
+            // https: the certificate is checked against the system's store (and the host name
+            // against it), or against the pinned certificate of a self-hosted service.
+            c->enable_server_certificate_verification(true);
+            if (!s.pinnedCertificateFile.empty()) c->set_ca_cert_path(s.pinnedCertificateFile);
             clients_.push_back(std::move(c));
         }
     }
@@ -179,7 +194,9 @@ private:
                       const httplib::Headers& headers) {
         if (!addressValid_)
             return Error{0, "unavailable",
-                         "The online service address \"" + address_ + "\" is not usable."};
+                         unusable_.empty()
+                             ? "The online service address \"" + address_ + "\" is not usable."
+                             : unusable_};
         httplib::Client& c = *clients_[w % clients_.size()];
         // A little past the call's deadline: the deadline is what the caller sees; these only
         // free the worker of a call already reported as timed out.
@@ -197,20 +214,37 @@ private:
             return Error{0, "invalid_text",
                          "The request holds text that is not valid UTF-8, so it was not sent."};
         }
-        httplib::Result res{nullptr, httplib::Error::Unknown};
-        const std::string m = method;
-        if (m == "GET")
-            res = c.Get(path.c_str(), headers);
-        else if (m == "DELETE")
-            res = c.Delete(path.c_str(), headers);
-        else if (m == "PUT")
-            res = c.Put(path.c_str(), headers, payload, "application/json");
-        else
-            res = c.Post(path.c_str(), headers, payload, "application/json");
-        if (!res) return transportError(res.error());
-        const int status = res->status;
-        if (status < 200 || status >= 300) return wire::errorFromResponse(status, res->body);
-        auto j = json::parse(res->body, nullptr, false);
+        httplib::Request req;
+        req.method = method;
+        req.path = path;
+        req.headers = headers;
+        if (req.method == "PUT" || req.method == "POST") {
+            req.body = std::move(payload);
+            req.set_header("Content-Type", "application/json");
+        }
+        // The answer is read into memory up to a bound: a broken or hostile service cannot
+        // make the game grow without end.
+        std::string answer;
+        bool tooLarge = false;
+        req.content_receiver = [&](const char* data, size_t n, uint64_t, uint64_t) {
+            if (answer.size() + n > maxAnswerBytes_) {
+                tooLarge = true;
+                return false;
+            }
+            answer.append(data, n);
+            return true;
+        };
+        httplib::Response res;
+        httplib::Error error = httplib::Error::Success;
+        const bool sent = c.send(req, res, error);
+        if (tooLarge)
+            return Error{0, "bad_answer",
+                         "The online service sent an answer larger than " +
+                             std::to_string(maxAnswerBytes_) + " bytes."};
+        if (!sent) return transportError(error);
+        const int status = res.status;
+        if (status < 200 || status >= 300) return wire::errorFromResponse(status, answer);
+        auto j = json::parse(answer, nullptr, false);
         if (j.is_discarded() || !j.is_object()) return malformed();
         return j;
     }
@@ -226,6 +260,12 @@ private:
                          "Could not connect to the online service at " + address_ + "."};
         case httplib::Error::ConnectionTimeout:
             return Error{0, "timeout", "The online service at " + address_ + " did not answer."};
+        case httplib::Error::SSLConnection:
+        case httplib::Error::SSLServerVerification:
+            return Error{0, "unavailable",
+                         "The secure connection to the online service at " + address_ +
+                             " failed: its certificate could not be verified (" +
+                             httplib::to_string(e) + ")."};
         default:
             return Error{0, "network",
                          "The connection to the online service failed (" + httplib::to_string(e) +
@@ -235,6 +275,8 @@ private:
 
     std::string address_;
     bool addressValid_;
+    std::string unusable_;
+    size_t maxAnswerBytes_;
     std::atomic<long long> timeoutMs_{10000};
     std::mutex mutex_;
     bool interrupted_ = false;

@@ -17,6 +17,12 @@ struct HttpClientSettings {
     std::chrono::milliseconds timeout = AsyncBackendClient::kDefaultTimeout;
     /// Calls that may run at the same time (one keep-alive connection each).
     size_t connections = 2;
+    /// For https: a PEM file of the certificate(s) to trust instead of the system's store, for
+    /// a self-hosted service with a certificate of its own. Empty: the system's store.
+    std::string pinnedCertificateFile;
+    /// The largest answer read; a larger one fails the call (bad_answer) instead of filling
+    /// the game's memory.
+    size_t maxAnswerBytes = 1 << 20;
 };
 
 class HttpBackendClient : public AsyncBackendClient {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace eng {
 
@@ -26,6 +27,8 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 constexpr double kMaxFrame = 1.0 / 20.0;
 // Physics steps one frame may run; with the clamp above this is never the limit.
 constexpr int kMaxStepsPerFrame = 8;
+// Game frames one picture may catch up on (a hitch longer than this is lost, not replayed fast).
+constexpr int kMaxFramesPerPicture = 3;
 
 // An event as a recording line without its frame, names quoted where the parser needs it (a
 // name with a space must replay as one name).
@@ -37,6 +40,17 @@ std::string scriptLine(const ScriptEvent& e) {
 uint64_t nowMicros() {
     using namespace std::chrono;
     return uint64_t(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// With nothing moving and nobody pressing anything, frames run this often, waking at once on
+// any input, and one in so many is drawn (the picture does not change while paused).
+constexpr uint64_t kQuietAfterMicros = 1'000'000;
+constexpr uint64_t kIdleFrameMicros = 100'000;
+constexpr uint64_t kQuietDrawMicros = 500'000;
+
+bool inputThisFrame() {
+    return !Input::keysPressed().empty() || !Input::pointerEvents().empty() ||
+           !Input::textTyped().empty() || Input::pointerHeld();
 }
 } // namespace
 
@@ -88,19 +102,33 @@ bool App::start(std::string* error) {
         }
         SceneManager::loadNow(config_.firstScene);
     }
-    lastTicks_ = nowMicros();
+    lastTicks_ = lastInput_ = nowMicros();
     started_ = true;
     return true;
 }
 
 void App::record(const std::string& lineWithoutFrame, int64_t framesAgo) {
+    int64_t at = std::max<int64_t>(0, frame_ - framesAgo);
+    if (inputListener_) inputListener_(at, lineWithoutFrame);
     if (!recordFile_) return;
-    *recordFile_ << std::max<int64_t>(0, frame_ - framesAgo) << " " << lineWithoutFrame << "\n";
+    *recordFile_ << at << " " << lineWithoutFrame << "\n";
     recordFile_->flush();
+}
+
+void App::setInputListener(std::function<void(int64_t, const std::string&)> listener) {
+    inputListener_ = std::move(listener);
+    // UI taps and drags reach the app's recorder only while one is installed.
+    if (inputListener_ && !recordFile_)
+        UiSystem::setRecorder(
+            [this](const std::string& line, int64_t framesAgo) { record(line, framesAgo); });
 }
 
 void App::queueKey(Key key) {
     queuedKeys_.push_back(key);
+}
+
+void App::queuePad(PadButton button) {
+    queuedPads_.push_back(button);
 }
 
 void App::queueTap(const std::string& objectName) {
@@ -113,6 +141,11 @@ void App::applyQueuedInputs() {
         releaseNext_.push_back(k);
     }
     queuedKeys_.clear();
+    for (PadButton b : queuedPads_) {
+        Input::pressPad(b);
+        releasePadsNext_.push_back(b);
+    }
+    queuedPads_.clear();
     // Taps are recorded when they are applied, with the script's taps.
     pendingTaps_.insert(pendingTaps_.end(), queuedTaps_.begin(), queuedTaps_.end());
     queuedTaps_.clear();
@@ -128,6 +161,10 @@ void App::applyScriptEvents() {
         case ScriptEvent::Kind::Key:
             Input::pressKey(e.key);
             releaseNext_.push_back(e.key);
+            break;
+        case ScriptEvent::Kind::Pad:
+            Input::pressPad(e.pad);
+            releasePadsNext_.push_back(e.pad);
             break;
         case ScriptEvent::Kind::Tap:
             pendingTaps_.push_back(e.name);
@@ -189,12 +226,44 @@ void App::syncPhysics() {
 
 bool App::frame() {
     if (!started_) return false;
+    frameStart_ = nowMicros();
+    if (Events::quitRequested()) {
+        finishRecording();
+        return false;
+    }
+    if (config_.deterministic) {
+        if (!tick()) return false;
+        drawAndWait();
+        return !stopped_;
+    }
+    // The game advances in fixed 1/60 s frames whatever the display's rate: as many as the real
+    // time since the last call holds (at most a few after a hitch, so nothing tunnels), then one
+    // picture. The same inputs give the same run on a 60 Hz and a 144 Hz display, and a run's
+    // capsule needs no frame times.
+    uint64_t now = frameStart_;
+    realTime_ += std::clamp(double(now - lastTicks_) * 1e-6, 0.0, kMaxFrame);
+    lastTicks_ = now;
+    // A frame is played once at least half of it is due, so a 60 Hz display whose pictures come
+    // a little early or late still gets exactly one frame a picture; the rate holds on average.
+    for (int n = 0; realTime_ >= kFixedFrame * 0.5 && n < kMaxFramesPerPicture; ++n) {
+        realTime_ -= kFixedFrame;
+        if (!tick()) return false;
+        if (stopped_) return false;
+    }
+    realTime_ = std::clamp(realTime_, -kFixedFrame * 0.5, kFixedFrame);
+    drawAndWait();
+    return true;
+}
 
+bool App::tick() {
     // 1. Events.
     Input::beginFrame();
     for (Key k : releaseNext_)
         Input::releaseKey(k);
     releaseNext_.clear();
+    for (PadButton b : releasePadsNext_)
+        Input::releasePad(b);
+    releasePadsNext_.clear();
     bool open = Events::pump([this](bool paused) {
         record(paused ? "background" : "foreground");
         Runtime::broadcastApplicationPause(paused);
@@ -209,17 +278,13 @@ bool App::frame() {
     // Every key that went down, whoever pressed it (the player, a script, the autopilot).
     for (Key k : Input::keysPressed())
         record(std::string("key ") + Input::keyName(k));
+    for (PadButton b : Input::padPressed())
+        record(std::string("pad ") + Input::padName(b));
     for (auto& p : pollers_)
         p();
 
-    // 2. Frame time.
-    double dt = kFixedFrame;
-    if (!config_.deterministic) {
-        uint64_t now = nowMicros();
-        dt = std::clamp(double(now - lastTicks_) * 1e-6, 0.0, kMaxFrame);
-        lastTicks_ = now;
-    }
-    Time::beginFrame(float(dt));
+    // 2. Frame time: always the fixed frame (see frame()).
+    Time::beginFrame(float(kFixedFrame));
 
     // 3. Starts.
     Runtime::runStarts();
@@ -276,16 +341,65 @@ bool App::frame() {
     Runtime::runLateUpdates();
     UiSystem::layout();
 
-    // 7. End of frame, then render.
+    // 7. End of frame (the picture follows in frame()).
     Runtime::endOfFrame();
-    if (Display::hasWindow()) RenderSystem::renderFrame();
 
     ++frame_;
     if (quit_ || (config_.frames >= 0 && frame_ >= config_.frames) || (stop_ && stop_())) {
         finishRecording();
-        return false;
+        stopped_ = true;
     }
     return true;
+}
+
+void App::restoreClock(double gameTime, int64_t frameCount, float timeScale, double accumulator) {
+    Time::restore(gameTime, frameCount, timeScale);
+    accumulator_ = accumulator;
+}
+
+App::Pace App::choosePace() {
+    if (Events::inBackground() || !Display::backend().visible()) return Pace::Hidden;
+    if (inputThisFrame()) lastInput_ = frameStart_;
+    if (Time::timeScale() == 0 && frameStart_ - lastInput_ >= kQuietAfterMicros) return Pace::Quiet;
+    return Pace::Active;
+}
+
+void App::drawAndWait() {
+    if (!Display::hasWindow()) return;
+    if (config_.deterministic) {
+        // Tests and replays in a window: every frame drawn, none waited for.
+        RenderSystem::renderFrame();
+        return;
+    }
+    Pace was = pace_;
+    pace_ = choosePace();
+    // Nobody hears a game nobody can see: sound stops with the picture and comes back with it.
+    bool mute = pace_ == Pace::Hidden;
+    if (mute != audioPaused_) {
+        audioPaused_ = mute;
+        Audio::pauseOutput(mute);
+    }
+    if (pace_ == Pace::Active ||
+        (pace_ == Pace::Quiet &&
+         (was != Pace::Quiet || frameStart_ - lastDrawn_ >= kQuietDrawMicros))) {
+        RenderSystem::renderFrame();
+        lastDrawn_ = nowMicros();
+    }
+    double period = Display::backend().refreshPeriod();
+    if (period <= 0) period = kFixedFrame;
+    if (pace_ == Pace::Active) {
+        Display::backend().frameTiming(double(nowMicros() - frameStart_) * 1e-6, period);
+        // Drivers that do not wait for the screen's refresh would let the loop spin: frames
+        // are due one period apart, counted from the last one so the rate holds on average.
+        auto p = uint64_t(period * 1e6);
+        if (nextDue_ + p < frameStart_ || nextDue_ > frameStart_ + p) nextDue_ = frameStart_;
+        nextDue_ += p;
+        uint64_t now = nowMicros();
+        if (nextDue_ > now) std::this_thread::sleep_for(std::chrono::microseconds(nextDue_ - now));
+    } else {
+        nextDue_ = 0;
+        Events::waitForInput(double(kIdleFrameMicros) * 1e-6);
+    }
 }
 
 void App::finishRecording() {
@@ -293,7 +407,7 @@ void App::finishRecording() {
     *recordFile_ << "# end " << frame_ << "\n";
     recordFile_->flush();
     recordFile_.reset();
-    UiSystem::setRecorder(nullptr);
+    if (!inputListener_) UiSystem::setRecorder(nullptr);
 }
 
 int App::run(std::string* error) {

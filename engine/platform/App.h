@@ -2,7 +2,8 @@
 //
 //  1. events: window events or this frame's input-script events; focus -> onApplicationPause;
 //     services (backend results, ad events) deliver what arrived
-//  2. frame time: fixed 1/60 s when deterministic, else real time clamped; x time scale
+//  2. frame time: always a fixed 1/60 s x time scale; windowed, frame() runs as many such frames
+//     as real time asks (at most a few), then draws one picture
 //  3. start() of components created since the last frame
 //  4. physics at 0.02 s steps from an accumulator: fixedUpdate, world step, contacts; the world
 //     is synced with the objects before the fixed updates, before each step and before 5 only
@@ -58,6 +59,15 @@ public:
 
     /// Called once per frame after events, on the main thread: deliver asynchronous results.
     void addPoller(std::function<void()> fn) { pollers_.push_back(std::move(fn)); }
+    /// Called with every input the game receives (the recorder's line, without its frame), at
+    /// the frame it acts on, whether or not a recording is written (run capsules listen here).
+    void setInputListener(std::function<void(int64_t frame, const std::string& line)> listener);
+    /// The index of the next frame to run (the first one while the app starts).
+    int64_t nextFrameIndex() const { return started_ ? frame_ + 1 : frame_; }
+    /// Physics time carried into the next frame.
+    double accumulator() const { return accumulator_; }
+    /// Puts the clock where a recorded run found it (a capsule's replay), before its first frame.
+    void restoreClock(double gameTime, int64_t frameCount, float timeScale, double accumulator);
     /// Called at the end of every frame (after scene loads); returning true stops the app.
     void setStopCondition(std::function<bool()> fn) { stop_ = std::move(fn); }
 
@@ -72,15 +82,26 @@ public:
     /// (down for that frame, released the frame after) and recorded like one. For software that
     /// plays through the player's inputs (the demo autopilot): decide now, act next frame.
     void queueKey(Key key);
+    /// The same for a game pad's button.
+    void queuePad(PadButton button);
     /// Taps the UI object `objectName` in the next frame's UI input phase, as an input script's
     /// tap would, and records it.
     void queueTap(const std::string& objectName);
 
+    /// How the last frame was paced: drawn at the screen's rate, drawn now and then because
+    /// nothing moves (paused, no input), or not drawn because nobody can see the window.
+    enum class Pace { Active, Quiet, Hidden };
+    Pace pace() const { return pace_; }
+
 private:
     void applyScriptEvents();
+    Pace choosePace();
+    void drawAndWait();
     void applyQueuedInputs();
     void advanceDrags();
     void syncPhysics();
+    /// One game frame (1/60 s), without its picture.
+    bool tick();
     /// Ends the recording with the frame count it stopped at.
     void finishRecording();
 
@@ -94,6 +115,7 @@ private:
     std::function<bool()> stop_;
     std::vector<std::string> pendingTaps_;
     std::vector<Key> queuedKeys_;
+    std::vector<PadButton> queuedPads_;
     std::vector<std::string> queuedTaps_;
     std::vector<std::pair<std::string, std::string>> pendingTexts_;
     struct ActiveDrag {
@@ -102,8 +124,18 @@ private:
     };
     std::vector<ActiveDrag> drags_;
     std::vector<Key> releaseNext_;
+    std::vector<PadButton> releasePadsNext_;
     std::unique_ptr<std::ofstream> recordFile_;
+    std::function<void(int64_t, const std::string&)> inputListener_;
     uint64_t lastTicks_ = 0;
+    double realTime_ = 0; // real seconds not yet played as game frames (windowed)
+    bool stopped_ = false;
+    uint64_t frameStart_ = 0;
+    uint64_t nextDue_ = 0;
+    uint64_t lastInput_ = 0;
+    uint64_t lastDrawn_ = 0;
+    Pace pace_ = Pace::Active;
+    bool audioPaused_ = false;
 };
 
 } // namespace eng

@@ -1,18 +1,33 @@
 #include "engine/platform/Events.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/Display.h"
 #include "engine/render/Letterbox.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <array>
+#include <csignal>
 #include <map>
 
 namespace eng {
 
 namespace {
 
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+void onQuitSignal(int) {
+    g_quitSignal = 1;
+}
+
 struct EventState {
     bool paused = false;
+    bool background = false;
     std::map<SDL_FingerID, int> fingers;
+    bool padsInit = false;
+    std::map<SDL_JoystickID, SDL_GameController*> pads;
+    // The left stick's directions held as d-pad presses (left, right, up, down).
+    std::array<bool, 4> stick{};
 };
 EventState& es() {
     static EventState s;
@@ -43,6 +58,90 @@ int fingerId(SDL_FingerID f, bool release) {
     }
     if (release) m.erase(f);
     return id;
+}
+
+// The stick counts as pushed past half way and as let go below a third, so a thumb resting near
+// the line does not flicker.
+constexpr int kStickPress = 16384;
+constexpr int kStickRelease = 11000;
+
+std::optional<PadButton> padButton(int b) {
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+        return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+        return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        return PadButton::Guide;
+    case SDL_CONTROLLER_BUTTON_START:
+        return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return PadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return PadButton::Right;
+    default:
+        return std::nullopt;
+    }
+}
+
+void stickAxis(int axis, int value) {
+    auto& s = es();
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    bool x = axis == SDL_CONTROLLER_AXIS_LEFTX;
+    // Negative is left and up.
+    size_t neg = x ? 0 : 2, pos = x ? 1 : 3;
+    PadButton negButton = x ? PadButton::Left : PadButton::Up;
+    PadButton posButton = x ? PadButton::Right : PadButton::Down;
+    auto update = [&](size_t i, PadButton b, bool pushed, bool released) {
+        if (!s.stick[i] && pushed) {
+            s.stick[i] = true;
+            Input::pressPad(b);
+        } else if (s.stick[i] && released) {
+            s.stick[i] = false;
+            Input::releasePad(b);
+        }
+    };
+    update(neg, negButton, value <= -kStickPress, value > -kStickRelease);
+    update(pos, posButton, value >= kStickPress, value < kStickRelease);
+}
+
+void openPads() {
+    auto& s = es();
+    if (s.padsInit) return;
+    s.padsInit = true;
+    // Pads already plugged in arrive as "added" events like ones plugged in later.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::info(std::string("game pads: not available (") + SDL_GetError() + ")");
+        s.padsInit = false;
+    }
+}
+
+void closePads() {
+    auto& s = es();
+    for (auto& [id, pad] : s.pads)
+        SDL_GameControllerClose(pad);
+    s.pads.clear();
+    if (s.padsInit) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    s.padsInit = false;
+    Input::setPadsConnected(0);
 }
 
 } // namespace
@@ -110,6 +209,7 @@ std::optional<Key> Events::keyFromPlatform(int32_t keycode) {
 bool Events::pump(const std::function<void(bool)>& onPause) {
     if (!Display::hasWindow()) return true;
     auto& s = es();
+    openPads();
     bool open = true;
     auto pause = [&](bool p) {
         if (p == s.paused) return;
@@ -131,6 +231,38 @@ bool Events::pump(const std::function<void(bool)>& onPause) {
         }
         case SDL_KEYUP:
             if (auto k = keyFromPlatform(e.key.keysym.sym)) Input::releaseKey(*k);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (s.pads.count(id)) {
+                    SDL_GameControllerClose(pad); // already open: opened twice, closed once
+                } else {
+                    s.pads[id] = pad;
+                    const char* name = SDL_GameControllerName(pad);
+                    Log::info(std::string("game pad connected: ") + (name ? name : "unnamed"));
+                }
+                Input::setPadsConnected(int(s.pads.size()));
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto it = s.pads.find(e.cdevice.which);
+            if (it == s.pads.end()) break;
+            SDL_GameControllerClose(it->second);
+            s.pads.erase(it);
+            Log::info("game pad disconnected");
+            Input::setPadsConnected(int(s.pads.size()));
+            if (s.pads.empty()) s.stick = {};
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (auto b = padButton(e.cbutton.button)) Input::pressPad(*b);
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto b = padButton(e.cbutton.button)) Input::releasePad(*b);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            stickAxis(e.caxis.axis, e.caxis.value);
             break;
         case SDL_TEXTINPUT:
             Input::typeText(e.text.text);
@@ -173,9 +305,11 @@ bool Events::pump(const std::function<void(bool)>& onPause) {
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
+            s.background = true;
             pause(true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
+            s.background = false;
             pause(false);
             break;
         default:
@@ -198,7 +332,33 @@ void Events::setTextInput(bool active, Rect canvasRect) {
     }
 }
 
+void Events::waitForInput(double seconds) {
+    int ms = std::max(0, int(seconds * 1000));
+    if (Display::hasWindow()) {
+        SDL_WaitEventTimeout(nullptr, ms);
+    } else {
+        SDL_Delay(Uint32(ms));
+    }
+}
+
+bool Events::inBackground() {
+    return es().background;
+}
+
+void Events::catchQuitSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+bool Events::quitRequested() {
+    return g_quitSignal != 0;
+}
+
 void Events::reset() {
+    closePads();
     es() = EventState{};
 }
 

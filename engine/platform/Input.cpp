@@ -1,5 +1,6 @@
 #include "engine/platform/Input.h"
 
+#include <algorithm>
 #include <array>
 
 namespace eng {
@@ -7,6 +8,10 @@ namespace {
 struct InputState {
     std::array<bool, size_t(Key::Count)> down{}, held{};
     std::vector<Key> pressed;
+    std::array<bool, size_t(PadButton::Count)> padDown{}, padHeld{};
+    std::vector<PadButton> padPressed;
+    int pads = 0;
+    InputDevice device = InputDevice::Pointer;
     std::vector<PointerEvent> pointer;
     Vec2 pointerPos{};
     bool pointerHeld = false;
@@ -33,6 +38,25 @@ constexpr std::array<const char*, size_t(Key::Count)> kKeyNames = {
 };
 static_assert(kKeyNames.back() != nullptr, "every key has a script name");
 
+constexpr std::array<const char*, size_t(PadButton::Count)> kPadNames = {
+    "A",
+    "B",
+    "X",
+    "Y",
+    "BACK",
+    "GUIDE",
+    "START",
+    "LEFT_STICK",
+    "RIGHT_STICK",
+    "LEFT_SHOULDER",
+    "RIGHT_SHOULDER",
+    "UP",
+    "DOWN",
+    "LEFT",
+    "RIGHT",
+};
+static_assert(kPadNames.back() != nullptr, "every pad button has a script name");
+
 InputState& in() {
     static InputState s;
     return s;
@@ -47,6 +71,21 @@ bool Input::keyHeld(Key key) {
 }
 const std::vector<Key>& Input::keysPressed() {
     return in().pressed;
+}
+bool Input::padDown(PadButton b) {
+    return in().padDown[size_t(b)];
+}
+bool Input::padHeld(PadButton b) {
+    return in().padHeld[size_t(b)];
+}
+const std::vector<PadButton>& Input::padPressed() {
+    return in().padPressed;
+}
+int Input::padsConnected() {
+    return in().pads;
+}
+InputDevice Input::lastDevice() {
+    return in().device;
 }
 const std::vector<PointerEvent>& Input::pointerEvents() {
     return in().pointer;
@@ -68,6 +107,8 @@ void Input::beginFrame() {
     auto& s = in();
     s.down.fill(false);
     s.pressed.clear();
+    s.padDown.fill(false);
+    s.padPressed.clear();
     s.pointer.clear();
     s.text.clear();
     s.backspace = false;
@@ -80,7 +121,31 @@ void Input::pressKey(Key key) {
         s.pressed.push_back(key);
     }
     s.held[size_t(key)] = true;
+    s.device = InputDevice::Keyboard;
     if (key == Key::Backspace) s.backspace = true;
+}
+
+void Input::pressPad(PadButton b) {
+    auto& s = in();
+    if (!s.padHeld[size_t(b)] && !s.padDown[size_t(b)]) {
+        s.padDown[size_t(b)] = true;
+        s.padPressed.push_back(b);
+    }
+    s.padHeld[size_t(b)] = true;
+    s.device = InputDevice::Pad;
+}
+
+void Input::releasePad(PadButton b) {
+    in().padHeld[size_t(b)] = false;
+}
+
+void Input::setPadsConnected(int count) {
+    auto& s = in();
+    s.pads = std::max(0, count);
+    if (s.pads == 0) {
+        s.padHeld.fill(false);
+        if (s.device == InputDevice::Pad) s.device = InputDevice::Pointer;
+    }
 }
 
 void Input::releaseKey(Key key) {
@@ -91,6 +156,7 @@ void Input::pointer(PointerEvent e) {
     auto& s = in();
     s.pointer.push_back(e);
     s.pointerPos = e.position;
+    if (e.kind == PointerEvent::Kind::Down) s.device = InputDevice::Pointer;
     if (e.kind == PointerEvent::Kind::Down) s.pointerHeld = true;
     if (e.kind == PointerEvent::Kind::Up) s.pointerHeld = false;
 }
@@ -111,6 +177,17 @@ const char* Input::keyName(Key key) {
 std::optional<Key> Input::keyFromName(std::string_view name) {
     for (size_t i = 0; i < kKeyNames.size(); ++i)
         if (name == kKeyNames[i]) return Key(i);
+    return std::nullopt;
+}
+
+const char* Input::padName(PadButton b) {
+    size_t i = size_t(b);
+    return i < kPadNames.size() ? kPadNames[i] : "?";
+}
+
+std::optional<PadButton> Input::padFromName(std::string_view name) {
+    for (size_t i = 0; i < kPadNames.size(); ++i)
+        if (name == kPadNames[i]) return PadButton(i);
     return std::nullopt;
 }
 

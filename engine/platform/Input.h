@@ -31,6 +31,20 @@ enum class Key {
     // clang-format on
 };
 
+/// A game pad's buttons, by position as SDL's game controllers name them: A is the bottom face
+/// button (south), B east, X west, Y north. The left stick pushed past half way counts as the
+/// d-pad's direction.
+enum class PadButton {
+    // clang-format off
+    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    Up, Down, Left, Right,
+    Count
+    // clang-format on
+};
+
+/// What the player last used: the game shows pad glyphs while it is a pad.
+enum class InputDevice { Pointer, Keyboard, Pad };
+
 struct PointerEvent {
     enum class Kind { Down, Move, Up } kind;
     Vec2 position; // reference-canvas pixels
@@ -44,6 +58,14 @@ public:
     static bool keyHeld(Key key);
     /// The keys that went down in this frame, in the order they went down.
     static const std::vector<Key>& keysPressed();
+    /// True when the pad button went down in this frame (any connected pad).
+    static bool padDown(PadButton button);
+    static bool padHeld(PadButton button);
+    /// The pad buttons that went down in this frame, in order.
+    static const std::vector<PadButton>& padPressed();
+    /// Pads connected now.
+    static int padsConnected();
+    static InputDevice lastDevice();
     static const std::vector<PointerEvent>& pointerEvents();
     static Vec2 pointerPosition();
     static bool pointerHeld();
@@ -55,6 +77,9 @@ public:
     static void beginFrame();
     static void pressKey(Key key);
     static void releaseKey(Key key);
+    static void pressPad(PadButton button);
+    static void releasePad(PadButton button);
+    static void setPadsConnected(int count);
     static void pointer(PointerEvent e);
     static void typeText(const std::string& utf8);
     static void reset();
@@ -62,6 +87,9 @@ public:
     static const char* keyName(Key key);
     /// The key of a script name, or nullopt for a name no key has.
     static std::optional<Key> keyFromName(std::string_view name);
+    /// The pad button's name in input scripts ("A", "START", "LEFT_SHOULDER", "UP", ...).
+    static const char* padName(PadButton button);
+    static std::optional<PadButton> padFromName(std::string_view name);
 };
 
 } // namespace eng

@@ -133,6 +133,12 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             auto key = Input::keyFromName(tok);
             if (!key) return fail("unknown key '" + tok + "' (names like N, SPACE, LEFT, F11, 0)");
             e.key = *key;
+        } else if (tok == "pad") {
+            if (!nextToken(s, tok, &err)) return fail("pad needs a button name, for example A");
+            e.kind = ScriptEvent::Kind::Pad;
+            auto b = Input::padFromName(tok);
+            if (!b) return fail("unknown pad button '" + tok + "' (A, B, X, Y, START, UP, ...)");
+            e.pad = *b;
         } else if (tok == "tap") {
             e.kind = ScriptEvent::Kind::Tap;
             if (!needName()) return fail(err.empty() ? "tap needs an object name" : err);
@@ -190,6 +196,8 @@ std::string InputScript::format(const ScriptEvent& e) {
     switch (e.kind) {
     case ScriptEvent::Kind::Key:
         return f + "key " + Input::keyName(e.key);
+    case ScriptEvent::Kind::Pad:
+        return f + "pad " + Input::padName(e.pad);
     case ScriptEvent::Kind::Tap:
         return f + "tap " + quoteIfNeeded(e.name);
     case ScriptEvent::Kind::Drag:

@@ -2,6 +2,7 @@
 // benchmarks, replays (--input) and written by the recorder (--record).
 //
 //   FRAME key KEYNAME                    (Input::keyName: N, SPACE, LEFT, F11, 0, KP_PLUS...)
+//   FRAME pad BUTTON                     (Input::padName: A, B, X, Y, START, UP, LEFT_SHOULDER...)
 //   FRAME tap OBJECTNAME
 //   FRAME drag OBJECTNAME DX DY FRAMES
 //   FRAME background
@@ -31,9 +32,10 @@
 namespace eng {
 
 struct ScriptEvent {
-    enum class Kind { Key, Tap, Drag, Background, Foreground, Text } kind = Kind::Key;
+    enum class Kind { Key, Pad, Tap, Drag, Background, Foreground, Text } kind = Kind::Key;
     int64_t frame = 0;
     Key key = Key::N;
+    PadButton pad = PadButton::A;
     std::string name;
     Vec2 delta;
     int frames = 0;

@@ -3,10 +3,10 @@
 #include "engine/core/Log.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace eng {
 namespace {
@@ -34,15 +34,33 @@ void Settings::define(const std::string& key, Value defaultValue, const std::str
 }
 
 bool Settings::loadFile(const std::string& path, std::string* error) {
+    // A settings file is small: a device (/dev/zero) or a pipe would be read for ever or wait
+    // for ever, so only a regular file of bounded size is read.
+    constexpr std::uintmax_t kLargest = 1 << 20;
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        if (error) *error = "cannot read settings file '" + path + "'";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        if (error) *error = "settings file '" + path + "' is not a regular file";
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         if (error) *error = "cannot read settings file '" + path + "'";
         return false;
     }
-    std::ostringstream ss;
-    ss << f.rdbuf();
+    std::string text(kLargest + 1, '\0');
+    f.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(f.gcount()));
+    if (text.size() > kLargest) {
+        if (error) *error = "settings file '" + path + "' is larger than 1 MiB";
+        return false;
+    }
     std::string err;
-    if (!loadJson(ss.str(), &err)) {
+    if (!loadJson(text, &err)) {
         if (error) *error = path + ": " + err;
         return false;
     }

@@ -36,7 +36,9 @@ Camera* Camera::main() {
 float Camera::pixelsPerUnit(Vec2 outputSize) const {
     Vec2 s = outputOr(outputSize);
     float half = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
-    return s.y / (2 * half);
+    float shown = s.y;
+    if (minAspect > 0 && s.x < s.y * minAspect) shown = s.x / minAspect;
+    return shown / (2 * half);
 }
 
 Affine Camera::worldToOutput(Vec2 outputSize) const {

@@ -1,7 +1,7 @@
 // The world's view: an orthographic camera that shows a fixed height of the world (wider
-// outputs see further to the sides), centred on its object's position, and clears to its
-// background colour. A scene draws its world through its first active camera; a scene without
-// one draws only its UI.
+// outputs see further to the sides; narrower ones, with a minimum aspect, a fixed width),
+// centred on its object's position, and clears to its background colour. A scene draws its world
+// through its first active camera; a scene without one draws only its UI.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -18,6 +18,11 @@ public:
 
     /// Half the visible height in world units.
     float orthographicSize = 5;
+    /// Outputs narrower than this aspect (width / height) keep the width the camera shows at
+    /// this aspect and see further up and down instead of less to the sides; 0 keeps the height
+    /// at every aspect. At the UI canvas's aspect the world's framing at the centre of the
+    /// output is the canvas's letterboxed safe area, whatever the window.
+    float minAspect = 0;
     Color backgroundColor = Color::hex(0x20243a);
     /// Nothing: draw over what earlier scenes drew (an additive scene's camera).
     Clear clearFlags = Clear::SolidColor;

@@ -11,6 +11,7 @@
 namespace eng {
 
 class RenderTarget;
+struct QualityLevel;
 
 class DisplayBackend {
 public:
@@ -27,11 +28,20 @@ public:
     /// Output size in the units pointer events arrive in (window points, which differ from
     /// pixels on high-density screens).
     virtual Vec2 pointSize() const { return size(); }
+    /// False while nobody can see the output (a minimised or hidden window).
+    virtual bool visible() const { return true; }
+    /// Seconds between the screen's refreshes (what one frame has); 0 when it does not matter.
+    virtual double refreshPeriod() const { return 0; }
     /// Prepares a frame: returns where to draw, with the output size in pixels and the factor
     /// the target is drawn at (supersampling); nullptr when there is nothing to draw to now.
     virtual RenderTarget* beginFrame(Vec2* outputSize, int* supersample) = 0;
     /// Shows (window) or keeps (offscreen) what was drawn since beginFrame.
     virtual void endFrame() = 0;
+    /// How long the last drawn frame took from its events to its present returning, against the
+    /// period it had: the window fits its drawing quality to it.
+    virtual void frameTiming(double /*work*/, double /*period*/) {}
+    /// The drawing quality in use (nullptr: fixed).
+    virtual const QualityLevel* quality() const { return nullptr; }
     /// The last frame kept (offscreen); empty for other outputs.
     virtual Bitmap read() const { return {}; }
 };

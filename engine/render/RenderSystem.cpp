@@ -17,6 +17,7 @@ namespace {
 struct RenderState {
     DrawList world, ui;
     FrameStats last;
+    std::function<void()> presented;
 };
 RenderState& rs() {
     // Never destroyed: other statics' destructors may still reach it at exit.
@@ -103,6 +104,7 @@ void RenderSystem::renderFrame() {
     if (!t) return;
     drawFrame(*t, output, ss);
     display.endFrame();
+    if (rs().presented && display.hasWindow()) rs().presented();
 }
 
 Bitmap RenderSystem::capture(int width, int height, int supersample) {
@@ -121,6 +123,10 @@ bool RenderSystem::saveScreenshot(const std::string& path, int width, int height
     Bitmap frame = capture(width, height);
     if (frame.empty()) return false;
     return frame.savePng(path);
+}
+
+void RenderSystem::setPresentListener(std::function<void()> listener) {
+    rs().presented = std::move(listener);
 }
 
 FrameStats RenderSystem::lastFrameStats() {

@@ -5,6 +5,7 @@
 #include "engine/render/Bitmap.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -27,6 +28,9 @@ public:
     /// Renders the current state offscreen and returns the picture (`supersample` < 1: the
     /// "render.supersample" setting).
     static Bitmap capture(int width = 1920, int height = 1080, int supersample = 0);
+    /// Called right after each frame a window has shown (its present returned): benchmarks
+    /// time frames here. Empty: none.
+    static void setPresentListener(std::function<void()> listener);
     /// Counts of the last frame drawn.
     static FrameStats lastFrameStats();
 };

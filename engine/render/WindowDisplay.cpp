@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string_view>
 
@@ -22,6 +23,16 @@ const char* kHeadlessHint =
 bool windowFail(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + SDL_GetError() + ". " + kHeadlessHint;
     return false;
+}
+
+// The OpenGL driver's own name for itself, when SDL draws through OpenGL.
+std::string glRendererString(const std::string& sdlRenderer) {
+    if (sdlRenderer.rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* s = get ? get(kGlRenderer) : nullptr;
+    return s ? reinterpret_cast<const char*>(s) : "";
 }
 
 /// Whether this machine has no graphics device a GL driver could use. There, SDL's GL renderer
@@ -79,6 +90,10 @@ bool WindowDisplay::create(const DisplayConfig& c, std::string* error) {
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return windowFail(error, "cannot open a window");
 
+    // Mesa's processor rasteriser starts one thread per core, which on a busy machine fight each
+    // other and the game's own thread for the same cores; two keep the game within three cores
+    // and draw faster there. Other drivers do not read it; a player's own choice stands.
+    SDL_setenv("LP_NUM_THREADS", "2", 0);
     Uint32 gpu = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
                  (c.vsync ? Uint32(SDL_RENDERER_PRESENTVSYNC) : 0u);
     // A renderer asked for by name (SDL_RENDER_DRIVER) is SDL's to pick, GPU or not.
@@ -99,21 +114,43 @@ bool WindowDisplay::create(const DisplayConfig& c, std::string* error) {
     }
     if (!r) r = SDL_CreateRenderer(window_, -1, 0);
     if (!r) return windowFail(error, "cannot draw into the window");
-    renderer_ = r;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
     rendererName_ = info.name ? info.name : "unknown";
+    std::string gl = glRendererString(rendererName_);
+    bool softwareGl = isSoftwareGl(gl);
+    if (softwareGl && !named) {
+        // SDL calls an OpenGL driver that draws on the processor accelerated; the engine's own
+        // rasteriser draws the same frame faster there.
+        Log::info("display: OpenGL here is " + gl +
+                  ", which draws on the processor; drawing in "
+                  "software");
+        SDL_DestroyRenderer(r);
+        r = softwareRenderer(window_);
+        if (!r) r = SDL_CreateRenderer(window_, -1, gpu);
+        if (!r) return windowFail(error, "cannot draw into the window");
+        SDL_GetRendererInfo(r, &info);
+        rendererName_ = info.name ? info.name : "unknown";
+    }
+    renderer_ = r;
     bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || rendererName_ == "software";
     RenderSystem::defineSettings();
     int wanted = int(Settings::getInt("render.supersample"));
-    // Supersampling doubles the pixels drawn; a software renderer cannot afford it per frame.
-    supersample_ = (!software && (info.flags & SDL_RENDERER_TARGETTEXTURE) && wanted >= 2) ? 2 : 1;
+    // Supersampling draws four times the pixels; a renderer on the processor cannot afford it
+    // per frame, and one on a GPU starts with it and gives it up only when frames miss.
+    bool canSupersample =
+        !software && !softwareGl && (info.flags & SDL_RENDERER_TARGETTEXTURE) && wanted >= 2;
+    quality_ = RenderQuality(canSupersample ? 0 : 1);
     // Without a GPU the engine's own rasteriser draws and SDL only shows the picture: SDL's
     // software triangles are several times slower.
     if (!software) gpu_ = std::make_unique<SdlRenderTarget>(r, false);
+    SDL_DisplayMode mode{};
+    int displayIndex = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetCurrentDisplayMode(displayIndex < 0 ? 0 : displayIndex, &mode) == 0 &&
+        mode.refresh_rate >= 24 && mode.refresh_rate <= 500)
+        refreshPeriod_ = 1.0 / mode.refresh_rate;
     Log::info("display: window " + std::to_string(c.width) + "x" + std::to_string(c.height) +
-              " on the " + rendererName_ + " renderer" +
-              (supersample_ > 1 ? ", supersampled" : ""));
+              " on the " + rendererName_ + " renderer" + (canSupersample ? ", supersampled" : ""));
     // Text entry stays off until an input field asks for it, so keys do not also type.
     SDL_StopTextInput();
     return true;
@@ -140,17 +177,52 @@ Vec2 WindowDisplay::pointSize() const {
     return {float(w), float(h)};
 }
 
+bool WindowDisplay::visible() const {
+    return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+}
+
+double WindowDisplay::refreshPeriod() const {
+    return refreshPeriod_;
+}
+
+bool WindowDisplay::isSoftwareGl(const std::string& glRenderer) {
+    std::string s = glRenderer;
+    for (char& ch : s)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+        if (s.find(name) != std::string::npos) return true;
+    return false;
+}
+
+void WindowDisplay::frameTiming(double work, double period) {
+    size_t before = quality_.level();
+    if (!quality_.frame(work, period)) return;
+    const QualityLevel& q = quality_.current();
+    Log::info(std::string("display: frames ") + (quality_.level() > before ? "miss" : "have room") +
+              ", now drawing at " + std::to_string(int(q.scale * 100 + 0.5f)) + "%" +
+              (q.supersample > 1 ? ", supersampled" : ""));
+}
+
 RenderTarget* WindowDisplay::beginFrame(Vec2* outputSize, int* supersample) {
     SDL_Renderer* r = renderer_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     if (w <= 0 || h <= 0) return nullptr; // minimised
-    *outputSize = {float(w), float(h)};
+    const QualityLevel& q = quality_.current();
+    // The frame is drawn at the internal resolution and stretched to the window when shown.
+    int iw = std::max(1, int(float(w) * q.scale + 0.5f));
+    int ih = std::max(1, int(float(h) * q.scale + 0.5f));
+    *outputSize = {float(iw), float(ih)};
     *supersample = 1;
-    int want = gpu_ ? supersample_ : 1;
-    int tw = w * want, th = h * want;
-    bool needTexture = !gpu_ || want > 1;
-    if (needTexture && (!present_ || presentW_ != tw || presentH_ != th)) {
+    int want = gpu_ ? q.supersample : 1;
+    int tw = iw * want, th = ih * want;
+    bool needTexture = !gpu_ || want > 1 || iw != w || ih != h;
+    if (!needTexture) {
+        if (present_) SDL_DestroyTexture(present_);
+        present_ = nullptr;
+        presentW_ = presentH_ = 0;
+    } else if (presentW_ != tw || presentH_ != th) {
+        // A texture that cannot be made is not asked for again until the size changes.
         if (present_) SDL_DestroyTexture(present_);
         present_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32,
                                      gpu_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STREAMING,
@@ -162,15 +234,21 @@ RenderTarget* WindowDisplay::beginFrame(Vec2* outputSize, int* supersample) {
             SDL_SetTextureScaleMode(present_, SDL_ScaleModeLinear);
         } else {
             Log::warning(std::string("display: cannot make the frame texture: ") + SDL_GetError());
-            supersample_ = 1;
         }
     }
     if (!gpu_) {
-        if (!soft_ || soft_->width() != w || soft_->height() != h)
-            soft_ = std::make_unique<SoftwareRenderTarget>(w, h);
+        if (!soft_ || soft_->width() != iw || soft_->height() != ih)
+            soft_ = std::make_unique<SoftwareRenderTarget>(iw, ih);
         return present_ ? soft_.get() : nullptr;
     }
-    if (want > 1 && present_ && SDL_SetRenderTarget(r, present_) == 0) *supersample = want;
+    if (needTexture) {
+        // Without the texture the frame goes straight to the window at its full size.
+        if (present_ && SDL_SetRenderTarget(r, present_) == 0) {
+            *supersample = want;
+        } else {
+            *outputSize = {float(w), float(h)};
+        }
+    }
     return gpu_.get();
 }
 

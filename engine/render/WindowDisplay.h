@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/render/DisplayBackend.h"
+#include "engine/render/RenderQuality.h"
 
 #include <memory>
 #include <string>
@@ -31,8 +32,16 @@ public:
     bool hasWindow() const override { return true; }
     Vec2 size() const override;
     Vec2 pointSize() const override;
+    bool visible() const override;
+    double refreshPeriod() const override;
     RenderTarget* beginFrame(Vec2* outputSize, int* supersample) override;
     void endFrame() override;
+    void frameTiming(double work, double period) override;
+    const QualityLevel* quality() const override { return &quality_.current(); }
+
+    /// True for OpenGL drivers that draw on the processor (Mesa's llvmpipe, softpipe, swrast),
+    /// which SDL reports as accelerated.
+    static bool isSoftwareGl(const std::string& glRenderer);
 
 private:
     WindowDisplay() = default;
@@ -47,7 +56,8 @@ private:
     // uploaded each frame.
     SDL_Texture* present_ = nullptr;
     int presentW_ = 0, presentH_ = 0;
-    int supersample_ = 1;
+    RenderQuality quality_;
+    double refreshPeriod_ = 1.0 / 60.0;
     std::string rendererName_ = "none";
 };
 

@@ -5,9 +5,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Input.h"
 #include "game/state/GameText.h"
 #include "game/state/SaveFileHooks.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -101,6 +103,17 @@ void CharacterSelectController::start() {
 }
 
 void CharacterSelectController::update() {
+    using eng::Input;
+    using eng::Key;
+    using eng::PadButton;
+    // The row moves only while it is what the player looks at, not under an open panel.
+    auto open = [](const eng::Ref<eng::GameObject>& p) { return p && p->activeInHierarchy(); };
+    if (!open(initializepanel) && !open(creditpanel)) {
+        if (Input::keyDown(Key::Left) || Input::padDown(PadButton::Left)) stepCard(-1);
+        if (Input::keyDown(Key::Right) || Input::padDown(PadButton::Right)) stepCard(1);
+        // The confirm button is the one a pad's A presses here.
+        if (Input::padDown(PadButton::A)) onCharacterSelect();
+    }
     setCharacterAdjust();
     checkScrollPosition();
 }
@@ -229,12 +242,32 @@ void CharacterSelectController::setCharacterAdjust() {
     targetposx = -DEF_POS - CHARA_DISTANCE * float(selectcharanum);
 }
 
+void CharacterSelectController::onPreviousCard() {
+    stepCard(-1);
+}
+
+void CharacterSelectController::onNextCard() {
+    stepCard(1);
+}
+
+void CharacterSelectController::stepCard(int32_t direction) {
+    const int32_t from = stepTarget_ >= 0 ? stepTarget_ : selectcharanum;
+    stepTarget_ = std::clamp(from + direction, 0, GlobalController::CHARANUM_COUNT - 1);
+}
+
 void CharacterSelectController::checkScrollPosition() {
-    if (nowscrolling) return;
+    if (nowscrolling) {
+        stepTarget_ = -1; // a finger on the row takes over
+        return;
+    }
     eng::RectTransform* content = selectpos.get();
     if (!content) return;
     float x = content->anchoredPosition.x;
-    const float t = targetposx;
+    float t = targetposx;
+    if (stepTarget_ >= 0) {
+        t = -DEF_POS - CHARA_DISTANCE * float(stepTarget_);
+        if (x == t) stepTarget_ = -1;
+    }
     const float step = SCROLL_ADJUST_SPEED * eng::Time::deltaTime();
     if (x > t) {
         x -= step;

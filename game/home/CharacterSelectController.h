@@ -108,6 +108,11 @@ public:
     void onScrollStart();
     void onScrollEnd();
     void onValueChanged(eng::Vec2 scrollpos);
+    /// One card to the left or right (the chevrons, the arrow keys, a pad's d-pad or stick):
+    /// the row glides there and stops on it.
+    void onPreviousCard();
+    void onNextCard();
+    void stepCard(int32_t direction);
     void onRankingButtonPushed();
     void onTwitterButtonPressed();
     void onYoutubeButtonPressed();
@@ -121,6 +126,8 @@ public:
     const char* typeName() const override { return "CharacterSelectController"; }
 
 private:
+    /// Card the row glides to after a step; -1: none (the row snaps to the nearest card).
+    int32_t stepTarget_ = -1;
     bool isCharacterCard(int32_t card) const;
     eng::SkeletonGraphic* figure(int32_t card) const;
     void setFigureAnimation(int32_t card, const char* name, float speed);

@@ -183,6 +183,11 @@ void PartyController::setVitrualCamera() {
     }
     if (PlayerControllerParent* leader = member(nowplayercnt - 1))
         vcamera->setFollow(&leader->gameObject());
+    // The whole line is framed with the leader, as far as the camera's framing allows.
+    std::vector<eng::GameObject*> line;
+    for (int i = 0; i < nowplayercnt; ++i)
+        if (PlayerControllerParent* m = member(i)) line.push_back(&m->gameObject());
+    vcamera->setGroup(line);
 }
 
 eng::Vec3 PartyController::getPlayerPosition() {

@@ -14,6 +14,7 @@
 #include "game/party/PartyController.h"
 #include "game/party/PartyLookup.h"
 #include "game/sound/SEAudioManagerScript.h"
+#include "game/state/Controls.h"
 #include "game/state/GlobalController.h"
 #include "game/world/EnemyController.h"
 
@@ -72,8 +73,8 @@ void PlayerControllerParent::update() {
 
     trackJumpTiming();
     if (isplayable) {
-        if (eng::Input::keyDown(eng::Key::M)) Attack();
-        if (eng::Input::keyDown(eng::Key::N)) Jump();
+        if (controls::attackPressed()) Attack();
+        if (controls::jumpPressed()) Jump();
     } else {
         checkJumpPos();
     }

@@ -36,8 +36,9 @@ public:
     static constexpr float MAGICALPOWER_TIME = 5.0f;
     /// Seconds after running off a floor's edge in which the leader's first jump is still taken,
     /// as if it had been pressed on the floor: a press a few frames late at an edge is a human's
-    /// timing, not a decision to fall.
-    static constexpr float JUMP_GRACE_TIME = 0.1f;
+    /// timing, not a decision to fall. Eight frames: the noisy-autopilot benchmark clears the
+    /// first map a little more often than at six, and a fall that long still looks like running.
+    static constexpr float JUMP_GRACE_TIME = 0.134f;
     /// Seconds for which a leader's press that finds no jump left (both used, after a wall hit,
     /// or falling past the grace time) is kept: a landing within that time takes it as the first
     /// jump from the floor. Longer would start jumps the player no longer means.

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Image.h"
+#include "game/state/Controls.h"
 #include "game/state/GlobalController.h"
 
 eng::Image* GamePlayButtonController::image() const {
@@ -32,8 +33,7 @@ void GamePlayButtonController::start() {
 }
 
 void GamePlayButtonController::update() {
-    eng::Key k = key == N ? eng::Key::N : eng::Key::M;
-    if (eng::Input::keyDown(k)) onButtonPressed();
+    if (key == N ? controls::jumpPressed() : controls::attackPressed()) onButtonPressed();
 }
 
 void GamePlayButtonController::onButtonPressed() {

@@ -10,6 +10,7 @@
 #include "game/run/RunDisplay.h"
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
+#include "game/state/Controls.h"
 
 #include <algorithm>
 #include <charconv>
@@ -158,6 +159,9 @@ void MainGameController::update() {
     // The pause panel can switch the language with the run on screen.
     if (questtextlang >= 0 && questtextlang != GC::langsetting) showQuestText();
     if (GC::nowgamemode != GC::MODE_GAME_PLAYING) return;
+    // A pad's magic button does what the shown magical button does.
+    if (controls::magicPressed())
+        if (eng::Button* b = magicalbutton.get(); b && b->isActiveAndEnabled()) b->press();
 
     eng::Slider* bar = remainmileagebar.get();
     eng::Label* goal = goalmileagetext.get();

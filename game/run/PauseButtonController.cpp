@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
+#include "game/state/Controls.h"
 
 void PauseButtonController::awake() {
     image_ = gameObject().getComponent<eng::Image>();
@@ -16,6 +17,10 @@ void PauseButtonController::awake() {
 
 void PauseButtonController::onApplicationPause(bool /*paused*/) {
     setPauseStatus(true);
+}
+
+void PauseButtonController::update() {
+    if (controls::pausePressed() && isActiveAndEnabled()) onPauseButtonPressed();
 }
 
 void PauseButtonController::onPauseButtonPressed() {

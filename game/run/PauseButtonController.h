@@ -28,6 +28,8 @@ public:
     /// Both ways (to the background and back) pause the game.
     void onApplicationPause(bool paused) override;
 
+    /// A pad's Start presses the button.
+    void update() override;
     /// The button's handler: pauses a running game, resumes a paused one.
     void onPauseButtonPressed();
     /// true: time scale 0, resume picture, panel open. false: time scale 1, pause picture,

@@ -219,6 +219,34 @@ TEST_P(AccountsApi, RepeatedFailedLogInsForANameAreSlowedDown) {
     EXPECT_TRUE(logIn("target", "the-right-one").ok());
 }
 
+TEST_P(AccountsApi, AClockSetBackDoesNotStretchALogInLock) {
+    ASSERT_TRUE(signUp("target", "the-right-one").ok());
+    ASSERT_FALSE(logOut());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(logIn("target", numbered("guess", i) + "xx").error().code, "login_failed");
+    // A 2-second lock, then the machine's clock goes back an hour.
+    clockMs_ -= 3'600'000;
+    auto locked = logIn("target", "the-right-one");
+    ASSERT_FALSE(locked.ok());
+    EXPECT_EQ(locked.error().message,
+              "Too many failed log-ins for this user name. Try again in 2 seconds.");
+    clockMs_ += 2001;
+    auto ok = logIn("target", "the-right-one");
+    EXPECT_TRUE(ok.ok()) << ok.error().message;
+}
+
+TEST_P(AccountsApi, PasswordsWithControlCharactersAreRefused) {
+    for (const std::string& pw :
+         {std::string("new\nline-password"), std::string("tab\tpassword"),
+          std::string("next-line\xC2\x85password"), std::string("c1-end\xC2\x9Fpassword")}) {
+        auto r = signUp("controls", pw);
+        ASSERT_FALSE(r.ok()) << pw;
+        EXPECT_EQ(r.error().code, "invalid_password") << pw;
+    }
+    // Letters beyond Latin-1's controls are fine: U+00A0 and up.
+    EXPECT_TRUE(signUp("controls", "caf\xC3\xA9-\xC2\xA0-password").ok());
+}
+
 TEST_P(AccountsApi, LogInsSentAtOnceGetNoMoreGuessesThanLogInsSentOneByOne) {
     ASSERT_TRUE(signUp("target", "the-right-one").ok());
     ASSERT_FALSE(logOut());

@@ -7,6 +7,8 @@
 
 #include <arpa/inet.h>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <netinet/in.h>
 #include <sstream>
@@ -106,6 +108,59 @@ std::unique_ptr<eng::net::HttpBackendClient> clientFor(int port, const std::stri
     s.appKey = kKey;
     s.files.dataDir = dataDir;
     return std::make_unique<eng::net::HttpBackendClient>(s);
+}
+
+/// A self-signed certificate for 127.0.0.1 and its key, made with the openssl tool.
+bool makeCertificate(const std::string& cert, const std::string& key) {
+    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+                            "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                            key + "' -out '" + cert + "' >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+/// GET /health over https trusting only `pinned`: the status, or 0 when no answer came.
+int healthOverTls(int port, const std::string& pinned) {
+    httplib::SSLClient http("127.0.0.1", port);
+    http.set_ca_cert_path(pinned.c_str());
+    http.enable_server_certificate_verification(true);
+    http.set_connection_timeout(2, 0);
+    auto r = http.Get("/health");
+    return r ? r->status : 0;
+}
+
+TEST(ServerProcess, ServesHttpsAndReadsItsCertificateAgainOnSighup) {
+    TempDir dir;
+    const int port = freePort();
+    const std::string cert = dir.file("cert.pem"), key = dir.file("key.pem");
+    ASSERT_TRUE(makeCertificate(cert, key)) << "the openssl tool is needed";
+    std::rename(cert.c_str(), dir.file("first.pem").c_str());
+    std::rename(key.c_str(), dir.file("first.key").c_str());
+    ServerChild child({"--port", std::to_string(port), "--database", dir.file("db.sqlite"),
+                       "--app-key", kKey, "--tls-cert", dir.file("first.pem"), "--tls-key",
+                       dir.file("first.key")},
+                      dir.file("out.txt"));
+    bool up = false;
+    for (int i = 0; i < 500 && !up; ++i) {
+        up = healthOverTls(port, dir.file("first.pem")) == 200;
+        if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(up) << slurp(dir.file("out.txt"));
+
+    // A renewal puts new files in place and sends SIGHUP.
+    ASSERT_TRUE(makeCertificate(cert, key));
+    std::rename(cert.c_str(), dir.file("first.pem").c_str());
+    std::rename(key.c_str(), dir.file("first.key").c_str());
+    child.signal(SIGHUP);
+    bool renewed = false;
+    for (int i = 0; i < 500 && !renewed; ++i) {
+        renewed = slurp(dir.file("out.txt")).find("read again") != std::string::npos;
+        if (!renewed) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(renewed) << slurp(dir.file("out.txt"));
+    EXPECT_EQ(healthOverTls(port, dir.file("first.pem")), 200) << "the new certificate";
+
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(std::chrono::seconds(10)), 0) << slurp(dir.file("out.txt"));
 }
 
 TEST(ServerProcess, RefusesToStartWithoutAnApplicationKey) {

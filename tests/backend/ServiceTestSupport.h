@@ -76,6 +76,7 @@ public:
     int port() const { return api_->port(); }
     Service& service() { return *service_; }
     const ApiServerSettings& apiSettings() const { return apiSettings_; }
+    bool reloadTls(std::string* error) { return api_->reloadTls(error); }
     /// Stops the HTTP front and the service (for restart tests).
     void shutdown();
 

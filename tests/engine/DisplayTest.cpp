@@ -2,6 +2,7 @@
 // become eng::Input in canvas pixels through the letterbox, focus changes pause and resume once
 // each, and a window that cannot open says how to run without one.
 #include "engine/render/Display.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Events.h"
@@ -209,6 +210,111 @@ TEST(WindowRecording, AnyKeyFromAnySourceIsRecordedOnce) {
     body = body.substr(body.find("\n0 ") + 1);
     EXPECT_EQ(body, "0 key LEFT\n0 key ESCAPE\n0 key F11\n1 key M\n2 key N\n# end 3\n");
     eng::UiSystem::reset();
+    eng::Runtime::reset();
+}
+
+// A game pad plugged in while the game runs (SDL's virtual joystick stands in for one): its
+// buttons and its stick arrive as pad presses, a second pad adds to the first, unplugging it
+// lets go of what it held, and what it pressed is recorded as script lines.
+TEST(GamePads, HotPluggedPadsPressButtonsAndAreRecorded) {
+    test::resetEngine();
+    std::string path = (std::filesystem::path(::testing::TempDir()) / "pad-keys.txt").string();
+    eng::SceneManager::registerScene("Pads", [](eng::Scene&) {});
+    // The dummy video driver's window never has the focus that pad events otherwise need.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    eng::AppConfig cfg;
+    cfg.deterministic = true;
+    cfg.firstScene = "Pads";
+    cfg.recordPath = path;
+    {
+        eng::App app(cfg);
+        std::string err;
+        ASSERT_TRUE(app.start(&err)) << err;
+        ASSERT_TRUE(app.frame());
+        EXPECT_EQ(eng::Input::padsConnected(), 0);
+        int index =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        SDL_Joystick* joy = SDL_JoystickOpen(index);
+        ASSERT_NE(joy, nullptr) << SDL_GetError();
+        ASSERT_TRUE(app.frame()); // frame 1: plugged in
+        EXPECT_EQ(eng::Input::padsConnected(), 1);
+
+        SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_A, 1);
+        ASSERT_TRUE(app.frame()); // frame 2
+        EXPECT_TRUE(eng::Input::padDown(eng::PadButton::A));
+        EXPECT_EQ(eng::Input::lastDevice(), eng::InputDevice::Pad);
+        ASSERT_TRUE(app.frame()); // frame 3: still held, not down again
+        EXPECT_FALSE(eng::Input::padDown(eng::PadButton::A));
+        EXPECT_TRUE(eng::Input::padHeld(eng::PadButton::A));
+        SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_A, 0);
+        SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_START, 1);
+        SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+        ASSERT_TRUE(app.frame()); // frame 4
+        EXPECT_FALSE(eng::Input::padHeld(eng::PadButton::A));
+        EXPECT_TRUE(eng::Input::padDown(eng::PadButton::Start));
+        EXPECT_TRUE(eng::Input::padDown(eng::PadButton::Right)) << "the stick pushed right";
+        SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 14000);
+        ASSERT_TRUE(app.frame()); // frame 5: between the lines: still held
+        EXPECT_TRUE(eng::Input::padHeld(eng::PadButton::Right));
+
+        SDL_JoystickClose(joy);
+        SDL_JoystickDetachVirtual(index);
+        ASSERT_TRUE(app.frame()); // frame 6: unplugged
+        EXPECT_EQ(eng::Input::padsConnected(), 0);
+        EXPECT_FALSE(eng::Input::padHeld(eng::PadButton::Right));
+        EXPECT_FALSE(eng::Input::padHeld(eng::PadButton::Start));
+    }
+    std::ifstream f(path);
+    std::stringstream text;
+    text << f.rdbuf();
+    std::string err;
+    auto script = eng::InputScript::parse(text.str(), &err);
+    ASSERT_TRUE(script) << err;
+    std::vector<std::string> lines;
+    for (const auto& e : script->events())
+        lines.push_back(eng::InputScript::format(e));
+    EXPECT_EQ(lines, (std::vector<std::string>{"2 pad A", "4 pad RIGHT", "4 pad START"}))
+        << text.str();
+    eng::UiSystem::reset();
+    eng::Runtime::reset();
+}
+
+// Nobody can see a hidden window: nothing is drawn and the sound is held until it shows again.
+TEST(WindowPacing, AHiddenWindowDrawsNothingAndHoldsTheSound) {
+    test::resetEngine();
+    eng::SceneManager::registerScene("Idle", [](eng::Scene&) {});
+    eng::AppConfig cfg;
+    cfg.firstScene = "Idle";
+    eng::App app(cfg);
+    std::string err;
+    ASSERT_TRUE(app.start(&err)) << err;
+    int presents = 0;
+    eng::RenderSystem::setPresentListener([&] { ++presents; });
+    SDL_Window* w = nullptr;
+    for (Uint32 id = 1; id < 64 && !w; ++id)
+        w = SDL_GetWindowFromID(id);
+    ASSERT_NE(w, nullptr);
+
+    ASSERT_TRUE(app.frame());
+    EXPECT_EQ(app.pace(), eng::App::Pace::Active);
+    EXPECT_EQ(presents, 1);
+    EXPECT_FALSE(eng::Audio::outputPaused());
+
+    SDL_HideWindow(w);
+    ASSERT_TRUE(app.frame());
+    ASSERT_TRUE(app.frame());
+    EXPECT_EQ(app.pace(), eng::App::Pace::Hidden);
+    EXPECT_EQ(presents, 1) << "no frames for nobody";
+    EXPECT_TRUE(eng::Audio::outputPaused());
+
+    SDL_ShowWindow(w);
+    ASSERT_TRUE(app.frame());
+    EXPECT_EQ(app.pace(), eng::App::Pace::Active);
+    EXPECT_EQ(presents, 2);
+    EXPECT_FALSE(eng::Audio::outputPaused());
+    eng::RenderSystem::setPresentListener({});
     eng::Runtime::reset();
 }
 

@@ -91,3 +91,23 @@ TEST(KeySet, AKeyGoesDownOncePerFrameInPressOrder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PadButtons, ScriptsNameEveryPadButton) {
+    for (int i = 0; i < int(eng::PadButton::Count); ++i) {
+        auto b = eng::PadButton(i);
+        std::string name = eng::Input::padName(b);
+        EXPECT_EQ(eng::Input::padFromName(name), b) << name;
+        std::string err;
+        auto s = eng::InputScript::parse("7 pad " + name + "\n", &err);
+        ASSERT_TRUE(s) << err;
+        EXPECT_EQ(s->events()[0].kind, eng::ScriptEvent::Kind::Pad);
+        EXPECT_EQ(eng::InputScript::format(s->events()[0]), "7 pad " + name);
+    }
+    std::string err;
+    EXPECT_FALSE(eng::InputScript::parse("7 pad TRIGGER\n", &err));
+    EXPECT_EQ(err.rfind("line 1: ", 0), 0u) << err;
+}
+
+} // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +59,35 @@ TEST_F(SettingsFile, BadFilesAreRefusedAndChangeNothing) {
     std::string err;
     EXPECT_TRUE(eng::Settings::loadJson(R"({"test.count": 9223372036854775807})", &err)) << err;
     EXPECT_EQ(eng::Settings::getInt("test.count"), INT64_MAX);
+}
+
+TEST_F(SettingsFile, OnlyARegularFileOfBoundedSizeIsRead) {
+    const std::string dir = testing::TempDir();
+    const std::string fifo = dir + "settings-fifo-" + std::to_string(::getpid());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = dir + "settings-big-" + std::to_string(::getpid()) + ".json";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << "{\"test.address\": \"" << std::string(2 << 20, 'a') << "\"}";
+    }
+    struct Case {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {"/dev/zero", "is not a regular file"},
+        {fifo, "is not a regular file"}, // opening it would wait for a writer
+        {dir, "is not a regular file"},
+        {big, "larger than 1 MiB"},
+        {dir + "no-such-settings.json", "cannot read settings file"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_FALSE(eng::Settings::loadFile(c.path, &err)) << c.path;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.path << " -> " << err;
+    }
+    EXPECT_EQ(eng::Settings::getString("test.address"), "https://a.example");
+    ::unlink(fifo.c_str());
+    ::unlink(big.c_str());
 }
 
 } // namespace

@@ -63,6 +63,31 @@ TEST_F(PauseAndSettings, PausingStopsGameTimeAndOpensThePanelPausingAgainResumes
     EXPECT_GT(eng::Time::time(), t);
 }
 
+TEST_F(PauseAndSettings, APadsStartPausesAndResumesAndItsFaceButtonsPressThePlayButtons) {
+    GC::Initialize();
+    openRun();
+    frames(1);
+    app().queuePad(eng::PadButton::Start);
+    frames(1);
+    EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(panelOpen());
+    app().queuePad(eng::PadButton::Start);
+    frames(1);
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(panelOpen());
+
+    auto alpha = [](eng::Button* b) { return b->gameObject().getComponent<eng::Image>()->color.a; };
+    float jump = alpha(run.display.hud.jumpButton), attack = alpha(run.display.hud.attackButton);
+    app().queuePad(eng::PadButton::A);
+    frames(1);
+    EXPECT_NEAR(alpha(run.display.hud.jumpButton), jump - 0.1f, 1e-5f) << "A is the jump";
+    for (auto b : {eng::PadButton::X, eng::PadButton::B}) {
+        app().queuePad(b);
+        frames(1);
+    }
+    EXPECT_NEAR(alpha(run.display.hud.attackButton), attack - 0.2f, 1e-5f) << "X and B attack";
+}
+
 TEST_F(PauseAndSettings, GoingToTheBackgroundOrComingBackPausesWhetherRunningOrPausedAlready) {
     GC::Initialize();
     openRun();

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Image.h"
@@ -128,6 +129,43 @@ TEST_F(CharacterSelectTest, AfterTheDragTheRowSnapsAtItsSpeedAndStopsOnTheCard) 
     scrollTo(home, -300);
     frames(60);
     EXPECT_EQ(contentX(home), -480) << "pulled past the start, it comes back to card 0";
+}
+
+// The chevrons, the arrow keys and a pad's d-pad move one card each and the row glides there;
+// presses ahead of the glide add up; the row stops at its ends.
+TEST_F(CharacterSelectTest, ChevronsArrowKeysAndThePadMoveOneCardAndGlide) {
+    CSC& home = openHome();
+    ASSERT_TRUE(eng::UiSystem::tap("ScrollHintRight"));
+    frames(1);
+    EXPECT_GT(contentX(home), -CSC::DEF_POS - CSC::CHARA_DISTANCE) << "it glides, it does not jump";
+    frames(40);
+    EXPECT_EQ(contentX(home), -CSC::DEF_POS - CSC::CHARA_DISTANCE);
+    EXPECT_EQ(home.selectcharanum, 1);
+
+    app().queueKey(eng::Key::Right);
+    frames(1);
+    app().queuePad(eng::PadButton::Right);
+    frames(80);
+    EXPECT_EQ(home.selectcharanum, 3);
+    EXPECT_EQ(contentX(home), -CSC::DEF_POS - CSC::CHARA_DISTANCE * 3);
+
+    app().queueKey(eng::Key::Left);
+    frames(1);
+    ASSERT_TRUE(eng::UiSystem::tap("ScrollHintLeft"));
+    frames(80);
+    EXPECT_EQ(home.selectcharanum, 1);
+    for (int i = 0; i < 3; ++i) {
+        app().queuePad(eng::PadButton::Left);
+        frames(1);
+    }
+    frames(80);
+    EXPECT_EQ(home.selectcharanum, 0) << "no card before the first";
+    EXPECT_EQ(contentX(home), -CSC::DEF_POS);
+
+    app().queuePad(eng::PadButton::A);
+    frames(2);
+    EXPECT_EQ(eng::SceneManager::activeScene()->name(), "MainGame")
+        << "A presses the confirm button: the open first character starts a run";
 }
 
 // Scrolling to a special card leaves the character running; back on a character, only that one

@@ -1,14 +1,20 @@
 // The shipped run scene in-process: its inputs through the play buttons and the pause panel, and
 // screenshots of the heads-up display, a party of four on two maps, fights on three maps and
-// magical mode. Set PARTYLINE_SCREENSHOT_DIR to keep the PNGs for a look.
+// magical mode, the seams of blocks laid end to end, and the leader's place in windows from 9:16
+// to 21:9. Set PARTYLINE_SCREENSHOT_DIR to keep the PNGs for a look.
 #include "content/Module.h"
 #include "content/Registry.h"
 #include "content/autoplay/Autopilot.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/party/PartyController.h"
 #include "game/party/PlayerControllerParent.h"
@@ -220,6 +226,117 @@ TEST_F(RunScene, ScreenshotsOfAFightOnThreeMapsAndOfMagicalMode) {
     EXPECT_TRUE(GC::magicalmode);
     EXPECT_GT(GC::addmovespeed, 0.0f);
     shoot("run_magical_mode.png");
+}
+
+} // namespace
+
+namespace {
+
+class RunSceneAspects : public RunScene {};
+
+// From a portrait phone to an ultrawide monitor: the leader stands at the same place of the frame
+// the HUD is laid out on, with at least the 16:9 view ahead of it, the HUD and the buttons on
+// screen, and nothing of the HUD over the leader.
+TEST_F(RunSceneAspects, TheLeaderKeepsItsPlaceAndItsViewAheadFromPortraitToUltrawide) {
+    content::autoplay::enable(true);
+    loadLaterMap(GC::Meadow, {0, 4, 9, 12}, 2);
+    frames(240);
+    PlayerControllerParent* lead = leader();
+    ASSERT_NE(lead, nullptr);
+    eng::Camera* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const eng::Vec3 feet = lead->transform().position();
+    const eng::Vec2 wide{1920, 1080};
+    const eng::Vec2 place = cam->worldToCanvas(feet, wide);
+    const float ahead = cam->viewBounds(wide).max.x - feet.x;
+    EXPECT_GT(ahead, 19.0f) << "the 16:9 view ahead of the leader";
+
+    struct Aspect {
+        const char* name;
+        int w, h;
+    } aspects[] = {
+        {"9x16", 720, 1280}, {"4x3", 1440, 1080}, {"16x9", 1920, 1080}, {"21x9", 2520, 1080}};
+    const char* hud[] = {"MileagePanel",   "QuestBox",         "onPauseButtonPressed",
+                         "mileagetext",    "getpointstartext", "magicalgauge",
+                         "pushJumpButton", "pushAttackButton"};
+    for (const Aspect& a : aspects) {
+        SCOPED_TRACE(a.name);
+        eng::Vec2 size{float(a.w), float(a.h)};
+        eng::Vec2 at = cam->worldToCanvas(feet, size);
+        EXPECT_NEAR(at.x, place.x, 1.0f) << "the leader keeps its place";
+        EXPECT_NEAR(at.y, place.y, 1.0f);
+        EXPECT_GE(cam->viewBounds(size).max.x - feet.x, ahead - 0.01f) << "and its view ahead";
+        eng::Letterbox box = eng::Letterbox::fit(size);
+        eng::Vec2 head = cam->worldToCanvas(feet + eng::Vec3{0, 3.0f, 0}, size);
+        for (const char* name : hud) {
+            eng::GameObject* o = eng::GameObject::find(name);
+            ASSERT_NE(o, nullptr) << name;
+            auto* rt = o->getComponent<eng::RectTransform>();
+            ASSERT_NE(rt, nullptr) << name;
+            eng::Rect r = rt->canvasBounds();
+            eng::Vec2 lo = box.toOutput({r.x, r.y}), hi = box.toOutput({r.x + r.w, r.y + r.h});
+            EXPECT_TRUE(lo.x >= 0 && lo.y >= 0 && hi.x <= size.x && hi.y <= size.y)
+                << name << " on screen";
+            if (o->activeInHierarchy()) {
+                EXPECT_FALSE(r.contains(at) || r.contains(head)) << name << " over the leader";
+            }
+        }
+        eng::Bitmap shot = eng::RenderSystem::capture(a.w, a.h);
+        ASSERT_EQ(shot.width, a.w);
+        ASSERT_TRUE(shot.savePng(shotPath(std::string("run_aspect_") + a.name + ".png")));
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// Each laid segment's seam picture: whether it shows, and whether the next segment abuts.
+struct Seam {
+    bool shown = false, abuts = false;
+};
+std::vector<Seam> seams() {
+    std::vector<Seam> out;
+    eng::GameObject* map = nullptr;
+    if (eng::GameObject* g = eng::GameObject::find("MainGameController"))
+        if (auto* c = g->getComponent<MainGameController>()) map = c->stageobj.get();
+    eng::GameObject* floors = map ? map->findChild("Floor") : nullptr;
+    if (!floors) return out;
+    const auto& list = floors->children();
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        eng::GameObject* joint = list[i]->findChild("FloorJoint");
+        auto* a = list[i]->getComponent<eng::Collider2D>();
+        auto* b = list[i + 1]->getComponent<eng::Collider2D>();
+        if (!joint || !a || !b) continue;
+        Seam s;
+        s.shown = joint->getComponent<eng::SpriteRenderer>()->enabled();
+        s.abuts = std::fabs(b->bounds().min.x - a->bounds().max.x) < 0.05f;
+        out.push_back(s);
+    }
+    return out;
+}
+
+// Blocks laid end to end (the warm-up) draw as one ground across their seam; at a cliff the
+// block's end stays as it is.
+TEST_F(RunScene, SeamsOfBlocksLaidEndToEndAreDrawnOverAndCliffEdgesAreNot) {
+    loadRun(); // the warm-up: the party runs on blocks laid end to end
+    frames(200);
+    std::vector<Seam> warmUp = seams();
+    ASSERT_GE(warmUp.size(), 1u);
+    for (const Seam& s : warmUp) {
+        EXPECT_TRUE(s.abuts);
+        EXPECT_TRUE(s.shown);
+    }
+    content::autoplay::enable(true);
+    loadLaterMap(GC::Swamp, {0}, 2); // in play: cliffs between the blocks
+    frames(400);
+    std::vector<Seam> play = seams();
+    int cliffs = 0;
+    for (const Seam& s : play) {
+        EXPECT_EQ(s.shown, s.abuts);
+        cliffs += !s.abuts;
+    }
+    EXPECT_GE(cliffs, 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // quickly and stay small, and checked, shared lookups.
 #include "content/art/world/WorldArt.h"
 #include "content/Registry.h"
+#include "content/art/world/StagePalette.h"
 #include "content/art/world/WorldArtBuild.h"
 #include "engine/core/Log.h"
 #include "engine/fx/OneShotEffect.h"
@@ -15,6 +16,7 @@
 #include "support/EngineFixture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -56,6 +58,34 @@ TEST_F(WorldArt, FloorTopIsTheContactBoxTopOnEveryMap) {
                 EXPECT_LE(b.min.y, sz.h * 0.5f - art::kFloorPillarDepth + 0.06f)
                     << "the pillar reaches its full depth";
             }
+}
+
+// A height step shows a block's face against the two nearest background layers: it must stand
+// out of both, by lightness or by hue (the distance of the colours in CIE Lab, where about 2 is
+// the least a viewer tells apart and 30 reads at a glance).
+TEST_F(WorldArt, FloorFacesStandOutOfTheLayersBehindThem) {
+    auto lab = [](Color c) {
+        auto lin = [](float v) {
+            return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        float r = lin(c.r), g = lin(c.g), b = lin(c.b);
+        float x = (0.4124f * r + 0.3576f * g + 0.1805f * b) / 0.95047f;
+        float y = 0.2126f * r + 0.7152f * g + 0.0722f * b;
+        float z = (0.0193f * r + 0.1192f * g + 0.9505f * b) / 1.08883f;
+        auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
+        return std::array<float, 3>{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+    };
+    auto distance = [&](Color a, Color b) {
+        auto p = lab(a), q = lab(b);
+        return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+    };
+    for (int st = 0; st < art::kStageCount; ++st) {
+        const art::StagePalette& p = art::stagePalette(st);
+        float near = std::min(distance(p.body, p.layer[2]), distance(p.body, p.layer[3]));
+        if (st == 1 || st == 5) { // the swamp and the volcano, dark maps with dark ground
+            EXPECT_GE(near, 30.0f) << art::stageName(st);
+        }
+    }
 }
 
 TEST_F(WorldArt, GoalGateOpeningHoldsItsTrigger) {

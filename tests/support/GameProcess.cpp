@@ -26,12 +26,16 @@ std::string slurp(const std::string& path) {
 } // namespace
 
 GameRun runGame(const std::vector<std::string>& args) {
+    return runProgram(PARTYLINE_BIN, args);
+}
+
+GameRun runProgram(const std::string& program, const std::vector<std::string>& args) {
     GameRun r;
     std::string base = (std::filesystem::temp_directory_path() / "partyline-run-XXXXXX").string();
     if (!::mkdtemp(base.data())) return r;
     std::string outPath = base + "/out", errPath = base + "/err";
 
-    std::vector<std::string> argv{PARTYLINE_BIN};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv)

@@ -15,6 +15,8 @@ struct GameRun {
 
 /// Runs `partyline` with `args` (the binary's path is added in front) and waits for it.
 GameRun runGame(const std::vector<std::string>& args);
+/// The same for another of the project's programs (partyline-verify).
+GameRun runProgram(const std::string& program, const std::vector<std::string>& args);
 
 /// The JSON object in a run's standard output (the state dump), or an empty string.
 std::string dumpedState(const GameRun& run);

@@ -48,7 +48,7 @@ LipStyle lipStyle(int stage) {
     case kSnow:
         return {0.7f, 0.2f, 1.1f, false, 0.25f};
     case kVolcano:
-        return {0.36f, 0.18f, 0.6f, true, 0.0f};
+        return {0.5f, 0.18f, 0.6f, true, 0.0f};
     case kForest:
         return {0.5f, 0.26f, 0.75f, false, 0.15f};
     default:
@@ -311,6 +311,36 @@ eng::VectorArt floorSegment(int stage, int kind, float width, float height) {
         a.add(flat(rect({x0 + 0.3f, top - 0.1f}, {x1 - 0.3f, top - 0.07f}),
                    pal.accent2.withAlpha(0.8f)));
     }
+    return a;
+}
+
+eng::VectorArt floorJoint(int stage, float height) {
+    const StagePalette& pal = stagePalette(stage);
+    const LipStyle st = lipStyle(stage);
+    VectorArt a;
+    a.name = std::string("FloorJoint_") + stageName(stage);
+    // Wide enough to cover both blocks' rounded ends, face insets and pillar insets at a seam.
+    const float half = 0.7f;
+    const float top = height * 0.5f;
+    const float faceBottom = top - std::max(height, 1.0f) - 0.35f;
+    const float deepStart = faceBottom - 12.0f;
+    // The pillar, the face and the lip carried straight across the seam, as one block would be.
+    a.add(flat(rect({-half, top - kFloorPillarDepth}, {half, deepStart + 0.01f}), pal.bodyDeep));
+    a.add(vertical(rect({-half, deepStart}, {half, faceBottom + 0.2f}),
+                   shade(pal.body, 0.35f, kWorldShade), pal.bodyDeep));
+    a.add(vertical(rect({-half, faceBottom + kFloorLine * 0.5f}, {half, top - 0.25f}), pal.body,
+                   shade(pal.body, 0.3f, kWorldShade)));
+    a.add(
+        flat(rect({-half, faceBottom - kFloorLine * 0.5f}, {half, faceBottom + kFloorLine * 0.5f}),
+             kInk));
+    a.add(flat(rect({-half, top - st.depth - 0.28f}, {half, top - 0.3f}),
+               shade(pal.body, 0.6f, kWorldShade).withAlpha(0.45f)));
+    a.add(vertical(rect({-half, top - st.depth}, {half, top - kFloorLine}), pal.lip,
+                   shade(pal.lip, 0.22f, kWorldShade)));
+    a.add(flat(rect({-half, top - kFloorLine}, {half, top}), kInk));
+    a.add(flat(rect({-half, top - 0.24f}, {half, top - 0.13f}), pal.lipLight));
+    if (stage == kVolcano)
+        a.add(flat(rect({-half, top - 0.1f}, {half, top - 0.07f}), pal.accent2.withAlpha(0.8f)));
     return a;
 }
 

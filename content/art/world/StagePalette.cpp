@@ -33,9 +33,10 @@ const StagePalette kPalettes[8] = {
      {h(0xc4dbd1), h(0x9cc4b6), h(0x6aa797), h(0x3b8f6e)},
      h(0x4fb58a),
      h(0xa8ecc4),
-     h(0x5c5640),
-     h(0x252a22),
-     h(0x3f3b2c),
+     // Warm peat, lighter than the teal water and hills behind it, so a step reads at once.
+     h(0x8c7650),
+     h(0x3a3226),
+     h(0x6b5a3c),
      h(0xf2e36b),
      h(0xc86ad8)},
     // Cave: violet rock glowing with crystals.
@@ -83,11 +84,12 @@ const StagePalette kPalettes[8] = {
      h(0xe0572b),
      {h(0x7a3030), h(0x58201f), h(0x3d1616), h(0x260c0d)},
      {h(0xa04a3a), h(0xd4502a), h(0xff7a2a), h(0xffa23a)},
-     h(0x6a4040),
+     // Grey basalt with a warm crust: cool and light against the red-black slopes behind.
+     h(0xa0766a),
      h(0xffa04a),
-     h(0x3d2626),
-     h(0x140b0c),
-     h(0x26181a),
+     h(0x625560),
+     h(0x241c22),
+     h(0x463b44),
      h(0xff8a2a),
      h(0xffd84a)},
     // Forest: deep greens under the canopy.

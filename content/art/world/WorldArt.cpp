@@ -84,6 +84,17 @@ eng::SpriteRef floorSegment(int stage, int kind, float width, float height) {
     return s;
 }
 
+eng::SpriteRef floorJoint(int stage, float height) {
+    stage = checkedStage(stage);
+    static std::map<std::pair<int, long>, eng::SpriteRef> cache;
+    std::pair<int, long> key{stage, std::lround(height * 100)};
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    eng::SpriteRef s = eng::Sprite::create(build::floorJoint(stage, height));
+    cache.emplace(key, s);
+    return s;
+}
+
 eng::SpriteRef goalGate(int stage) {
     stage = checkedStage(stage);
     static std::array<eng::SpriteRef, kStageCount> cache;

@@ -52,6 +52,9 @@ eng::SpriteRef floorSegment(int stage, int kind, float width, float height);
 /// is kGoalGateOpening wide and tall, so the gate's 2 x 5 trigger fits inside it. Draw it behind
 /// the party (the party runs through it).
 eng::SpriteRef goalGate(int stage);
+/// The seam between two blocks laid end to end, centred on it: the lip, face and pillar carried
+/// across, so the two read as one continuous ground (no dark slot between their rounded ends).
+eng::SpriteRef floorJoint(int stage, float height);
 inline constexpr eng::Vec2 kGoalGateSize{6.4f, 7.0f};
 inline constexpr eng::Vec2 kGoalGateOpening{4.0f, 5.6f};
 

@@ -9,6 +9,7 @@ namespace content::art::world::build {
 
 eng::VectorArt floorSegment(int stage, int kind, float width, float height);
 eng::VectorArt goalGate(int stage);
+eng::VectorArt floorJoint(int stage, float height);
 eng::VectorArt backgroundSheet(int stage, int layer, int sheetIndex);
 
 EnemyArt enemy(int enemy);
