@@ -100,10 +100,10 @@ void CallQueue::poll() {
                 return std::any_of(ready_.begin(), ready_.end(),
                                    [id](const auto& r) { return r.first == id; });
             };
-            for (const auto& [waitedId, deadline] : waiting) {
-                // A plain copy: clang 14 cannot capture a structured binding.
-                uint64_t id = waitedId;
-                finished_.wait_until(lock, deadline, [&] {
+            for (auto& entry : waiting) {
+                // Named apart: not every compiler the game builds with captures a binding.
+                const uint64_t id = entry.first;
+                finished_.wait_until(lock, entry.second, [&] {
                     return stopping_ || !pending_.count(id) || isReady(id);
                 });
             }
