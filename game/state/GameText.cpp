@@ -53,11 +53,9 @@ constexpr Entry kTable[] = {
     {"コンボ", "Combo"},
     {"マジカル", "Magic"},
     {"マジカル!", "Magic!"},
-    {"２だんジャンプ ＋ アタックで\nスタート！", "Double jump + attack\nto start!"},
     {"２だんジャンプ ＋ アタックでスタート！", "Double jump + attack to start!"},
-    {"ジャンプ", "Jump"},
+    {"ジャンプを2回", "Jump twice"},
     {"アタック", "Attack"},
-    {"もう一度ジャンプ", "Jump again"},
     // Pause
     {"ポーズ", "Paused"},
     {"BGM", "Music"},
