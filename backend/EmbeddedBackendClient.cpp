@@ -4,6 +4,12 @@
 #include "backend/storage/SqliteStore.h"
 #include "engine/core/Log.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -35,6 +41,39 @@ struct EmbeddedBackendClient::Diagnostics {
 };
 
 namespace {
+
+// The folders made for the data are the owner's alone, as the game's own are; folders that exist
+// keep their mode.
+void makeOwnerFolders(const std::string& dir) {
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path p = dir; !p.empty() && !std::filesystem::exists(p);
+         p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
+            throw std::filesystem::filesystem_error(
+                "cannot create directories", *it, std::error_code(errno, std::generic_category()));
+    if (!std::filesystem::is_directory(dir))
+        throw std::filesystem::filesystem_error("cannot create directories", dir,
+                                                std::make_error_code(std::errc::not_a_directory));
+}
+
+// The database holds password hashes and session tokens: it and its journal files are the
+// owner's alone. SQLite gives its journal files the mode of the database, so a database made
+// owner-only before SQLite first opens it keeps them so too; files of an older version that were
+// made readable to others are narrowed.
+void restrictToOwner(const std::string& database) {
+    int fd = ::open(database.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string path = database + suffix;
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0)
+            ::chmod(path.c_str(), st.st_mode & 0700);
+    }
+}
 
 eng::net::ClientFiles filesFor(const EmbeddedClientSettings& s) {
     eng::net::ClientFiles f;
@@ -91,9 +130,10 @@ private:
     Service* service(Error* error) {
         if (service_) return service_.get();
         try {
-            std::filesystem::create_directories(settings_.dataDir);
+            makeOwnerFolders(settings_.dataDir);
             SqliteSettings sql;
             sql.path = (std::filesystem::path(settings_.dataDir) / settings_.databaseFile).string();
+            restrictToOwner(sql.path);
             sql.connections = 2;
             ServiceSettings ss;
             ss.passwordHashing = settings_.passwordHashing;

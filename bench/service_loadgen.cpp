@@ -1,5 +1,5 @@
 // A bounded load client for partyline-server (loopback only), used by service_load_test.sh and
-// service_http_wrk.sh. Not a Google Benchmark: it has its own main and three commands.
+// service_http_wrk.sh. Not a Google Benchmark: it has its own main and its own commands.
 //
 //   seed   --url U --key K --records N [--connections C]
 //          creates N HiScore records.
@@ -14,6 +14,13 @@
 //   verify --url U --key K --acked FILE...
 //          checks that each record holds its last acknowledged score (or the one overwrite in
 //          flight after it). Exits 1 when an acknowledged send is missing.
+//   accounts --url U --key K
+//          signs a new user up and logs it in; exits 0 when both answer as they should.
+//   slowloris --url U --key K [--connections C] [--seconds S]
+//          holds C connections (1000) that send a request head one byte every half second,
+//          and meanwhile makes ordinary board reads (and /health) on one other connection for
+//          S seconds (10); prints their p50/p99 and min / median / max in milliseconds and how
+//          many slow connections the server still holds. Exits 1 on a failed ordinary request.
 //   health --url U
 //          exits 0 when /health answers 200.
 //   free-port
@@ -22,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -29,11 +37,14 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <netinet/in.h>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -46,6 +57,7 @@ struct Options {
     std::vector<std::string> acked;
     int records = 0, connections = 16, seconds = 30, sendPercent = 20;
     bool allowErrors = false;
+    bool connectionsGiven = false;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -61,9 +73,10 @@ std::optional<Options> parse(int argc, char** argv) {
             o.key = next();
         else if (a == "--records")
             o.records = std::stoi(next());
-        else if (a == "--connections")
+        else if (a == "--connections") {
             o.connections = std::stoi(next());
-        else if (a == "--seconds")
+            o.connectionsGiven = true;
+        } else if (a == "--seconds")
             o.seconds = std::stoi(next());
         else if (a == "--send-percent")
             o.sendPercent = std::stoi(next());
@@ -163,6 +176,75 @@ int seed(const Options& o) {
         t.join();
     std::printf("seeded %d records, %llu errors\n", o.records, (unsigned long long)stats.errors);
     return stats.errors ? 1 : 0;
+}
+
+int accounts(const Options& o) {
+    auto c = connect(o);
+    const json body = {{"userName", numbered("proxy", uint64_t(std::random_device{}() % 1000000))},
+                       {"password", "proxy-password-1"}};
+    auto up = c->Post("/v1/users", body.dump(), "application/json");
+    auto in = c->Post("/v1/sessions", body.dump(), "application/json");
+    const bool ok = up && up->status == 201 && in && in->status == 200 &&
+                    json::parse(in->body, nullptr, false).contains("sessionToken");
+    if (!ok)
+        std::fprintf(stderr, "sign-up %d, log-in %d\n", up ? up->status : 0, in ? in->status : 0);
+    return ok ? 0 : 1;
+}
+
+int slowloris(const Options& o) {
+    const size_t slow = o.connectionsGiven ? size_t(o.connections) : 1000;
+    const auto colon = o.url.rfind(':');
+    const int port = std::atoi(o.url.c_str() + colon + 1);
+    std::vector<int> fds;
+    for (size_t i = 0; i < slow; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(uint16_t(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            std::fprintf(stderr, "slow connection %zu could not connect\n", i);
+            return 1;
+        }
+        const char head[] = "POST /v1/classes/HiScore/count HTTP/1.1\r\n";
+        ::send(fd, head, sizeof head - 1, MSG_NOSIGNAL);
+        fds.push_back(fd);
+    }
+    std::atomic<bool> done{false};
+    std::atomic<size_t> held{slow};
+    std::thread dripper([&] {
+        while (!done) {
+            size_t alive = 0;
+            for (int fd : fds)
+                alive += ::send(fd, "X", 1, MSG_NOSIGNAL) == 1 ? 1 : 0;
+            held = alive;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    });
+    auto c = connect(o);
+    Stats stats;
+    std::vector<double> local;
+    const json count = {{"field", "score"}, {"greaterThan", 50000}};
+    const auto end = Clock::now() + std::chrono::seconds(o.seconds);
+    for (int i = 0; Clock::now() < end; ++i) {
+        if (i % 10 == 0)
+            call(*c, "GET", "/health", nullptr, {}, stats, local);
+        else
+            call(*c, "POST", "/v1/classes/HiScore/count", &count, {}, stats, local);
+    }
+    done = true;
+    dripper.join();
+    for (int fd : fds)
+        ::close(fd);
+    std::sort(local.begin(), local.end());
+    auto at = [&](double q) {
+        return local.empty() ? 0.0 : local[size_t(q * double(local.size() - 1))] / 1000;
+    };
+    std::printf("%zu slow connections (%zu still held at the end); %zu ordinary requests: "
+                "p50 %.2f ms, p99 %.2f ms (min %.2f / median %.2f / max %.2f), %llu errors\n",
+                slow, held.load(), local.size(), at(0.5), at(0.99), at(0), at(0.5), at(1),
+                (unsigned long long)stats.errors);
+    return stats.errors || local.empty() ? 1 : 0;
 }
 
 int run(const Options& o) {
@@ -320,16 +402,19 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "health") return health(argc, argv);
     auto o = parse(argc, argv);
     if (!o) {
-        std::fprintf(stderr,
-                     "usage: %s seed|run|verify --url http://127.0.0.1:PORT --key KEY "
-                     "[--records N] [--connections C] [--seconds S] [--send-percent P] "
-                     "[--acked FILE] [--allow-errors]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s seed|run|verify|accounts|slowloris --url http://127.0.0.1:PORT --key KEY "
+            "[--records N] [--connections C] [--seconds S] [--send-percent P] "
+            "[--acked FILE] [--allow-errors]\n",
+            argv[0]);
         return 2;
     }
     if (o->command == "seed") return seed(*o);
     if (o->command == "run") return run(*o);
     if (o->command == "verify") return verify(*o);
+    if (o->command == "accounts") return accounts(*o);
+    if (o->command == "slowloris") return slowloris(*o);
     std::fprintf(stderr, "unknown command %s\n", o->command.c_str());
     return 2;
 }

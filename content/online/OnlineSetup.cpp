@@ -99,7 +99,7 @@ void startAds() {
 }
 
 void stopServices() {
-    OnlineServices::reset();
+    OnlineServices::closeForExit();
 }
 
 } // namespace content::online

@@ -25,7 +25,32 @@ AsyncBackendClient::AsyncBackendClient(std::unique_ptr<BackendTransport> transpo
 }
 
 AsyncBackendClient::~AsyncBackendClient() {
-    transport_->interrupt();
+    close(std::chrono::milliseconds(900));
+    // A call the network still holds keeps the interrupter busy: both end with it.
+    stopInterrupting_ = true;
+    if (interrupter_.joinable()) interrupter_.join();
+}
+
+bool AsyncBackendClient::close(std::chrono::milliseconds limit) {
+    // Quitting must not wait for a service that does not answer. A call may be just opening its
+    // connection when the first interrupt comes, and so escape it: the interrupts go on until
+    // every running call has returned. They run on a thread of their own, since interrupting a
+    // call that is still connecting may itself wait for the connection. A saved record may have
+    // been stored all the same.
+    queue_.stop();
+    if (!interrupter_.joinable()) {
+        stopInterrupting_ = false;
+        interrupter_ = std::thread([this] {
+            while (!stopInterrupting_) {
+                transport_->interrupt();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    if (!queue_.waitIdle(limit)) return false;
+    stopInterrupting_ = true;
+    interrupter_.join();
+    return true;
 }
 
 Error AsyncBackendClient::timeoutError() const {

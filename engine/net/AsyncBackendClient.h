@@ -9,10 +9,12 @@
 #include "engine/net/SessionStore.h"
 #include "engine/net/WriteKeyStore.h"
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace eng::net {
 
@@ -43,6 +45,7 @@ public:
     void poll() override;
     bool cancel(CallId id) override;
     size_t pendingCalls() const override;
+    bool close(std::chrono::milliseconds limit) override;
     void setLockstep(bool on) override { queue_.setLockstep(on); }
     void setTimeout(std::chrono::milliseconds timeout) override {
         timeout_ = timeout;
@@ -59,6 +62,8 @@ private:
     WriteKeyStore writeKeys_;
     std::optional<Session> session_;
     std::chrono::milliseconds timeout_;
+    std::atomic<bool> stopInterrupting_{false};
+    std::thread interrupter_;
     // Last member: destroyed (workers joined) before the transport they use.
     CallQueue queue_;
 };

@@ -69,6 +69,13 @@ public:
     /// after the call, which waits for it (up to the timeout), so the frame an answer lands on
     /// depends only on when it was asked, never on how fast the service was.
     virtual void setLockstep(bool on) { (void)on; }
+    /// Stops every call in flight and takes no more (callbacks never run). True when none runs
+    /// any more within `limit`; false when one is still stuck on the network, in which case the
+    /// client must not be destroyed before it returns (quitting may leave it to the exit).
+    virtual bool close(std::chrono::milliseconds limit) {
+        (void)limit;
+        return true;
+    }
 };
 
 } // namespace eng::net

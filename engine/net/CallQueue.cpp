@@ -12,6 +12,12 @@ CallQueue::CallQueue(size_t workers) {
 }
 
 CallQueue::~CallQueue() {
+    stop();
+    for (auto& t : threads_)
+        t.join();
+}
+
+void CallQueue::stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -20,8 +26,12 @@ CallQueue::~CallQueue() {
         ready_.clear();
     }
     wake_.notify_all();
-    for (auto& t : threads_)
-        t.join();
+    finished_.notify_all();
+}
+
+bool CallQueue::waitIdle(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, limit, [this] { return running_ == 0; });
 }
 
 uint64_t CallQueue::submit(Job job, Delivery onTimeout, std::chrono::milliseconds timeout) {
@@ -57,10 +67,13 @@ void CallQueue::workerLoop(size_t index) {
             // Cancelled, or its deadline passed while it waited: running it now would act on
             // the caller's behalf after the caller was told it failed.
             if (it == pending_.end() || Clock::now() >= it->second.deadline) continue;
+            ++running_;
         }
         Delivery delivery = task.job(index);
         {
             std::lock_guard lock(mutex_);
+            --running_;
+            idle_.notify_all();
             if (stopping_) return;
             if (pending_.count(task.id)) ready_.emplace_back(task.id, std::move(delivery));
         }

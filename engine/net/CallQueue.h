@@ -36,6 +36,11 @@ public:
     /// Runs every delivery that is due, oldest first, on the calling thread. Deliveries may
     /// submit further calls.
     void poll();
+    /// Drops pending calls and takes no more: the workers end once the jobs they are running
+    /// return. Idempotent; the destructor does it too.
+    void stop();
+    /// Waits at most `limit` for the running jobs to return. True when none runs.
+    bool waitIdle(std::chrono::milliseconds limit);
     /// The call's delivery will not run. False when it was not pending.
     bool cancel(uint64_t id);
     size_t pending() const;
@@ -60,9 +65,11 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     std::condition_variable finished_; // a job's outcome became ready
     bool stopping_ = false;
     bool lockstep_ = false;
+    size_t running_ = 0;
     uint64_t nextId_ = 1;
     std::deque<Task> tasks_;
     std::unordered_map<uint64_t, Pending> pending_;

@@ -197,6 +197,11 @@ private:
                          unusable_.empty()
                              ? "The online service address \"" + address_ + "\" is not usable."
                              : unusable_};
+        {
+            // Nothing new starts once the client is closing.
+            std::lock_guard lock(mutex_);
+            if (interrupted_) return Error{0, "cancelled", "The call was cancelled."};
+        }
         httplib::Client& c = *clients_[w % clients_.size()];
         // A little past the call's deadline: the deadline is what the caller sees; these only
         // free the worker of a call already reported as timed out.

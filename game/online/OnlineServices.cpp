@@ -1,5 +1,7 @@
 #include "game/online/OnlineServices.h"
 
+#include "engine/core/Log.h"
+
 namespace {
 
 struct Installed {
@@ -33,6 +35,19 @@ void OnlineServices::setAds(std::unique_ptr<eng::ads::AdNetwork> network) {
 void OnlineServices::poll(float seconds) {
     if (auto* b = installed().backend.get()) b->poll();
     if (auto* a = installed().ads.get()) a->poll(seconds);
+}
+
+void OnlineServices::closeForExit() {
+    installed().ads.reset();
+    auto& backend = installed().backend;
+    if (backend && !backend->close(std::chrono::milliseconds(900))) {
+        // Destroying it would wait for the stuck call's own time limit; the process is ending,
+        // and takes the call with it.
+        eng::Log::warning("Online: a call to the service is still waiting for an answer; "
+                          "quitting without it");
+        (void)backend.release();
+    }
+    backend.reset();
 }
 
 void OnlineServices::reset() {

@@ -25,6 +25,9 @@ public:
     /// callbacks, ad events. `seconds`: real time since the last poll.
     static void poll(float seconds);
 
-    /// Drops both services: pending calls are cancelled, ad objects go quiet (shutdown, tests).
+    /// Closes both for the end of the process: never waits for a service that does not
+    /// answer (a call still stuck after a moment is left to the exit).
+    static void closeForExit();
+    /// Drops both services: pending calls are cancelled, ad objects go quiet (tests).
     static void reset();
 };

@@ -5,8 +5,10 @@
 #include "backend/EmbeddedBackendClient.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <arpa/inet.h>
+#include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -116,6 +118,32 @@ TEST(BackendClient, ASilentServiceTimesOutAndTheClientStillClosesPromptly) {
     EXPECT_FALSE(called);
 }
 
+// Quitting right after calls were sent, at any moment of their start (queued, connecting,
+// waiting for the answer), never waits for the call timeout.
+TEST(BackendClient, ClosingNeverWaitsForCallsInFlightWhateverTheirStage) {
+    SilentPort silent;
+    for (int micros : {0, 50, 200, 1000, 3000, 10000, 50000}) {
+        SCOPED_TRACE(micros);
+        for (int round = 0; round < 3; ++round) {
+            auto client = clientFor(silent.port(), std::chrono::seconds(60));
+            int called = 0;
+            for (int i = 0; i < 4; ++i)
+                client->find(FindQuery("HiScore"), [&](auto) { ++called; });
+            client->logIn("someone", "some-password", [&](auto) { ++called; });
+            std::this_thread::sleep_for(std::chrono::microseconds(micros));
+            const auto t0 = Clock::now();
+            const bool closed = client->close(std::chrono::milliseconds(900));
+            EXPECT_LT(Clock::now() - t0, std::chrono::seconds(5)) << "the call timeout is 60 s";
+            client->poll();
+            EXPECT_EQ(called, 0);
+            if (closed)
+                client.reset();
+            else
+                (void)client.release(); // a call the network still holds: the exit's to end
+        }
+    }
+}
+
 TEST(BackendClient, ACancelledCallNeverCallsBack) {
     TestDatabase db(StoreKind::Sqlite);
     TestServer server(db);
@@ -139,6 +167,42 @@ TEST(BackendClient, AServiceAddressThatIsNotHttpFailsEachCallClearly) {
         client, [&](auto done) { client.find(FindQuery("HiScore"), done); });
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error().message.find("is not usable"), std::string::npos);
+}
+
+// Password hashes and session tokens stay the owner's: every file the embedded service and the
+// client write in the data folder, the folder itself too, and a database an older version left
+// readable to others is narrowed at the next start.
+TEST(EmbeddedBackendClient, EveryFileItWritesIsTheOwnersAlone) {
+    TempDir data;
+    EmbeddedClientSettings s;
+    s.dataDir = data.path() + "/fresh";
+    s.passwordHashing = PasswordHashing::TestOnlyFast;
+    auto use = [&] {
+        EmbeddedBackendClient client(s);
+        ASSERT_TRUE(await<Result<Record>>(client, [&](auto done) {
+                        client.save(hiScore("someone", 1200), done);
+                    }).ok());
+        auto up = await<Result<eng::net::User>>(client, [&](auto done) {
+            client.signUp("owner_" + std::to_string(::rand()), "password123", done);
+        });
+        ASSERT_TRUE(up.ok()) << up.error().message;
+    };
+    auto expectOwnerOnly = [&] {
+        int files = 0;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(data.path())) {
+            struct stat st;
+            ASSERT_EQ(::stat(e.path().c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 077, 0u) << e.path() << " is readable to others";
+            ++files;
+        }
+        EXPECT_GE(files, 4) << "the folder, the database, the session and the write keys";
+    };
+    use();
+    expectOwnerOnly();
+    const std::string db = s.dataDir + "/local_service.sqlite";
+    ASSERT_EQ(::chmod(db.c_str(), 0644), 0);
+    use();
+    expectOwnerOnly();
 }
 
 // The board's whole round on the embedded service: no record yet, a first send, the record

@@ -64,6 +64,18 @@ Answer ask(int port, const std::string& method, const std::string& path,
     return {a->status, json::parse(a->body, nullptr, false)};
 }
 
+/// What a second connection gets from a server that holds its one allowed connection.
+Answer refusedPastTheCap(const ApiServerSettings& api) {
+    TestDatabase db(StoreKind::Sqlite);
+    TestServer s(db, api);
+    RawConnection held(s.port());
+    held.send(rawRequest("GET /health HTTP/1.1", {"Host: x"}));
+    held.read();
+    RawConnection extra(s.port());
+    auto a = extra.read();
+    return a ? Answer{a->status, json::parse(a->body, nullptr, false)} : Answer{};
+}
+
 TEST(ErrorTable, EveryDocumentedErrorIsWhatTheServerAnswers) {
     TestDatabase db(StoreKind::Sqlite);
     ApiServerSettings api = testApiSettings(kKey);
@@ -147,29 +159,15 @@ TEST(ErrorTable, EveryDocumentedErrorIsWhatTheServerAnswers) {
          }},
         {{429, "too_many_connections"},
          [&] {
-             TestDatabase other(StoreKind::Sqlite);
              ApiServerSettings capped = testApiSettings(kKey);
              capped.maxConnectionsPerAddress = 1;
-             TestServer s(other, capped);
-             RawConnection held(s.port());
-             held.send(rawRequest("GET /health HTTP/1.1", {"Host: x"}));
-             held.read();
-             RawConnection extra(s.port());
-             auto a = extra.read();
-             return a ? Answer{a->status, json::parse(a->body, nullptr, false)} : Answer{};
+             return refusedPastTheCap(capped);
          }},
         {{503, "too_many_connections"},
          [&] {
-             TestDatabase other(StoreKind::Sqlite);
              ApiServerSettings full = testApiSettings(kKey);
              full.maxConnections = 1;
-             TestServer s(other, full);
-             RawConnection held(s.port());
-             held.send(rawRequest("GET /health HTTP/1.1", {"Host: x"}));
-             held.read();
-             RawConnection extra(s.port());
-             auto a = extra.read();
-             return a ? Answer{a->status, json::parse(a->body, nullptr, false)} : Answer{};
+             return refusedPastTheCap(full);
          }},
     };
     // The database failing is not something a client can cause; the service tests fail stores

@@ -1,4 +1,5 @@
 // What the HTTP front adds to the service: the application key, limits, JSON errors.
+#include "RawHttp.h"
 #include "ServiceTestSupport.h"
 
 #include <httplib.h>
@@ -6,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace backend::test {
@@ -33,6 +36,20 @@ protected:
         http_->set_tcp_nodelay(true);
     }
     httplib::Headers withKey() const { return {{kKeyHeader, *server_->apiSettings().appKey}}; }
+    /// Starts with the request log on, its lines kept (read them under the mutex).
+    std::pair<std::shared_ptr<std::vector<std::string>>, std::shared_ptr<std::mutex>>
+    startWithLog() {
+        auto lines = std::make_shared<std::vector<std::string>>();
+        auto mutex = std::make_shared<std::mutex>();
+        ApiServerSettings api = testApiSettings();
+        api.requestLog = true;
+        api.log = [lines, mutex](eng::LogLevel, std::string_view text) {
+            std::lock_guard lock(*mutex);
+            lines->emplace_back(text);
+        };
+        start(api);
+        return {lines, mutex};
+    }
 
     TestDatabase db_{StoreKind::Sqlite};
     std::unique_ptr<TestServer> server_;
@@ -140,15 +157,7 @@ TEST_F(HttpFront, RequestRatesAreLimitedPerClientAddress) {
 }
 
 TEST_F(HttpFront, AnAddressCannotWriteLinesOfItsOwnIntoTheLog) {
-    auto lines = std::make_shared<std::vector<std::string>>();
-    auto mutex = std::make_shared<std::mutex>();
-    ApiServerSettings api = testApiSettings();
-    api.requestLog = true;
-    api.log = [lines, mutex](eng::LogLevel, std::string_view text) {
-        std::lock_guard lock(*mutex);
-        lines->emplace_back(text);
-    };
-    start(api);
+    auto [lines, mutex] = startWithLog();
     auto r =
         http_->Get("/v1/classes/HiScore/x%0AINFO%20127.0.0.1%20GET%20/forged%20200%0D", withKey());
     ASSERT_TRUE(r);
@@ -159,6 +168,36 @@ TEST_F(HttpFront, AnAddressCannotWriteLinesOfItsOwnIntoTheLog) {
     const std::string& line = lines->front();
     EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
     EXPECT_NE(line.find("/v1/classes/HiScore/x\\x0AINFO"), std::string::npos) << line;
+}
+
+TEST_F(HttpFront, ARequestWhoseClientLeftIsLoggedWithItsAddressAndDuration) {
+    auto [lines, mutex] = startWithLog();
+    {
+        // The request, then gone before the answer; and a connection that sends half a head.
+        RawConnection gone(server_->port());
+        gone.send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+        RawConnection half(server_->port());
+        half.send("GET /heal");
+    }
+    for (int i = 0; i < 1000; ++i) {
+        {
+            std::lock_guard lock(*mutex);
+            if (!lines->empty()) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    server_.reset();
+    std::lock_guard lock(*mutex);
+    ASSERT_EQ(lines->size(), 1u) << "one line for the one whole request";
+    const std::string& line = lines->front();
+    EXPECT_EQ(line.rfind("127.0.0.1 GET /health ", 0), 0u) << line;
+    // "... 200 15B 123us": a duration in microseconds that a second does not exceed.
+    const size_t us = line.rfind("us");
+    const size_t space = line.rfind(' ', us);
+    ASSERT_NE(us, std::string::npos) << line;
+    const long long micros = std::atoll(line.substr(space + 1, us - space - 1).c_str());
+    EXPECT_GE(micros, 0) << line;
+    EXPECT_LT(micros, 10'000'000) << line;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -131,6 +132,13 @@ std::string rawRequest(const std::string& requestLine, const std::vector<std::st
     out += "\r\n";
     out += body;
     return out;
+}
+
+bool makeTestCertificate(const std::string& certFile, const std::string& keyFile) {
+    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+                            "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                            keyFile + "' -out '" + certFile + "' >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
 }
 
 size_t residentBytes() {

@@ -53,6 +53,10 @@ private:
 std::string rawRequest(const std::string& requestLine, const std::vector<std::string>& headers,
                        const std::string& body = "");
 
+/// A self-signed certificate for 127.0.0.1 and its key in PEM files, made with the openssl
+/// tool; false when it could not be made.
+bool makeTestCertificate(const std::string& certFile, const std::string& keyFile);
+
 /// The resident size of this process in bytes.
 size_t residentBytes();
 

@@ -1,4 +1,5 @@
 // The real partyline-server binary: start-up rules, request log, clean stop, crash safety.
+#include "RawHttp.h"
 #include "ServiceTestSupport.h"
 
 #include <httplib.h>
@@ -110,14 +111,6 @@ std::unique_ptr<eng::net::HttpBackendClient> clientFor(int port, const std::stri
     return std::make_unique<eng::net::HttpBackendClient>(s);
 }
 
-/// A self-signed certificate for 127.0.0.1 and its key, made with the openssl tool.
-bool makeCertificate(const std::string& cert, const std::string& key) {
-    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
-                            "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
-                            key + "' -out '" + cert + "' >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
 /// GET /health over https trusting only `pinned`: the status, or 0 when no answer came.
 int healthOverTls(int port, const std::string& pinned) {
     httplib::SSLClient http("127.0.0.1", port);
@@ -132,7 +125,7 @@ TEST(ServerProcess, ServesHttpsAndReadsItsCertificateAgainOnSighup) {
     TempDir dir;
     const int port = freePort();
     const std::string cert = dir.file("cert.pem"), key = dir.file("key.pem");
-    ASSERT_TRUE(makeCertificate(cert, key)) << "the openssl tool is needed";
+    ASSERT_TRUE(makeTestCertificate(cert, key)) << "the openssl tool is needed";
     std::rename(cert.c_str(), dir.file("first.pem").c_str());
     std::rename(key.c_str(), dir.file("first.key").c_str());
     ServerChild child({"--port", std::to_string(port), "--database", dir.file("db.sqlite"),
@@ -147,7 +140,7 @@ TEST(ServerProcess, ServesHttpsAndReadsItsCertificateAgainOnSighup) {
     ASSERT_TRUE(up) << slurp(dir.file("out.txt"));
 
     // A renewal puts new files in place and sends SIGHUP.
-    ASSERT_TRUE(makeCertificate(cert, key));
+    ASSERT_TRUE(makeTestCertificate(cert, key));
     std::rename(cert.c_str(), dir.file("first.pem").c_str());
     std::rename(key.c_str(), dir.file("first.key").c_str());
     child.signal(SIGHUP);

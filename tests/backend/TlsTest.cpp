@@ -20,18 +20,10 @@ using eng::net::FindQuery;
 using eng::net::Record;
 using eng::net::Result;
 
-/// A self-signed certificate for 127.0.0.1 and its key, made with the openssl tool.
-bool makeCertificate(const std::string& cert, const std::string& key) {
-    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
-                            "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
-                            key + "' -out '" + cert + "' >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
 class Tls : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(makeCertificate(cert(), key())) << "the openssl tool is needed";
+        ASSERT_TRUE(makeTestCertificate(cert(), key())) << "the openssl tool is needed";
         ApiServerSettings api = testApiSettings();
         api.tlsCertFile = cert();
         api.tlsKeyFile = key();
@@ -82,7 +74,7 @@ TEST_F(Tls, AReloadServesTheNewCertificateToNewConnections) {
         std::ofstream out(oldCert, std::ios::binary);
         out << in.rdbuf();
     }
-    ASSERT_TRUE(makeCertificate(cert(), key()));
+    ASSERT_TRUE(makeTestCertificate(cert(), key()));
     std::string error;
     // Before the reload the old certificate is still served.
     EXPECT_TRUE(countWith(oldCert).ok());

@@ -100,6 +100,11 @@ TEST_F(ProgressKeptTest, EveryWayInReadsAndKeepsTheProgress) {
             EXPECT_EQ(home.at("totalstarcnt"), 300);
             EXPECT_EQ(home.at("characterlevel").at(5), 0) << "no character came for free";
         }
+        // Progress, preferences, the local board with its password hashes: the owner's alone.
+        for (const auto& e : fs::recursive_directory_iterator(player.path()))
+            EXPECT_EQ(e.status().permissions() & (fs::perms::group_all | fs::perms::others_all),
+                      fs::perms::none)
+                << e.path();
     }
 }
 
