@@ -9,18 +9,11 @@
 
 #include <algorithm>
 #include <box2d/box2d.h>
-#include <unordered_set>
 
 namespace eng {
 
 namespace {
 Vec2 g_defaultGravity{0, -9.81f};
-
-struct PairHash {
-    size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {
-        return std::hash<uint64_t>()(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
-    }
-};
 
 bool alive(const Component* c) {
     return c && c->lifeToken()->alive;
@@ -143,8 +136,9 @@ void PhysicsWorld::placeDrawShifts(float fraction) {
 }
 
 void PhysicsWorld::dispatch() {
-    std::vector<ContactRecord> current;
-    std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> seen;
+    // The buffers live on from step to step: a step allocates nothing here.
+    std::vector<ContactRecord>& current = current_;
+    current.clear();
     for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching() || !c->IsEnabled()) continue;
         auto* ca = reinterpret_cast<Collider2D*>(c->GetFixtureA()->GetUserData().pointer);
@@ -162,20 +156,39 @@ void PhysicsWorld::dispatch() {
             std::swap(ca, cb);
             normal = -normal;
         }
-        auto key = std::make_pair(ca->id(), cb->id());
-        if (!seen.insert(key).second) continue; // several fixtures of one collider
         current.push_back({{ca->id(), cb->id()}, ca, cb, trigger, normal, point});
     }
 
-    std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> before;
-    for (auto& p : previous_)
-        before.insert({p.a, p.b});
-    previous_.clear();
-    for (auto& r : current)
-        previous_.push_back(r.key);
+    // Several fixtures of one collider make one contact, told as its first in the list is: the
+    // records sorted by pair (then by place in the list) show the later ones.
+    auto lessKey = [](const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
+    order_.resize(current.size());
+    for (size_t i = 0; i < order_.size(); ++i)
+        order_[i] = uint32_t(i);
+    std::sort(order_.begin(), order_.end(), [&](uint32_t x, uint32_t y) {
+        const Pair& kx = current[x].key;
+        const Pair& ky = current[y].key;
+        if (kx == ky) return x < y;
+        return lessKey(kx, ky);
+    });
+    first_.assign(current.size(), 1);
+    // The pairs touching after this step, sorted, for the next step's "is it new" look-ups.
+    touching_.clear();
+    for (size_t i = 0; i < order_.size(); ++i) {
+        const Pair& k = current[order_[i]].key;
+        if (i > 0 && current[order_[i - 1]].key == k) {
+            first_[order_[i]] = 0;
+            continue;
+        }
+        touching_.push_back(k);
+    }
+    previous_.swap(touching_); // touching_ now holds the pairs of the step before
+    const std::vector<Pair>& before = touching_;
 
-    for (auto& r : current) {
-        bool isNew = !before.count({r.key.a, r.key.b});
+    for (size_t i = 0; i < current.size(); ++i) {
+        if (!first_[i]) continue;
+        const ContactRecord& r = current[i];
+        bool isNew = !std::binary_search(before.begin(), before.end(), r.key, lessKey);
         // The side with the higher contact priority hears first; on a tie the older collider.
         Collider2D* ca = r.ca;
         Collider2D* cb = r.cb;

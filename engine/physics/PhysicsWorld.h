@@ -88,7 +88,12 @@ private:
     std::unique_ptr<b2World> world_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
-    std::vector<Pair> previous_;
+    std::vector<Pair> previous_; // the pairs touching after the last step, sorted
+    // Scratch of dispatch(), kept to spare allocations.
+    std::vector<ContactRecord> current_;
+    std::vector<uint32_t> order_;
+    std::vector<uint8_t> first_;
+    std::vector<Pair> touching_;
     uint64_t syncedEpoch_ = ~0ull;
     uint64_t steps_ = 0;
     bool dirtyLists_ = false;
