@@ -8,12 +8,32 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include <algorithm>
+#include <box2d/b2_timer.h>
 #include <box2d/box2d.h>
+#include <chrono>
+
+#ifndef PARTYLINE_QUIET_BOX2D_TIMER
+#define PARTYLINE_QUIET_BOX2D_TIMER 0
+#endif
+
+#if PARTYLINE_QUIET_BOX2D_TIMER
+// Box2D reads the clock several times per step and per island for its profile (b2Profile) and
+// its time-of-impact statistics, a seventh of a run's frame; nothing here reads either, and the
+// distribution's shared library cannot be built without them. The library calls its timer
+// through the dynamic linker, so these definitions take its place: the profile reads zero and
+// no clock is read. Benchmarks time the step from outside (PhysicsWorld::setStepTiming).
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
+#endif
 
 namespace eng {
 
 namespace {
 Vec2 g_defaultGravity{0, -9.81f};
+bool g_stepTiming = false;
 
 bool alive(const Component* c) {
     return c && c->lifeToken()->alive;
@@ -62,6 +82,14 @@ PhysicsWorld::~PhysicsWorld() {
         c->destroyFixtures();
     for (Rigidbody2D* b : bodies_)
         b->destroyBody();
+}
+
+bool PhysicsWorld::box2dProfileQuiet() {
+    return PARTYLINE_QUIET_BOX2D_TIMER != 0;
+}
+
+void PhysicsWorld::setStepTiming(bool on) {
+    g_stepTiming = on;
 }
 
 void PhysicsWorld::setDefaultGravity(Vec2 g) {
@@ -118,7 +146,14 @@ void PhysicsWorld::step(float dt) {
     sync();
     for (size_t i = 0; i < bodies_.size(); ++i)
         if (alive(bodies_[i])) bodies_[i]->beginStep();
-    world_->Step(dt, 8, 3);
+    if (g_stepTiming) {
+        const auto t0 = std::chrono::steady_clock::now();
+        world_->Step(dt, 8, 3);
+        stepSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    } else {
+        world_->Step(dt, 8, 3);
+    }
     ++steps_;
     for (size_t i = 0; i < bodies_.size(); ++i)
         if (alive(bodies_[i])) {

@@ -55,6 +55,14 @@ public:
     RaycastHit2D linecast(Vec2 a, Vec2 b, uint32_t layerMask, bool hitTriggers = false,
                           bool startInColliders = true);
 
+    /// Benchmarks: time every Box2D step with the wall clock from now on (stepSeconds()). The
+    /// simulation never reads it.
+    static void setStepTiming(bool on);
+    /// Wall seconds spent in Box2D's step while step timing was on.
+    double stepSeconds() const { return stepSeconds_; }
+    /// Whether Box2D's own profile timer is silenced (its profile then reads zero).
+    static bool box2dProfileQuiet();
+
     size_t bodyCount() const;
     size_t contactCount() const;
     uint64_t stepCount() const { return steps_; }
@@ -96,6 +104,7 @@ private:
     std::vector<Pair> touching_;
     uint64_t syncedEpoch_ = ~0ull;
     uint64_t steps_ = 0;
+    double stepSeconds_ = 0;
     bool dirtyLists_ = false;
 };
 
