@@ -14,6 +14,7 @@
 //
 //   bench_run_frame                          all of it, 3 repetitions, min / median / max
 //   bench_run_frame --benchmark_filter=Replay
+#include "BenchSupport.h"
 #include "apps/partyline/BackendChoice.h"
 #include "content/Game.h"
 #include "content/autoplay/Autopilot.h"
@@ -51,22 +52,8 @@ constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kStepSeconds = 0.02;
 
 /// The benchmark's data folder, removed when the process ends.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "partyline-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 const std::string& tempDir() {
-    static TempDir dir;
+    static bench::TempDir dir;
     return dir.path;
 }
 
@@ -245,23 +232,24 @@ void BM_SceneLoadToFirstFrame(benchmark::State& state) {
     startupToFirstFrame(state, false);
 }
 
-void minMax(benchmark::internal::Benchmark* b) {
-    b->UseManualTime()
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(true)
-        ->ComputeStatistics(
-            "min",
-            [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-        ->ComputeStatistics("max", [](const std::vector<double>& v) {
-            return *std::max_element(v.begin(), v.end());
-        });
-}
-
-BENCHMARK(BM_AutopilotRun)->Apply(minMax)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Replay)->Apply(minMax)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SceneLoadToFirstFrame)->Apply(minMax)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutopilotRun)
+    ->UseManualTime()
+    ->Apply(bench::minMedianMax)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Replay)
+    ->UseManualTime()
+    ->Apply(bench::minMedianMax)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoadToFirstFrame)
+    ->UseManualTime()
+    ->Apply(bench::minMedianMax)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneLoadToFirstDrawnFrame)
-    ->Apply(minMax)
+    ->UseManualTime()
+    ->Apply(bench::minMedianMax)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 

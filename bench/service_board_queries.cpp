@@ -1,12 +1,12 @@
 // The ranking board's four queries, exactly as the game's board sends them (its own record by
 // objectId, the top 30, the rank count, the neighbour window), against partyline-server's HTTP API
 // on loopback with 1 million and 10 million HiScore records in the store; beside each, the same
-// question put to Redis 7 (a sorted set of the same scores, a hash per record, loaded in the same
-// run) through the same client shape: one connection, one request at a time, a small blocking
-// client of our own for both (no library's client overhead on either side). Reported: round-trip
-// p50 and p99 per query, side and size (3 repetitions, min / median / max of the p50s), the
-// service ÷ Redis ratio of the medians and the 10M/1M growth. Beside them, the same rank count and
-// neighbour window done the plain SQL way (COUNT(*) ... > x, OFFSET), which the in-memory rank
+// question put to Redis 7 (a sorted set of the same scores, the records' fields in hashes, loaded
+// in the same run) through the same client shape: one connection, one request at a time, a small
+// blocking client of our own for both (no library's client overhead on either side). Reported:
+// round-trip p50 and p99 per query, side and size (3 repetitions, min / median / max of the p50s),
+// the service ÷ Redis ratio of the medians and the 10M/1M growth. Beside them, the same rank count
+// and neighbour window done the plain SQL way (COUNT(*) ... > x, OFFSET), which the in-memory rank
 // index replaces.
 //
 // The service is measured warm (the SQLite file read through once first). Data sets are
@@ -17,6 +17,7 @@
 // redis-server on the PATH the Redis side is skipped with a message. With PARTYLINE_BENCH_PG set
 // to a libpq conninfo (key=value form), the same run uses PostgreSQL instead, one schema per size
 // (loaded with COPY in one transaction).
+#include "BenchSupport.h"
 #include "backend/Service.h"
 #include "backend/ServiceLog.h"
 #include "backend/auth/Secrets.h"
@@ -76,24 +77,10 @@ double scoreFor(size_t i) {
     return double(x % kMaxScore);
 }
 
-/// A temporary folder of this run's own, removed at exit.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "partyline-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 fs::path benchDir() {
     const char* d = std::getenv("PARTYLINE_BENCH_DIR");
     if (!d || !*d) {
-        static TempDir temp;
+        static bench::TempDir temp;
         return temp.path;
     }
     fs::create_directories(d);
@@ -301,6 +288,11 @@ int freePort() {
     return ntohs(a.sin_port);
 }
 
+/// The Redis hash that holds record `i`.
+std::string recordBucket(size_t i) {
+    return "r:" + std::to_string(i / 100);
+}
+
 /// A redis-server of this run's own on a free loopback port: nothing saved, stopped at the end.
 struct Redis {
     pid_t pid = -1;
@@ -355,8 +347,9 @@ struct Redis {
         }
     }
 
-    /// The board of `n` records: a sorted set of objectIds by score and a hash per record, the
-    /// same fields as the service's rows.
+    /// The board of `n` records: a sorted set of objectIds by score, and each record's fields as
+    /// the service writes them (JSON) in hashes of a hundred records each (small hashes are
+    /// packed: 10 million keys of their own would take gigabytes).
     bool load(size_t n) {
         const auto t0 = Clock::now();
         const size_t batch = 5000;
@@ -366,9 +359,12 @@ struct Redis {
                 const std::string id = objectIdFor(i);
                 char score[32];
                 std::snprintf(score, sizeof score, "%.0f", scoreFor(i));
-                conn->queue({"HSET", "r:" + id, "name", "player" + std::to_string(i % 997), "score",
-                             score, "characterid", std::to_string(i % 18), "knockout",
-                             std::to_string(i % 200), "combo", std::to_string(i % 50)});
+                const json fields = {{"name", "player" + std::to_string(i % 997)},
+                                     {"score", scoreFor(i)},
+                                     {"characterid", int64_t(i % 18)},
+                                     {"knockout", int64_t(i % 200)},
+                                     {"combo", int64_t(i % 50)}};
+                conn->queue({"HSET", recordBucket(i), id, fields.dump()});
                 conn->queue({"ZADD", "board", score, id});
             }
             if (!conn->flush()) return false;
@@ -516,7 +512,8 @@ const std::vector<Query>& queries() {
                               ownRecordBody(objectIdFor(rng() % n))};
          },
          [](size_t n, Rng& rng) {
-             return std::vector<std::string>{"HGETALL", "r:" + objectIdFor(rng() % n)};
+             const size_t i = rng() % n;
+             return std::vector<std::string>{"HGET", recordBucket(i), objectIdFor(i)};
          },
          [](const std::string& a) { return a.find("\"objectId\"") != std::string::npos; }},
         {"top 30",
@@ -684,17 +681,6 @@ void printSummary() {
     }
 }
 
-void minMax(benchmark::internal::Benchmark* b) {
-    b->Repetitions(3)
-        ->ReportAggregatesOnly(true)
-        ->ComputeStatistics(
-            "min",
-            [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-        ->ComputeStatistics("max", [](const std::vector<double>& v) {
-            return *std::max_element(v.begin(), v.end());
-        });
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -706,11 +692,11 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark((std::string("Service/") + q.name).c_str(), BM_Service, &q)
                 ->Arg(arg)
                 ->Iterations(5000)
-                ->Apply(minMax);
+                ->Apply(bench::minMedianMax);
             benchmark::RegisterBenchmark((std::string("Redis/") + q.name).c_str(), BM_Redis, &q)
                 ->Arg(arg)
                 ->Iterations(5000)
-                ->Apply(minMax);
+                ->Apply(bench::minMedianMax);
         }
         const int64_t sqlIterations = n >= 1000000 ? 5 : 2000; // seconds each at 10M
         benchmark::RegisterBenchmark("SqlRankCount", BM_SqlRankCount)

@@ -10,6 +10,8 @@
 // 3600 gives a minute). Counters: first_frame_ms (process start to the "first frame" line of
 // --report-first-frame), peak_mb (the child's maximum resident set). 3 repetitions, min /
 // median / max.
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -33,20 +35,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "partyline-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 std::string frames() {
     const char* f = std::getenv("PARTYLINE_BENCH_FRAMES");
     return f && *f ? f : "600";
@@ -60,7 +48,7 @@ struct Started {
 
 /// Runs the game with `args` (plus its own data folder), times the first frame and waits.
 Started runGame(std::vector<std::string> args) {
-    TempDir data;
+    bench::TempDir data;
     args.insert(args.begin(), {PARTYLINE_BINARY, "--report-first-frame", "--data-dir", data.path,
                                "--frames", frames()});
     for (auto& a : args)
@@ -138,23 +126,13 @@ void BM_Screenshot(benchmark::State& state) {
     measure(state, {"--headless", "--autoplay", "--screenshot", "@DATA/shot.png"});
 }
 
-void minMax(benchmark::internal::Benchmark* b) {
-    b->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMillisecond)
-        ->ComputeStatistics(
-            "min",
-            [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-        ->ComputeStatistics("max", [](const std::vector<double>& v) {
-            return *std::max_element(v.begin(), v.end());
-        });
+void setUp(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(bench::minMedianMax);
 }
 
-BENCHMARK(BM_Windowed)->Apply(minMax);
-BENCHMARK(BM_Headless)->Apply(minMax);
-BENCHMARK(BM_Screenshot)->Apply(minMax);
+BENCHMARK(BM_Windowed)->Apply(setUp);
+BENCHMARK(BM_Headless)->Apply(setUp);
+BENCHMARK(BM_Screenshot)->Apply(setUp);
 
 } // namespace
 

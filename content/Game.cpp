@@ -28,12 +28,19 @@
 
 namespace content {
 
+namespace {
+constexpr const char* kPasswordPlaceholder = "input.passwordPlaceholder";
+} // namespace
+
 void defineSettings() {
     eng::RenderSystem::defineSettings();
     defineMainGameSettings();
     autoplay::defineSettings();
     defineHomeSettings();
     online::defineSettings();
+    eng::Settings::define(kPasswordPlaceholder, std::string(eng::UiSystem::passwordPlaceholder()),
+                          "Replays: what is typed where a recording masked a password field's "
+                          "text");
 }
 
 namespace {
@@ -92,6 +99,7 @@ bool boot(const BootOptions& options, std::string* error) {
     // Every way in (the home screen, a run, the result screen, the demo) reads the progress
     // before anything can save it, and saves it in the one format.
     GlobalController::startUp();
+    eng::UiSystem::setPasswordPlaceholder(eng::Settings::getString(kPasswordPlaceholder));
     registerLayers();
     registerAllModules();
     if (options.makeBackend) OnlineServices::setBackend(options.makeBackend());

@@ -197,7 +197,9 @@ void buildCombo(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
 }
 
 void buildBanner(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
-    auto* rt = UiKit::element(s, root, "MapNameText", {0.5f, 0.33f}, {0, 0}, {980, 150});
+    // Right of the leader's column (a third in from the left): the first map opens with a double
+    // jump, which must not go up behind the banner.
+    auto* rt = UiKit::element(s, root, "MapNameText", {0.88f, 0.33f}, {0, 0}, {980, 150});
     eng::GameObject& banner = rt->gameObject();
     auto* ribbon = banner.addComponent<eng::Image>();
     ribbon->color = kBannerTop;

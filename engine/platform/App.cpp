@@ -327,7 +327,8 @@ bool App::tick() {
         ScriptEvent e;
         e.kind = ScriptEvent::Kind::Text;
         e.name = name;
-        e.text = text;
+        // A script's password is no more recorded than a typed one.
+        e.text = UiSystem::isPasswordField(name) ? UiSystem::kMaskedText : text;
         record(scriptLine(e));
         UiSystem::typeText(name, text);
     }

@@ -456,16 +456,13 @@ void typing() {
     if (!Input::textTyped().empty()) f->typed(Input::textTyped());
     if (Input::backspacePressed()) f->backspace();
     if (f->text() != before) {
-        if (f->password) {
-            Log::info("recording: the text of password field '" + f->gameObject().name() +
-                      "' is not recorded");
-        } else {
-            ScriptEvent ev;
-            ev.kind = ScriptEvent::Kind::Text;
-            ev.name = f->gameObject().name();
-            ev.text = f->text();
-            record(scriptLine(ev), 0);
-        }
+        // A password never reaches a recording: its line says only that one was typed, and
+        // a replay types the placeholder there.
+        ScriptEvent ev;
+        ev.kind = ScriptEvent::Kind::Text;
+        ev.name = f->gameObject().name();
+        ev.text = f->password ? UiSystem::kMaskedText : f->text();
+        record(scriptLine(ev), 0);
     }
     if (Input::keyDown(Key::Enter)) {
         f->endEdit();
@@ -584,8 +581,29 @@ bool UiSystem::typeText(const std::string& objectName, const std::string& text) 
     }
     // As the player would enter it: the field's rules for typed text apply.
     f->setText("");
-    f->typed(text);
+    f->typed(f->password && text == kMaskedText ? passwordPlaceholder() : text);
     return true;
+}
+
+namespace {
+std::string& placeholderText() {
+    static std::string text = "placeholder-password";
+    return text;
+}
+} // namespace
+
+bool UiSystem::isPasswordField(const std::string& objectName) {
+    GameObject* o = findActive(
+        objectName, [](GameObject& g) { return enabledComponent<InputField>(g) != nullptr; });
+    return o && enabledComponent<InputField>(*o)->password;
+}
+
+void UiSystem::setPasswordPlaceholder(std::string text) {
+    placeholderText() = std::move(text);
+}
+
+const std::string& UiSystem::passwordPlaceholder() {
+    return placeholderText();
 }
 
 std::optional<Vec2> UiSystem::screenPosition(const std::string& objectName) {

@@ -50,8 +50,16 @@ public:
     /// Presses the active UI object of that name (its button) as a tap would. False, with a log
     /// line, when there is none or it cannot be pressed.
     static bool tap(const std::string& objectName);
-    /// Types `text` into the active input field of that name (replacing its text).
+    /// Types `text` into the active input field of that name (replacing its text). Into a
+    /// password field, kMaskedText types passwordPlaceholder() instead.
     static bool typeText(const std::string& objectName, const std::string& text);
+    /// What a recording holds in place of a password field's text.
+    static constexpr const char* kMaskedText = "<password>";
+    /// Whether the active input field of that name is a password field.
+    static bool isPasswordField(const std::string& objectName);
+    /// The text a replay types where the recording masked a password (a test sets its own).
+    static void setPasswordPlaceholder(std::string text);
+    static const std::string& passwordPlaceholder();
     /// Centre of the active UI object of that name in reference-canvas pixels.
     static std::optional<Vec2> screenPosition(const std::string& objectName);
     /// The topmost UI object that takes a press at `canvasPoint`, or nullptr.

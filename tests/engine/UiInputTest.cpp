@@ -326,8 +326,9 @@ TEST_F(UiInput, InputFieldFocusTypingAndRecording) {
 
     EXPECT_EQ(recorded, (std::vector<std::string>{"text nameInputField ゆう @0",
                                                   "text nameInputField ゆうしゃです @0",
-                                                  "text nameInputField ゆうしゃで @0"}))
-        << "the password is never written to a recording";
+                                                  "text nameInputField ゆうしゃで @0",
+                                                  "text PassWord <password> @0"}))
+        << "the password is never written to a recording, only that one was typed";
     EXPECT_TRUE(eng::UiSystem::typeText("PassWord", "other"));
     EXPECT_EQ(pw->text(), "other");
     EXPECT_FALSE(eng::UiSystem::typeText("Nowhere", "x"));

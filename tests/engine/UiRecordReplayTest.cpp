@@ -115,17 +115,44 @@ TEST(UiRecordReplay, RecordedSessionReplaysToTheSameState) {
     EXPECT_NE(recording.find("\n15 tap Go\n"), std::string::npos) << recording;
     EXPECT_NE(recording.find("\n24 text nameInputField たろう\n"), std::string::npos) << recording;
     EXPECT_EQ(recording.find("pw"), std::string::npos) << "no password in a recording";
+    EXPECT_NE(recording.find("\n28 text PassWord <password>\n"), std::string::npos) << recording;
 
     std::string err;
     auto script = eng::InputScript::parse(recording, &err);
     ASSERT_TRUE(script) << err;
     eng::AppConfig replay;
     replay.script = *script;
+    eng::UiSystem::setPasswordPlaceholder("test-pass-123");
     Outcome again = run(replay, {});
     EXPECT_FLOAT_EQ(again.contentX, live.contentX);
     EXPECT_EQ(again.presses, live.presses);
     EXPECT_EQ(again.typed, live.typed);
-    EXPECT_EQ(again.secret, "") << "the password is typed again by hand";
+    EXPECT_EQ(again.secret, "test-pass-123") << "the replay types the test's placeholder";
+}
+
+} // namespace
+
+namespace {
+
+// A script's password (a test logging in, an old recording) is masked in the recording made
+// while it plays, like a typed one; a name is kept.
+TEST(UiRecordReplay, APasswordFromAScriptIsMaskedInTheRecording) {
+    std::string path = (std::filesystem::path(::testing::TempDir()) / "ui-pass.txt").string();
+    std::string err;
+    auto script = eng::InputScript::parse(
+        "2 text nameInputField runner\n3 text PassWord correct-horse-9\n", &err);
+    ASSERT_TRUE(script) << err;
+    eng::AppConfig cfg;
+    cfg.script = *script;
+    cfg.recordPath = path;
+    Outcome o = run(cfg, {});
+    EXPECT_EQ(o.secret, "correct-horse-9");
+    std::ifstream f(path);
+    std::stringstream text;
+    text << f.rdbuf();
+    EXPECT_EQ(text.str().find("correct-horse"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("\n3 text PassWord <password>\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("\n2 text nameInputField runner\n"), std::string::npos) << text.str();
 }
 
 } // namespace
