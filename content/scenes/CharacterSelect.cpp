@@ -199,6 +199,17 @@ void buildDetail(eng::Scene& scene, eng::GameObject* canvas, CSC& home) {
     detail->wrap = true;
     detail->shrinkToFit = true;
     home.charadetailtext = detail;
+    // Played when the stars cannot buy the card: a short shake from side to side.
+    auto* shake = detail->gameObject().addComponent<eng::UiTween>();
+    shake->playOnShow = false;
+    shake->unscaledTime = true;
+    shake->keys = {{0, {1, 1}, 1},
+                   {0.06f, {1, 1}, 1, {-16, 0}},
+                   {0.12f, {1, 1}, 1, {14, 0}},
+                   {0.18f, {1, 1}, 1, {-10, 0}},
+                   {0.24f, {1, 1}, 1, {6, 0}},
+                   {0.3f, {1, 1}, 1, {0, 0}}};
+    home.pricelineshake = shake;
 
     eng::RectTransform* links =
         eng::UiKit::element(scene, p, "snslogopanel", {1, 0}, {-24, -48}, {290, 130});

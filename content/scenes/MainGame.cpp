@@ -18,7 +18,6 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TextMesh.h"
 #include "engine/render/VectorArt.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -37,7 +36,6 @@
 #include "game/run/MileageTextController.h"
 #include "game/run/PauseButtonController.h"
 #include "game/run/RunCapsuleRecorder.h"
-#include "game/run/TextLayerController.h"
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
 #include "game/state/GameText.h"
@@ -150,17 +148,6 @@ void buildMagicalParticles(eng::Scene& s, eng::Camera* camera) {
     c->maincamera = camera;
 }
 
-/// The hint of the first map: how play starts. Only a new run shows it.
-void buildStartHint(eng::Scene& s) {
-    eng::GameObject* o = s.createObject("StartHint");
-    o->transform().setLocalPosition({9.0f, 4.0f, 0});
-    auto* text = o->addComponent<eng::TextMesh>("２だんジャンプ ＋ アタックで\nスタート！");
-    text->characterSize = 0.72f;
-    auto* layer = o->addComponent<TextLayerController>();
-    layer->LayerName = content::sorting::Front;
-    layer->SortingOrder = 10;
-}
-
 void buildMainGame(eng::Scene& s) {
     eng::VirtualCamera* rig = nullptr;
     eng::Camera* camera = nullptr;
@@ -188,7 +175,6 @@ void buildMainGame(eng::Scene& s) {
         auto* debug = s.createObject("DebugAddChara")->addComponent<DebugAddChara>();
         debug->partycontroller = party;
     }
-    if (GC::nowgamemode != GC::MODE_GAME_STAGECLEAR) buildStartHint(s);
 
     auto* game =
         s.createObject(content::object::MainGameController)->addComponent<MainGameController>();
@@ -219,7 +205,7 @@ namespace content {
 
 void defineMainGameSettings() {
     eng::Settings::define(kDebugAddCharaSetting, false,
-                          "Run scene: the space bar adds a random member (a debugging aid)");
+                          "Run scene: the C key adds a random member (a debugging aid)");
 }
 
 } // namespace content

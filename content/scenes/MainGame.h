@@ -10,7 +10,7 @@ class SEAudioManagerScript;
 
 namespace content {
 
-/// Setting: the run scene carries the debugging aid that adds a random member on the space bar.
+/// Setting: the run scene carries the debugging aid that adds a random member on the C key.
 constexpr const char* kDebugAddCharaSetting = "debug.addChara";
 
 /// Defines the run scene's settings (before a settings file is read).

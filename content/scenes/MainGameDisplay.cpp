@@ -14,9 +14,11 @@
 #include "game/run/MapNameTextController.h"
 #include "game/run/MileageTextController.h"
 #include "game/run/PauseButtonController.h"
+#include "game/run/StartPromptController.h"
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
 #include "game/state/GameText.h"
+#include "game/state/GlobalController.h"
 
 namespace content {
 
@@ -52,6 +54,15 @@ void wireHud(eng::Scene& s, const content::hud::RunHud& hud, MainGameController&
     auto* flashEnd = flash.addComponent<MagicalPowerFlashController>();
     flash.getComponent<eng::UiTween>()->onFinished.push_back(
         [flashEnd] { flashEnd->endOfFlash(); });
+
+    auto* prompt =
+        s.createObject("StartPromptController", hud.canvas)->addComponent<StartPromptController>();
+    prompt->startprompt = hud.startPrompt;
+    prompt->jumpdone = hud.startPromptJumpDone;
+    prompt->attackdone = hud.startPromptAttackDone;
+    // A later map of a run goes on playing: no prompt, not even for its first frame.
+    if (GlobalController::nowgamemode == GlobalController::MODE_GAME_STAGECLEAR)
+        hud.startPrompt->setActive(false);
 
     auto* jump = hud.jumpButton->gameObject().addComponent<GamePlayButtonController>();
     jump->key = GamePlayButtonController::N;

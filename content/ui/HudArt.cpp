@@ -300,6 +300,21 @@ void globe(VectorArt& a, float r, Color sea, Color seaShade, Color lines) {
 
 } // namespace
 
+eng::SpriteRef promptArrow() {
+    static eng::SpriteRef s;
+    return cached(s, "PromptArrow", [](VectorArt& a) {
+        a.add(fill({{-0.9f, 0.6f}, {0, -0.75f}, {0.9f, 0.6f}}, Color::hex(0xFFF7E8), 0));
+    });
+}
+
+eng::SpriteRef playButtonRing() {
+    static eng::SpriteRef s;
+    return cached(s, "PlayButtonRing", [](VectorArt& a) {
+        a.add(ring(circlePts({0, 0}, 0.94f, 64), kInk, 0.1f));
+        a.add(ring(circlePts({0, 0}, 0.94f, 64), kWhite, 0.05f));
+    });
+}
+
 eng::SpriteRef languageIcon() {
     static eng::SpriteRef s;
     return cached(s, "LanguageIcon", [](VectorArt& a) {

@@ -37,6 +37,10 @@ eng::SpriteRef languageSwitchIcon();
 eng::SpriteRef jumpButtonBody();
 eng::SpriteRef attackButtonBody();
 eng::SpriteRef jumpIcon();
+/// The outline that keeps a faded play button findable.
+eng::SpriteRef playButtonRing();
+/// The point under a start-prompt bubble, towards its button.
+eng::SpriteRef promptArrow();
 eng::SpriteRef attackIcon();
 
 /// The magical button's body: a glowing gem-like disc.

@@ -1,6 +1,7 @@
 #include "content/ui/RunHud.h"
 
 #include "content/ui/HudArt.h"
+#include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -70,14 +71,39 @@ eng::Label* hudLabel(eng::Scene& s, eng::GameObject* parent, const std::string& 
 
 /// A round play button in a lower corner: its body picture (white-tinted: the colours are in the
 /// art, so the fading alpha is all the controller changes) and its icon as the first child.
+/// A key's letter on a small dark cap: what a keyboard player presses for a button. Desktops
+/// only; a phone has no keys.
+void keyCap(eng::Scene& s, eng::GameObject* parent, const std::string& name,
+            const std::string& letter, Vec2 anchor, Vec2 pos) {
+    if (eng::Device::isPhone()) return;
+    auto* cap = UiKit::element(s, parent, name, anchor, pos, {64, 64});
+    auto* img = cap->gameObject().addComponent<eng::Image>();
+    img->color = Color::hex(0x231257, 0.82f);
+    img->cornerRadius = 16;
+    img->borderWidth = 4;
+    img->borderColor = Color{1, 1, 1, 0.9f};
+    img->raycastTarget = false;
+    auto* l = hudLabel(s, &cap->gameObject(), name + "Letter", letter, {0.5f, 0.5f}, {0, -2},
+                       {60, 60}, TextSize::Body);
+    l->bold = true;
+    l->outlineWidth = 0;
+}
+
 eng::Button* playButton(eng::Scene& s, eng::GameObject* parent, const std::string& name,
-                        eng::SpriteRef body, eng::SpriteRef iconArt, Vec2 anchor, Vec2 pos) {
+                        eng::SpriteRef body, eng::SpriteRef iconArt, Vec2 anchor, Vec2 pos,
+                        const std::string& keyLetter) {
     constexpr float kSize = 270;
     auto* rt = UiKit::element(s, parent, name, anchor, pos, {kSize, kSize});
     auto* img = rt->gameObject().addComponent<eng::Image>(std::move(body));
     img->color = Color{1, 1, 1, 1};
     icon(s, &rt->gameObject(), name + "Icon", std::move(iconArt), {0.5f, 0.5f}, {0, -4},
          {150, 150});
+    // The button fades with use and is invisible on later maps; its outline stays, faint, so a
+    // thumb always finds it.
+    icon(s, &rt->gameObject(), name + "Outline", playButtonRing(), {0.5f, 0.5f}, {0, 0},
+         {kSize, kSize})
+        ->color = Color{1, 1, 1, 0.3f};
+    keyCap(s, &rt->gameObject(), name + "Key", keyLetter, {0.5f, 0}, {0, -20});
     auto* b = rt->gameObject().addComponent<eng::Button>();
     // A jump must act in the frame the thumb lands, not when it lifts.
     b->fireOnPress = true;
@@ -243,6 +269,7 @@ void buildMagic(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
     auto* caption = hudLabel(s, &buttonObj, "MagicalButtonCaption", "マジカル!", {0.5f, 1}, {0, -8},
                              {260, 64}, TextSize::Large);
     caption->outlineColor = Color::hex(0x3A0F6B);
+    keyCap(s, &buttonObj, "MagicalButtonKey", "B", {1, 0}, {10, -10});
     hud.magicalbutton = buttonObj.addComponent<eng::Button>();
     hud.magicalbutton->fireOnPress = true;
     // A slow throb says "press me" without hiding the run.
@@ -267,6 +294,57 @@ void buildFlash(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
     hud.MagicalPowerFlash = &flash;
 }
 
+/// One step of the start: a bubble above its play button, naming the step and, on desktops, its
+/// keys; a tick shows once it is done.
+eng::GameObject* promptStep(eng::Scene& s, eng::GameObject* parent, const std::string& name,
+                            const std::string& words, const std::string& keys, Vec2 anchor,
+                            Vec2 pos, eng::GameObject*& tick) {
+    const bool phone = eng::Device::isPhone();
+    auto* bubble = UiKit::panel(s, parent, name, anchor, pos, {360, phone ? 96.0f : 150.0f}, 30);
+    bubble->raycastTarget = false;
+    eng::GameObject* b = &bubble->gameObject();
+    auto* l = UiKit::label(s, b, name + "Text", words, {0.5f, 0}, {0, 14}, {300, 66},
+                           TextSize::Large, true);
+    l->shrinkToFit = true;
+    l->bold = true;
+    if (!phone) {
+        auto* k = UiKit::label(s, b, name + "Keys", keys, {0.5f, 0}, {0, 84}, {320, 50},
+                               TextSize::Body, true);
+        k->color = eng::palette::InkSoft;
+        k->shrinkToFit = true;
+    }
+    // The bubble points down at its button.
+    auto* arrow = UiKit::element(s, b, name + "Arrow", {0.5f, 1}, {0, 34}, {60, 40});
+    arrow->gameObject().addComponent<eng::Image>(promptArrow())->raycastTarget = false;
+    auto* done = icon(s, b, name + "Done", questCompleteSeal(), {1, 0}, {30, -30}, {96, 96});
+    tick = &done->gameObject();
+    tick->setActive(false);
+    auto* bob = tween(*b, {{0.0f, {1, 1}, 1},
+                           {0.5f, {1, 1}, 1, {0, -10}, eng::Ease::InOutQuad},
+                           {1.0f, {1, 1}, 1, {}, eng::Ease::InOutQuad}});
+    bob->loop = true;
+    bob->unscaledTime = true;
+    return b;
+}
+
+void buildStartPrompt(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
+    auto* rt = UiKit::element(s, root, "StartPrompt", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+    rt->stretch();
+    eng::GameObject* p = &rt->gameObject();
+    // Under the quest box, above the map's name banner and clear of the party.
+    auto* title = hudLabel(s, p, "StartPromptTitle", "２だんジャンプ ＋ アタックでスタート！",
+                           {0.5f, 0}, {0, 190}, {1200, 86}, TextSize::Title);
+    title->shrinkToFit = true;
+    title->outlineColor = kGoldOutline;
+    title->outlineWidth = 6;
+    // Just above the play buttons (270 high, 40 from the bottom).
+    hud.startPromptJump = promptStep(s, p, "StartPromptJump", "ジャンプを2回", "Space / N / ↑",
+                                     {0, 1}, {44, -380}, hud.startPromptJumpDone);
+    hud.startPromptAttack = promptStep(s, p, "StartPromptAttack", "アタック", "X / M", {1, 1},
+                                       {-44, -380}, hud.startPromptAttackDone);
+    hud.startPrompt = p;
+}
+
 } // namespace
 
 RunHud buildRunHud(eng::Scene& scene) {
@@ -280,11 +358,12 @@ RunHud buildRunHud(eng::Scene& scene) {
     buildQuestBox(scene, root, hud);
     buildCombo(scene, root, hud);
     buildBanner(scene, root, hud);
-    hud.jumpButton =
-        playButton(scene, root, "pushJumpButton", jumpButtonBody(), jumpIcon(), {0, 1}, {44, -40});
+    hud.jumpButton = playButton(scene, root, "pushJumpButton", jumpButtonBody(), jumpIcon(), {0, 1},
+                                {44, -40}, "N");
     hud.attackButton = playButton(scene, root, "pushAttackButton", attackButtonBody(), attackIcon(),
-                                  {1, 1}, {-44, -40});
+                                  {1, 1}, {-44, -40}, "M");
     buildMagic(scene, root, hud);
+    buildStartPrompt(scene, root, hud);
 
     eng::Canvas* top = UiKit::canvas(scene, "PauseButtonCanvas", kPauseButtonCanvasOrder);
     auto* rt = UiKit::element(scene, &top->gameObject(), "onPauseButtonPressed", {1, 0}, {-30, 26},

@@ -38,6 +38,12 @@ struct RunHud {
     eng::Button* jumpButton = nullptr;   // "pushJumpButton"
     eng::Button* attackButton = nullptr; // "pushAttackButton"
     eng::Button* pauseButton = nullptr;  // "onPauseButtonPressed"
+    // The start prompt of a new run: a title and a bubble per step above its play button.
+    eng::GameObject* startPrompt = nullptr;
+    eng::GameObject* startPromptJump = nullptr;
+    eng::GameObject* startPromptJumpDone = nullptr;
+    eng::GameObject* startPromptAttack = nullptr;
+    eng::GameObject* startPromptAttackDone = nullptr;
 };
 
 /// What the pause panel gives its controller.

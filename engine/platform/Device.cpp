@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
 namespace eng {
 namespace {
 
@@ -31,6 +35,14 @@ std::optional<std::vector<std::string>> Device::preferredLanguages() {
     const auto& fn = services().preferredLanguages;
     if (!fn) return std::nullopt;
     return fn();
+}
+
+bool Device::isPhone() {
+#if defined(__ANDROID__) || (defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
+    return true;
+#else
+    return false;
+#endif
 }
 
 void Device::install(DeviceServices s) {

@@ -32,6 +32,10 @@ public:
     /// names none. Nothing when the platform cannot tell (tests, headless runs).
     static std::optional<std::vector<std::string>> preferredLanguages();
 
+    /// True on a phone or tablet build, where play is by touch alone; false on desktops and in
+    /// headless runs, which have a keyboard.
+    static bool isPhone();
+
     /// Replaces the services (platform start-up, tests). Empty members fall back to the defaults.
     static void install(DeviceServices services);
     /// Back to the defaults: no vibration, no browser, no languages.

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/UiTween.h"
 #include "game/state/GameText.h"
 #include "game/state/SaveFileHooks.h"
 
@@ -169,7 +170,10 @@ void CharacterSelectController::onCharacterSelect() {
         return;
     }
     const int32_t price = getNeedOpenCharaStar();
-    if (GlobalController::totalstarcnt <= price) return;
+    if (GlobalController::totalstarcnt <= price) {
+        refuseUnlock();
+        return;
+    }
     GlobalController::totalstarcnt -= price;
     if (eng::Label* l = pointstartext.get())
         l->text = std::to_string(GlobalController::totalstarcnt);
@@ -181,6 +185,26 @@ void CharacterSelectController::onCharacterSelect() {
         se && size_t(SEAudioManagerScript::SHAIN) < se->se.size())
         se->playSE(se->se[SEAudioManagerScript::SHAIN]);
     replay(charaopenflash);
+}
+
+void CharacterSelectController::refuseUnlock() {
+    // Not enough stars: the price line shakes and turns red for a moment, with a dull knock.
+    if (eng::UiTween* t = pricelineshake.get()) t->play();
+    if (eng::Label* l = charadetailtext.get()) {
+        if (!pricehighlighted) pricelinecolor = l->color;
+        l->color = PRICE_REFUSED_COLOR;
+        pricehighlighted = true;
+    }
+    if (SEAudioManagerScript* se = seaudio.get();
+        se && size_t(SEAudioManagerScript::DAMAGE1) < se->se_damage.size())
+        se->playSE(se->se_damage[SEAudioManagerScript::DAMAGE1]);
+    invoke(&CharacterSelectController::endUnlockRefusal, PRICE_REFUSED_SECONDS);
+}
+
+void CharacterSelectController::endUnlockRefusal() {
+    if (!pricehighlighted) return;
+    if (eng::Label* l = charadetailtext.get()) l->color = pricelinecolor;
+    pricehighlighted = false;
 }
 
 void CharacterSelectController::initializeGameData() {

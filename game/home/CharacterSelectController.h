@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTween.h"
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
 #include "game/state/GlobalController.h"
@@ -72,6 +73,11 @@ public:
     eng::Ref<eng::Label> charadetailtext;
     /// The language button's caption: the name of the language it switches to.
     eng::Ref<eng::Label> languagecaption;
+    /// A short shake of the description label, played when a purchase is refused.
+    eng::Ref<eng::UiTween> pricelineshake;
+    /// The price line's colour while a refused purchase is shown, and for how long.
+    static constexpr eng::Color PRICE_REFUSED_COLOR = eng::Color::hex(0xE0434F);
+    static constexpr float PRICE_REFUSED_SECONDS = 0.8f;
     eng::Ref<eng::GameObject> snslogopanel;
     eng::Ref<eng::GameObject> charaopenflash;
     eng::Ref<eng::GameObject> initializepanel;
@@ -119,6 +125,9 @@ public:
     void onPlumvaleButtonPushed();
     /// Switches between Japanese and English (saved); the screen follows at once.
     void onLanguageButtonPressed();
+    /// A locked card the stars cannot buy: shake, sound and the price line in red.
+    void refuseUnlock();
+    void endUnlockRefusal();
 
     /// Compression off, scramble on with the game's hooks (before the first load).
     static void prepareGameData();
@@ -126,6 +135,8 @@ public:
     const char* typeName() const override { return "CharacterSelectController"; }
 
 private:
+    bool pricehighlighted = false;
+    eng::Color pricelinecolor;
     /// Card the row glides to after a step; -1: none (the row snaps to the nearest card).
     int32_t stepTarget_ = -1;
     bool isCharacterCard(int32_t card) const;

@@ -4,6 +4,7 @@
 #include "game/party/PartyController.h"
 
 void DebugAddChara::update() {
-    if (!eng::Input::keyDown(eng::Key::Space)) return;
+    // Not the space bar: that jumps.
+    if (!eng::Input::keyDown(eng::Key::C)) return;
     if (partycontroller) partycontroller->addRandomMember();
 }

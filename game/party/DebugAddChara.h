@@ -1,4 +1,4 @@
-// Debugging aid: the space bar adds a random member. Present in the shipped run scene only when
+// Debugging aid: the C key adds a random member. Present in the shipped run scene only when
 // the debug setting asks for it.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -159,8 +160,9 @@ void MainGameController::update() {
     // The pause panel can switch the language with the run on screen.
     if (questtextlang >= 0 && questtextlang != GC::langsetting) showQuestText();
     if (GC::nowgamemode != GC::MODE_GAME_PLAYING) return;
-    // A pad's magic button does what the shown magical button does.
-    if (controls::magicPressed())
+    // The magical button's keys and pad buttons do what the shown button does, while the game
+    // runs (not behind the pause panel).
+    if (controls::magicPressed() && eng::Time::timeScale() > 0)
         if (eng::Button* b = magicalbutton.get(); b && b->isActiveAndEnabled()) b->press();
 
     eng::Slider* bar = remainmileagebar.get();

@@ -28,7 +28,7 @@ public:
     /// Both ways (to the background and back) pause the game.
     void onApplicationPause(bool paused) override;
 
-    /// A pad's Start presses the button.
+    /// The pause keys (Escape, P) and a pad's Start press the button.
     void update() override;
     /// The button's handler: pauses a running game, resumes a paused one.
     void onPauseButtonPressed();

@@ -4,13 +4,13 @@
 
 namespace controls {
 
-/// Jump (and double jump): N; the pad's A (bottom face button).
+/// Jump (and double jump): N, Space, Up or W; the pad's A (bottom face button).
 bool jumpPressed();
-/// Attack: M; the pad's X or B.
+/// Attack: M, X or J; the pad's X or B.
 bool attackPressed();
-/// The magical power, when the gauge is full: the pad's Y or either shoulder.
+/// The magical power, when the gauge is full: B or either Shift; the pad's Y or either shoulder.
 bool magicPressed();
-/// Pause and resume: the pad's Start.
+/// Pause and resume: Escape or P; the pad's Start.
 bool pausePressed();
 
 } // namespace controls

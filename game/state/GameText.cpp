@@ -27,7 +27,6 @@ constexpr Entry kTable[] = {
     {"キャラクター開放！", "New character!"},
     {"？？？", "???"},
     {"ポイントスター：{0}個でキャラクター開放！", "Unlock a new character for {0} point stars!"},
-    {"ポイントスターが足りません", "Not enough point stars"},
     {"「{0}」が仲間になるよ！", "{0} wants to join you!"},
     // The two special cards, their panels and the credits
     {"忘却のカード", "Card of Oblivion"},
@@ -53,11 +52,9 @@ constexpr Entry kTable[] = {
     {"コンボ", "Combo"},
     {"マジカル", "Magic"},
     {"マジカル!", "Magic!"},
-    {"２だんジャンプ ＋ アタックで\nスタート！", "Double jump + attack\nto start!"},
     {"２だんジャンプ ＋ アタックでスタート！", "Double jump + attack to start!"},
-    {"ジャンプ", "Jump"},
+    {"ジャンプを2回", "Jump twice"},
     {"アタック", "Attack"},
-    {"もう一度ジャンプ", "Jump again"},
     // Pause
     {"ポーズ", "Paused"},
     {"BGM", "Music"},

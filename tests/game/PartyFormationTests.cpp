@@ -210,17 +210,17 @@ TEST_F(PartyFormation, TheButtonsActOnTheLeaderOnlyAndNotOnAnEmptyParty) {
     SUCCEED();
 }
 
-TEST_F(PartyFormation, TheSpaceBarAddsARandomMemberThroughTheDebugAid) {
+TEST_F(PartyFormation, TheCKeyAddsARandomMemberThroughTheDebugAid) {
     openWithMembers({0});
     eng::GameObject* dbg = scene().createObject("DebugAddChara");
     dbg->addComponent<DebugAddChara>()->partycontroller = &party();
     frames(2);
-    EXPECT_EQ(party().nowplayercnt, 1) << "only on the space bar";
-    app().queueKey(eng::Key::Space);
+    EXPECT_EQ(party().nowplayercnt, 1) << "only on its key";
+    app().queueKey(eng::Key::C);
     frames(1);
     EXPECT_EQ(party().nowplayercnt, 2);
     GC::nowgamemode = GC::MODE_GAME_GAMEOVER;
-    app().queueKey(eng::Key::Space);
+    app().queueKey(eng::Key::C);
     frames(1);
     EXPECT_EQ(party().nowplayercnt, 3) << "in every game mode";
 }

@@ -228,6 +228,27 @@ TEST_F(CharacterSelectTest, UnlocksCostRisingPricesAndNeedMoreStarsThanThePrice)
     EXPECT_EQ(GlobalController::characterlevel, std::vector<int32_t>(20, 1));
 }
 
+TEST_F(CharacterSelectTest, APurchaseTheStarsCannotPayShakesThePriceLineWithASound) {
+    CSC& home = openHome();
+    select(home, 1);
+    const eng::Color ink = home.charadetailtext->color;
+    GlobalController::totalstarcnt = home.getNeedOpenCharaStar() - 1;
+    ASSERT_TRUE(eng::UiSystem::tap("onCharacterSelect"));
+    EXPECT_EQ(GlobalController::characterlevel[1], 0);
+    EXPECT_TRUE(home.pricelineshake->isPlaying()) << "shakes";
+    EXPECT_EQ(home.charadetailtext->color, CSC::PRICE_REFUSED_COLOR) << "the price in red";
+    EXPECT_EQ(eng::Audio::playsOf("se_damage1").size(), 1u) << "with a knock";
+    // A second press while it shows, then the line settles back to its own colour.
+    ASSERT_TRUE(eng::UiSystem::tap("onCharacterSelect"));
+    frames(int(CSC::PRICE_REFUSED_SECONDS * 60) + 10);
+    EXPECT_FALSE(home.pricelineshake->isPlaying());
+    EXPECT_EQ(home.charadetailtext->color, ink);
+    EXPECT_EQ(
+        home.charadetailtext->gameObject().getComponent<eng::RectTransform>()->anchoredPosition,
+        (eng::Vec2{40, 92}))
+        << "back in its place";
+}
+
 // A save whose level array is shorter than the roster (an older or foreign writer) is padded
 // with locked characters, but the first character and the two special cards stay open: a run
 // can start, card 18 is the reset card, and prices count the open cards as usual.
