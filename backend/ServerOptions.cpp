@@ -43,6 +43,8 @@ const std::vector<Flag>& flags() {
         {"tls-cert", "PARTYLINE_TLS_CERT",
          "PEM certificate chain: serve HTTPS (with --tls-key; both re-read on SIGHUP)"},
         {"tls-key", "PARTYLINE_TLS_KEY", "PEM private key of the certificate"},
+        {"web", "PARTYLINE_WEB",
+         "serve the web game built by scripts/build-web from this folder on the same origin"},
         {"db-connections", "PARTYLINE_DB_CONNECTIONS", "database connections per process (16)"},
         {"max-body", "PARTYLINE_MAX_BODY", "largest request body in bytes (16384)"},
         {"rate-limit", "PARTYLINE_RATE_LIMIT",
@@ -202,6 +204,7 @@ Result<ServerOptions> ServerOptions::parse(int argc, const char* const* argv,
             return bad("--max-connections-per-address needs a number from 1 to 1000000.");
         o.api.maxConnectionsPerAddress = size_t(n);
     }
+    if (has("web")) o.api.webDir = values["web"];
     if (has("tls-cert")) o.api.tlsCertFile = values["tls-cert"];
     if (has("tls-key")) o.api.tlsKeyFile = values["tls-key"];
     if (o.api.tlsCertFile.empty() != o.api.tlsKeyFile.empty())

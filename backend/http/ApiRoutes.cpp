@@ -3,6 +3,7 @@
 #include "backend/ServiceErrors.h"
 #include "backend/auth/Secrets.h"
 #include "backend/http/RateLimiter.h"
+#include "backend/http/StaticSite.h"
 #include "engine/net/WireJson.h"
 
 #include <nlohmann/json.hpp>
@@ -263,6 +264,19 @@ ApiAnswer ApiRoutes::route(const ApiRequest& req) const {
         return errorAnswer(errors::badRequest("The request address is not a valid path."));
     // The health check is for load balancers: no key, no rate limit.
     const bool health = segments->size() == 1 && (*segments)[0] == "health";
+    // The web game's page and files are public (the page itself carries the key it sends):
+    // no key, and outside the API's rate limit, which a page load of a few files would meet.
+    if (site_ && req.method == "GET" && !health && (segments->empty() || (*segments)[0] != "v1")) {
+        auto page = site_->answer(req.target, headerOr(req, "Accept-Encoding"),
+                                  headerOr(req, "If-None-Match"));
+        if (page.status == 404)
+            return errorAnswer(errors::make(404, "no_file", "The web game has no such file."));
+        ApiAnswer a;
+        a.status = page.status;
+        a.headers = std::move(page.headers);
+        if (page.body) a.body = *page.body;
+        return a;
+    }
     if (!health)
         if (auto refused = checkBeforeRoute(req)) return std::move(*refused);
 

@@ -20,6 +20,7 @@
 namespace backend {
 
 class RateLimiter;
+class StaticSite;
 
 struct ApiRequest {
     std::string method;
@@ -51,6 +52,10 @@ public:
     ~ApiRoutes();
     ApiRoutes(const ApiRoutes&) = delete;
     ApiRoutes& operator=(const ApiRoutes&) = delete;
+
+    /// GETs outside the API's paths answer with the web game's files from now on. Call before
+    /// requests arrive.
+    void serveSite(std::shared_ptr<const StaticSite> site) { site_ = std::move(site); }
 
     /// Answers one request; thread-safe, and never throws.
     ApiAnswer handle(const ApiRequest& request) const;
@@ -93,6 +98,7 @@ private:
     std::unique_ptr<RateLimiter> limiter_;
     LogSink log_;
     std::vector<Route> routes_;
+    std::shared_ptr<const StaticSite> site_;
 };
 
 } // namespace backend

@@ -5,6 +5,7 @@
 #include "backend/ServiceErrors.h"
 #include "backend/ServiceLog.h"
 #include "backend/http/ApiRoutes.h"
+#include "backend/http/StaticSite.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -433,6 +434,12 @@ bool ApiServer::Front::start(std::string* error) {
         if (error) *error = why;
         return false;
     };
+    if (!settings_.webDir.empty()) {
+        std::string why;
+        auto site = StaticSite::load(settings_.webDir, &why);
+        if (!site) return fail(why);
+        routes_.serveSite(std::make_shared<const StaticSite>(std::move(*site)));
+    }
     if (!settings_.tlsCertFile.empty() || !settings_.tlsKeyFile.empty()) {
         if (settings_.tlsCertFile.empty() || settings_.tlsKeyFile.empty())
             return fail("TLS needs both a certificate and a key file");

@@ -51,6 +51,9 @@ struct ApiServerSettings {
     /// From the end of the head until the end of the body.
     std::chrono::milliseconds bodyTimeout{10000};
     std::chrono::milliseconds writeTimeout{5000};
+    /// A folder of the web game (index.html and its files) served on the API's own origin;
+    /// empty: none.
+    std::string webDir;
     /// PEM files; both set: the front speaks TLS only.
     std::string tlsCertFile;
     std::string tlsKeyFile;

@@ -1,6 +1,6 @@
 #include "engine/core/NrbfDocument.h"
 
-#include <bit>
+#include "engine/core/BitCast.h"
 
 namespace eng {
 
@@ -67,11 +67,11 @@ NrbfPrimitive NrbfPrimitive::int64(int64_t v) {
 }
 
 NrbfPrimitive NrbfPrimitive::single(float v) {
-    return {NrbfPrimitiveType::Single, std::bit_cast<uint32_t>(v), {}};
+    return {NrbfPrimitiveType::Single, bitCast<uint32_t>(v), {}};
 }
 
 NrbfPrimitive NrbfPrimitive::doubleValue(double v) {
-    return {NrbfPrimitiveType::Double, std::bit_cast<uint64_t>(v), {}};
+    return {NrbfPrimitiveType::Double, bitCast<uint64_t>(v), {}};
 }
 
 std::optional<bool> NrbfPrimitive::asBoolean() const {
@@ -91,12 +91,12 @@ std::optional<int64_t> NrbfPrimitive::asInt64() const {
 
 std::optional<float> NrbfPrimitive::asSingle() const {
     if (type != NrbfPrimitiveType::Single) return std::nullopt;
-    return std::bit_cast<float>(uint32_t(bits));
+    return bitCast<float>(uint32_t(bits));
 }
 
 std::optional<double> NrbfPrimitive::asDouble() const {
     if (type != NrbfPrimitiveType::Double) return std::nullopt;
-    return std::bit_cast<double>(bits);
+    return bitCast<double>(bits);
 }
 
 const NrbfValue* NrbfClass::member(std::string_view memberName) const {

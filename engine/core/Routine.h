@@ -14,7 +14,21 @@
 // Locals captured by reference stay valid: the coroutine frame lives until the routine ends.
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace eng::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+} // namespace eng::coro
+#else
+// The web build's libc++ still keeps coroutines under std::experimental.
+#include <experimental/coroutine>
+namespace eng::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+} // namespace eng::coro
+#endif
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,14 +48,14 @@ struct WaitUntil {
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct promise_type {
         std::function<bool()> ready;
         std::unique_ptr<Routine> child;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
 
@@ -82,14 +96,14 @@ private:
 namespace detail {
 struct SuspendWith {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_suspend(coro::coroutine_handle<>) const noexcept {}
     void await_resume() const noexcept {}
 };
 struct AwaitChild {
     Routine::promise_type* parent;
     bool await_ready() const noexcept { return false; }
     // The child runs its first steps at once; if it already finished, the parent goes on.
-    bool await_suspend(std::coroutine_handle<>) {
+    bool await_suspend(coro::coroutine_handle<>) {
         if (!parent->child->step()) {
             parent->child.reset();
             return false;

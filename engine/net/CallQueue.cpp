@@ -100,10 +100,13 @@ void CallQueue::poll() {
                 return std::any_of(ready_.begin(), ready_.end(),
                                    [id](const auto& r) { return r.first == id; });
             };
-            for (auto& [id, deadline] : waiting)
-                finished_.wait_until(lock, deadline, [&] {
+            for (auto& entry : waiting) {
+                // Named apart: not every compiler the game builds with captures a binding.
+                const uint64_t id = entry.first;
+                finished_.wait_until(lock, entry.second, [&] {
                     return stopping_ || !pending_.count(id) || isReady(id);
                 });
+            }
             std::vector<uint64_t> order;
             for (auto& [id, deadline] : waiting)
                 if (pending_.count(id)) order.push_back(id);

@@ -1,5 +1,7 @@
 #include "engine/net/Value.h"
 
+#include "engine/core/CharConv.h"
+
 #include <charconv>
 
 namespace eng::net {
@@ -30,7 +32,7 @@ std::string Value::toText() const {
         return std::get<bool>(v_) ? "true" : "false";
     case Type::Number: {
         char buf[64];
-        auto r = std::to_chars(buf, buf + sizeof buf, std::get<double>(v_));
+        auto r = eng::toChars(buf, buf + sizeof buf, std::get<double>(v_));
         return std::string(buf, r.ptr);
     }
     }

@@ -225,7 +225,13 @@ bool FileArea::keepAside(const std::string& path, std::string* keptAs, std::stri
         if (n > 1) aside += "-" + std::to_string(n);
         // Never over another copy: renameat2 refuses a taken name atomically; where the file
         // system does not offer that, a look first is the next best thing.
+#ifdef RENAME_NOREPLACE
         int rc = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+#else
+        // The browser's file system has no renameat2.
+        int rc = -1;
+        errno = ENOSYS;
+#endif
         if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
             if (exists(aside)) {
                 errno = EEXIST;

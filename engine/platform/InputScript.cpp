@@ -1,5 +1,7 @@
 #include "engine/platform/InputScript.h"
 
+#include "engine/core/CharConv.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -50,7 +52,7 @@ template <class T> bool parseNumber(const std::string& t, T& v) {
 }
 
 bool parseFloat(const std::string& t, float& v) {
-    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    auto r = eng::fromChars(t.data(), t.data() + t.size(), v);
     return r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(v);
 }
 
@@ -67,7 +69,7 @@ std::string quoteIfNeeded(const std::string& name) {
 // Shortest text that reads back as the same float, so a replayed drag ends where it ended.
 std::string formatFloat(float v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = eng::toChars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 

@@ -1,9 +1,9 @@
 #include "engine/platform/RunCapsule.h"
 
+#include "engine/core/BitCast.h"
 #include "engine/platform/Deflate.h"
 #include "engine/platform/Input.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -106,10 +106,10 @@ std::vector<uint8_t> RunCapsule::encode() const {
     w.bytes(version.data(), version.size());
     w.u8(demo ? 1 : 0);
     w.u64(seed);
-    w.u64(std::bit_cast<uint64_t>(startTime));
+    w.u64(eng::bitCast<uint64_t>(startTime));
     w.varint(uint64_t(startFrameCount));
-    w.u64(std::bit_cast<uint64_t>(startAccumulator));
-    w.u64(std::bit_cast<uint32_t>(startTimeScale));
+    w.u64(eng::bitCast<uint64_t>(startAccumulator));
+    w.u64(eng::bitCast<uint32_t>(startTimeScale));
     w.varint(startState.size());
     w.bytes(startState.data(), startState.size());
     w.varint(events.size());
@@ -156,17 +156,17 @@ std::optional<RunCapsule> RunCapsule::decode(const std::vector<uint8_t>& bytes,
     c.demo = flags & 1;
     if (!r.u64(c.seed)) return fail("seed");
     if (!r.u64(v)) return fail("start time");
-    c.startTime = std::bit_cast<double>(v);
+    c.startTime = eng::bitCast<double>(v);
     if (!std::isfinite(c.startTime) || c.startTime < 0 || c.startTime > 1e9)
         return fail("start time");
     if (!r.varint(v) || v > (uint64_t(1) << 40)) return fail("start frame");
     c.startFrameCount = int64_t(v);
     if (!r.u64(v)) return fail("start accumulator");
-    c.startAccumulator = std::bit_cast<double>(v);
+    c.startAccumulator = eng::bitCast<double>(v);
     if (!std::isfinite(c.startAccumulator) || c.startAccumulator < 0 || c.startAccumulator > 1)
         return fail("start accumulator");
     if (!r.u64(v) || v > 0xffffffffull) return fail("start time scale");
-    c.startTimeScale = std::bit_cast<float>(uint32_t(v));
+    c.startTimeScale = eng::bitCast<float>(uint32_t(v));
     if (!std::isfinite(c.startTimeScale) || c.startTimeScale < 0 || c.startTimeScale > 100)
         return fail("start time scale");
     std::string state;

@@ -81,8 +81,10 @@ bool Settings::loadJson(const std::string& text, std::string* error) {
             return false;
         }
         const Value& d = it->second.def.defaultValue;
+        // A structured binding cannot be captured by every compiler the game builds with.
+        const std::string& name = key;
         auto wrong = [&](const char* want) {
-            if (error) *error = "setting '" + key + "' must be " + want;
+            if (error) *error = "setting '" + name + "' must be " + want;
             return false;
         };
         if (std::holds_alternative<bool>(d)) {

@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#endif
 
 namespace eng {
 
@@ -12,6 +14,11 @@ bool Bitmap::savePng(const std::string& path) const {
         Log::error("screenshot: nothing to write to '" + path + "'");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // The page takes its screenshots through the browser; the web build links no PNG writer.
+    Log::error("screenshot: PNG files are not written in the browser ('" + path + "')");
+    return false;
+#else
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
@@ -25,6 +32,7 @@ bool Bitmap::savePng(const std::string& path) const {
         return false;
     }
     return true;
+#endif
 }
 
 } // namespace eng

@@ -1,4 +1,6 @@
 #include "game/home/CharacterSelectController.h"
+
+#include "engine/core/CharConv.h"
 #include "game/Names.h"
 
 #include "engine/core/Log.h"
@@ -24,7 +26,7 @@ constexpr const char* kCharacterNames[GlobalController::CHARANUM_COUNT - 2] = {
 // The shortest text that reads back to the same float, as the log lines write numbers.
 std::string floatText(float v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = eng::toChars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 

@@ -1,5 +1,7 @@
 #include "game/online/ScoreFormat.h"
 
+#include "engine/core/CharConv.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -118,7 +120,7 @@ std::string padded(int64_t v, int width) {
 
 std::string ScoreFormat::decimal(double value) {
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    auto r = eng::toChars(buf, buf + sizeof buf, value);
     return std::string(buf, r.ptr);
 }
 
@@ -225,7 +227,7 @@ std::string ScoreFormat::dateTime(int64_t ticks, std::string_view pattern) {
 std::optional<double> ScoreFormat::parseDouble(std::string_view text) {
     double v = 0;
     const char* end = text.data() + text.size();
-    auto r = std::from_chars(text.data(), end, v);
+    auto r = eng::fromChars(text.data(), end, v);
     if (text.empty() || r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
         return std::nullopt;
     return v;

@@ -1,5 +1,6 @@
 #include "game/state/GlobalControllerJson.h"
 
+#include "engine/core/CharConv.h"
 #include "game/state/GlobalController.h"
 
 #include <charconv>
@@ -12,7 +13,7 @@ namespace {
 // the value the game meant.
 double readable(float v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, v);
+    auto [end, ec] = eng::toChars(buf, buf + sizeof buf - 1, v);
     if (ec != std::errc()) return double(v);
     *end = '\0';
     return std::strtod(buf, nullptr);

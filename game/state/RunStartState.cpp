@@ -1,8 +1,9 @@
 #include "game/state/RunStartState.h"
 
+#include "engine/core/BitCast.h"
+
 #include "game/state/GlobalController.h"
 
-#include <bit>
 #include <cmath>
 
 namespace RunStartState {
@@ -62,7 +63,7 @@ struct Writer {
             out.push_back(uint8_t(x >> (8 * i)));
     }
     void i32(int32_t& x, int32_t, int32_t) { u32(uint32_t(x)); }
-    void f32(float& x) { u32(std::bit_cast<uint32_t>(x)); }
+    void f32(float& x) { u32(eng::bitCast<uint32_t>(x)); }
     void flag(bool& b) { out.push_back(b ? 1 : 0); }
     void stage(GC::STAGE& s) { u32(uint32_t(s)); }
     void lang(GC::LANG& l) { u32(uint32_t(l)); }
@@ -98,7 +99,7 @@ struct Reader {
     void f32(float& x) {
         uint32_t u;
         if (!u32(u)) return;
-        float f = std::bit_cast<float>(u);
+        float f = eng::bitCast<float>(u);
         if (!std::isfinite(f) || std::fabs(f) > 1e6f) fail("a measure out of its range");
         x = f;
     }

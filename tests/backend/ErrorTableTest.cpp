@@ -84,6 +84,13 @@ TEST(ErrorTable, EveryDocumentedErrorIsWhatTheServerAnswers) {
     TestServer server(db, api);
     const int port = server.port();
     const std::string key = "X-Partyline-App-Key: " + kKey;
+    // The same service with the web game's files beside the API.
+    TempDir site;
+    std::ofstream(site.file("index.html")) << "<!doctype html>";
+    TestDatabase webDb(StoreKind::Sqlite);
+    ApiServerSettings webApi = testApiSettings(kKey);
+    webApi.webDir = site.path();
+    TestServer webServer(webDb, webApi);
     auto post = [&](const std::string& path, const std::string& body,
                     std::vector<std::string> extra = {}) {
         extra.push_back(key);
@@ -126,6 +133,7 @@ TEST(ErrorTable, EveryDocumentedErrorIsWhatTheServerAnswers) {
          [&] { return post("/v1/classes/Nope/count", R"({"field":"a","greaterThan":0})"); }},
         {{404, "not_found"}, [&] { return ask(port, "GET", "/v1/classes/HiScore/none", {key}); }},
         {{404, "no_route"}, [&] { return ask(port, "GET", "/v1/nothing", {key}); }},
+        {{404, "no_file"}, [&] { return ask(webServer.port(), "GET", "/missing.js", {}); }},
         {{405, "bad_method"},
          [&] { return ask(port, "DELETE", "/v1/classes/HiScore/count", {key}); }},
         {{409, "user_name_taken"},

@@ -22,9 +22,10 @@ struct Floor {
     std::vector<std::string> hidden;  // project headers they may not name, though allowed above
 };
 
-// The engine's wire types and log stand alone: the backend and the service link them without
-// the rest of the engine.
-const std::vector<std::string> kNetOnly = {"engine/net/", "engine/core/Log.h"};
+// The engine's wire types, log and number texts stand alone: the backend and the service link
+// them without the rest of the engine.
+const std::vector<std::string> kNetOnly = {"engine/net/", "engine/core/Log.h",
+                                           "engine/core/CharConv.h"};
 const std::vector<std::string> kOutsideLibraries = {"SDL",    "box2d/",    "sqlite3.h", "libpq",
                                                     "sodium", "httplib.h", "boost/"};
 
@@ -45,6 +46,11 @@ std::vector<Floor> floors() {
         {"apps/partyline-server/", with({"backend/", "apps/partyline-server/"}, kNetOnly), {}},
         {"apps/partyline/",
          {"engine/", "game/", "content/", "backend/", "apps/partyline/"},
+         {},
+         kBelowTheEngine},
+        // The browser has no embedded service: the page's main picks the fetch client.
+        {"apps/partyline-web/",
+         {"engine/", "game/", "content/", "apps/partyline-web/"},
          {},
          kBelowTheEngine},
     };

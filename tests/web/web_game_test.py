@@ -1,0 +1,236 @@
+#!/usr/bin/python3
+"""The browser build played in headless Chromium, as a player on a phone would: the page loads
+and draws the home screen, a tap starts a run, touch taps on the jump and attack buttons get the
+party going, the run ends at the result screen, and a reload keeps the progress.
+
+  web_game_test.py --site DIR [--server BIN] [--out DIR]
+
+Serves DIR with `BIN --web DIR` when a server binary is given (the board answers then), else with
+a small static server of its own that sends the same isolation headers. Screenshots go to --out.
+Prints "N passed, N failed" last."""
+import argparse
+import http.server
+import json
+import os
+import pathlib
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import traceback
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import cdp  # noqa: E402
+
+CANVAS_W, CANVAS_H = 1280, 720
+
+
+class IsolatedHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                      ".data": "application/octet-stream"}
+
+    def end_headers(self):
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+def serve_static(site):
+    handler = lambda *a, **k: IsolatedHandler(*a, directory=site, **k)  # noqa: E731
+    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=httpd.serve_forever, daemon=True).start()
+    return httpd, f"http://127.0.0.1:{httpd.server_address[1]}"
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+APP_KEY = "web-test-app-key-0123456789"
+
+
+def serve_with(server_bin, site, data_dir):
+    """partyline-server with the page on its own origin; the page's settings.json carries the
+    application key, as an operator's would."""
+    served = os.path.join(data_dir, "site")
+    shutil.copytree(site, served)
+    with open(os.path.join(served, "settings.json"), "w") as f:
+        json.dump({"online.appKey": APP_KEY}, f)
+    port = free_port()
+    log = open(os.path.join(data_dir, "server.log"), "w+")
+    proc = subprocess.Popen([server_bin, "--host", "127.0.0.1", "--port", str(port),
+                             "--app-key", APP_KEY, "--web", served,
+                             "--database", os.path.join(data_dir, "board.sqlite"),
+                             "--password-hashing", "test-only-fast"],
+                            stdout=log, stderr=subprocess.STDOUT, text=True)
+    proc.log = log
+    deadline = time.time() + 20
+    while time.time() < deadline:
+        try:
+            with socket.create_connection(("127.0.0.1", port), timeout=1):
+                return proc, f"http://127.0.0.1:{port}"
+        except OSError:
+            if proc.poll() is not None:
+                log.seek(0)
+                raise RuntimeError("partyline-server ended: " + log.read())
+            time.sleep(0.1)
+    proc.kill()
+    raise RuntimeError("partyline-server did not start listening")
+
+
+def server_log(server):
+    server.log.flush()
+    server.log.seek(0)
+    return server.log.read()
+
+
+class Game:
+    """The page and the game in it, in the canvas' own pixels."""
+
+    def __init__(self, browser, url):
+        self.b = browser
+        self.url = url
+
+    def load(self):
+        self.b.navigate(self.url + "/index.html")
+        if not self.b.wait_for("window.partylineReady === true", timeout=90):
+            status = self.b.evaluate("document.getElementById('status').textContent")
+            raise AssertionError(f"the game did not start; the page says: {status!r}; console: "
+                                 + " | ".join(self.b.console_messages()[-10:]))
+
+    def state(self):
+        return self.b.evaluate("JSON.stringify(window.partylineState())") and json.loads(
+            self.b.evaluate("JSON.stringify(window.partylineState())"))
+
+    def scene(self):
+        return self.state()["scene"]
+
+    def canvas_rect(self):
+        return self.b.evaluate(
+            "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+            " return [r.left, r.top, r.width, r.height]; })()")
+
+    def at(self, fx, fy):
+        """A point of the canvas as fractions of its width and height, in page pixels."""
+        left, top, w, h = self.canvas_rect()
+        return left + fx * w, top + fy * h
+
+    def wait_scene(self, name, timeout=30):
+        expr = f"window.partylineState().scene === {json.dumps(name)}"
+        return self.b.wait_for(expr, timeout=timeout)
+
+
+def check(results, name, fn):
+    try:
+        fn()
+        results.append((name, None))
+        print(f"[ PASS ] {name}")
+    except Exception as e:  # noqa: BLE001 - every failure is reported, the next test still runs
+        results.append((name, e))
+        print(f"[ FAIL ] {name}: {e}")
+        traceback.print_exc()
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--site", required=True)
+    ap.add_argument("--server")
+    ap.add_argument("--out", default=None)
+    args = ap.parse_args()
+    site = os.path.abspath(args.site)
+    if not os.path.exists(os.path.join(site, "partyline.wasm")):
+        print(f"web_game_test: no built page in {site}", file=sys.stderr)
+        return 1
+    out = args.out or tempfile.mkdtemp(prefix="partyline-web-shots-")
+    os.makedirs(out, exist_ok=True)
+
+    data_dir = tempfile.mkdtemp(prefix="partyline-web-data-")
+    server = httpd = None
+    if args.server:
+        server, url = serve_with(args.server, site, data_dir)
+    else:
+        httpd, url = serve_static(site)
+    browser = cdp.Browser(CANVAS_W, CANVAS_H)
+    game = Game(browser, url)
+    results = []
+    figures = {}
+    try:
+        def loads_and_draws_home():
+            t0 = time.time()
+            game.load()
+            figures["navigation to a running home screen (s)"] = round(time.time() - t0, 2)
+            assert game.scene() == "CharacterSelect", game.scene()
+            time.sleep(0.5)
+            browser.screenshot(os.path.join(out, "web-home.png"))
+
+        def tap_starts_and_touch_plays():
+            ui = {u["name"]: u for u in game.state()["ui"]}
+            assert "onCharacterSelect" in ui, sorted(ui)
+            browser.evaluate("Module.ccall('partyline_input', null, ['string'], ['tap onCharacterSelect'])")
+            assert game.wait_scene("MainGame"), game.scene()
+            time.sleep(1.0)
+            jump, attack = game.at(0.08, 0.85), game.at(0.92, 0.85)
+            # A double jump and an attack start the run; jump and attack at once is two fingers.
+            for _ in range(2):
+                browser.tap(jump)
+                time.sleep(0.25)
+            browser.tap(jump, attack)
+            time.sleep(0.3)
+            browser.tap(attack)
+            ok = browser.wait_for("window.partylineState().nowgamemode === 2", timeout=10)
+            browser.screenshot(os.path.join(out, "web-run.png"))
+            assert ok, "the run did not start: mode " + str(game.state().get("nowgamemode"))
+
+        def run_ends_at_result_screen():
+            # Nobody jumps any more: the party meets a cliff or an enemy and the run ends.
+            assert game.wait_scene("RankingBoard", timeout=90), game.scene()
+            time.sleep(2.0)
+            browser.screenshot(os.path.join(out, "web-result.png"))
+            if server:
+                # The board asked the service that served the page, and it answered.
+                answered = [l for l in server_log(server).splitlines()
+                            if "/v1/classes/HiScore" in l and " 200 " in l]
+                assert answered, "the board never got an answer: " + server_log(server)[-2000:]
+
+        def reload_keeps_the_progress():
+            kept = ("totalstarcnt", "highmileage", "langsetting", "characterlevel")
+            before = {k: game.state().get(k) for k in kept}
+            assert before["highmileage"] > 0, "the run left no best mileage to keep"
+            browser.evaluate("new Promise(r => Module.persistData(r))", await_promise=True)
+            game.load()
+            after = {k: game.state().get(k) for k in kept}
+            assert after == before, f"before the reload {before}, after it {after}"
+
+        check(results, "PageLoadsAndDrawsTheHomeScreen", loads_and_draws_home)
+        if results[-1][1] is None:
+            check(results, "ATapStartsARunAndTouchesPlayIt", tap_starts_and_touch_plays)
+            check(results, "TheRunEndsAtTheResultScreen", run_ends_at_result_screen)
+            check(results, "AReloadKeepsTheProgress", reload_keeps_the_progress)
+    finally:
+        browser.close()
+        if server:
+            server.terminate()
+            server.wait(timeout=10)
+        if httpd:
+            httpd.shutdown()
+        shutil.rmtree(data_dir, ignore_errors=True)
+    for k, v in figures.items():
+        print(f"figure: {k}: {v}")
+    print(f"screenshots: {out}")
+    failed = sum(1 for _, e in results if e is not None)
+    print(f"{len(results) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
