@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "game/sound/BGMAudioManagerScript.h"
 #include "game/sound/SEAudioManagerScript.h"
+#include "game/state/GlobalController.h"
 
 #include <atomic>
 #include <thread>
@@ -74,8 +75,10 @@ void SoundBank::warmUpIfAudible() {
         order.push_back(c.get());
     for (auto& c : damage_)
         order.push_back(c.get());
-    for (auto& c : music_)
-        if (c.get() != order.front()) order.push_back(c.get());
+    // Then one track ahead: the map the last run was on (the first map for a new player). Every
+    // other track is made when it first plays; holding all of them would take 38 MB of PCM.
+    if (const eng::AudioClip* next = bgm(int32_t(GlobalController::nowstage)))
+        if (next != order.front()) order.push_back(next);
     // The worker only calls AudioClip::samples(), which is safe across threads. It never logs:
     // the shipped songs parse cleanly and every clip is made at its declared length (both are
     // tested), which are the only two things synthesis reports.
