@@ -122,7 +122,16 @@ Result<ServerOptions> ServerOptions::parse(int argc, const char* const* argv,
             if (i + 1 >= argc) return bad("Option --" + name + std::string(" needs a value."));
             value = argv[++i];
         } else if (!flag->takesValue && !inlineValue) {
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12 at -O3 reports an overlap in std::string's copy of a one-character literal that cannot
+// happen (a false -Wrestrict, GCC bug 105329).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             value = "1";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         }
         values[name] = value;
         given.insert(name);

@@ -222,7 +222,16 @@ bool FileArea::keepAside(const std::string& path, std::string* keptAs, std::stri
     constexpr int kMaxCopies = 1000;
     for (int n = 1; n <= kMaxCopies; ++n) {
         std::string aside = path + ".damaged";
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12 at -O3 reports an overlap in std::string's copy of a one-character literal that cannot
+// happen (a false -Wrestrict, GCC bug 105329).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         if (n > 1) aside += "-" + std::to_string(n);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         // Never over another copy: renameat2 refuses a taken name atomically; where the file
         // system does not offer that, a look first is the next best thing.
 #ifdef RENAME_NOREPLACE

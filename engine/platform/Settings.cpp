@@ -74,7 +74,10 @@ bool Settings::loadJson(const std::string& text, std::string* error) {
         return false;
     }
     std::map<std::string, Value> parsed;
-    for (auto& [key, v] : j.items()) {
+    for (auto& item : j.items()) {
+        // Named copies: clang 14 cannot capture a structured binding in the lambda below.
+        const std::string key = item.key();
+        const nlohmann::json& v = item.value();
         auto it = table().find(key);
         if (it == table().end()) {
             if (error) *error = "unknown setting '" + key + "'";

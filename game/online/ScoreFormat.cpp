@@ -151,7 +151,16 @@ std::string ScoreFormat::number(double value, std::string_view pattern) {
     if (p.group) intPart = groupThousands(intPart);
     std::string body = intPart;
     if (!fracPart.empty()) body += "." + fracPart;
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12 at -O3 reports an overlap in std::string's copy of a one-character literal that cannot
+// happen (a false -Wrestrict, GCC bug 105329).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     if (body.empty()) body = "0";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     bool zero = rounded == 0;
     return p.prefix + (negative && !zero ? "-" : "") + body + p.suffix;
 }

@@ -303,8 +303,17 @@ TEST_F(RankingBoardTest, ABetterRunIsSentUnderTheSameIdAndTheListsReload) {
 // A player who rises from 25th to 1st sees the window around the new rank, with their own row,
 // and the Part's log lines for the new count and window.
 TEST_F(RankingBoardTest, AfterASendTheNeighbourWindowCentresOnTheNewRank) {
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12 at -O3 reports an overlap in std::string's copy of a one-character literal that cannot
+// happen (a false -Wrestrict, GCC bug 105329).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     for (int i = 1; i <= 30; ++i)
         if (i != 25) seed("P" + std::to_string(i), 10000 - 100 * i, i % 18);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     Record mine = seed("Me", 10000 - 2500, 5);
     eng::Prefs::setString(kIdKey, *mine.objectId);
     afterRun(20000);
@@ -414,8 +423,17 @@ TEST_F(RankingBoardTest, AStaleStoredIdIsReplacedByTheRetrysNewRecord) {
 
 // The window around the player: from rank 1 when the rank is 6 or less, else the player sixth.
 TEST_F(RankingBoardTest, TheNeighbourWindowCentresOnThePlayersRank) {
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12 at -O3 reports an overlap in std::string's copy of a one-character literal that cannot
+// happen (a false -Wrestrict, GCC bug 105329).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     for (int i = 1; i <= 24; ++i)
         if (i != 4 && i != 20) seed("P" + std::to_string(i), 3000 - 100 * i, i % 18);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     Record at4 = seed("Four", 3000 - 400, 4);
     Record at20 = seed("Twenty", 3000 - 2000, 7);
     struct Case {
