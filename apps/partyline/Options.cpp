@@ -35,7 +35,8 @@ std::string usageText() {
   --log FILE          the engine log, one line per entry, level first
   --settings FILE     deployment settings as JSON over the built-in defaults (default:
                       settings.json in the data folder when it exists)
-  --window WxH        window size in pixels (default 1280x720)
+  --window WxH        window size in pixels for this run (default: as the window was last
+                      time, else 1280x720)
   --list-settings     every setting with its default and meaning, then exit
   --report-first-frame  write "first frame" to standard error once the first frame is done
                       (shown, when windowed): start-up measurements time it from outside
@@ -102,6 +103,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 !parseWhole(v.substr(0, x), o.width) || !parseWhole(v.substr(x + 1), o.height) ||
                 o.width < 320 || o.height < 180 || o.width > 16384 || o.height > 16384)
                 return fail("--window needs WIDTHxHEIGHT, for example 1280x720");
+            o.windowGiven = true;
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }

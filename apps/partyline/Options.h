@@ -26,6 +26,7 @@ struct Options {
     std::string logPath;
     std::string settingsPath;
     int width = 1280, height = 720;
+    bool windowGiven = false; // --window was on the command line
 };
 
 /// Parses argv. On a bad flag or value returns nullopt and sets `error`.

@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
                         {"scene", cfg.firstScene}};
     cfg.windowWidth = options->width;
     cfg.windowHeight = options->height;
+    // A size asked for on the command line is for this run only.
+    cfg.rememberWindow = !options->headless && !options->windowGiven;
     if (options->seed)
         cfg.seed = *options->seed;
     else if (script && script->seed())

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Events.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Prefs.h"
 #include "engine/platform/SdlDevice.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 namespace eng {
@@ -44,6 +46,10 @@ uint64_t nowMicros() {
 
 // With nothing moving and nobody pressing anything, frames run this often, waking at once on
 // any input, and one in so many is drawn (the picture does not change while paused).
+// The player's window, kept in the preferences: "X Y WIDTH HEIGHT" and "1" or "0".
+constexpr const char* kWindowPlaceKey = "window.place";
+constexpr const char* kFullscreenKey = "window.fullscreen";
+
 constexpr uint64_t kQuietAfterMicros = 1'000'000;
 constexpr uint64_t kIdleFrameMicros = 100'000;
 constexpr uint64_t kQuietDrawMicros = 500'000;
@@ -77,6 +83,13 @@ bool App::start(std::string* error) {
         dc.mode = RenderMode::Window;
         dc.width = config_.windowWidth;
         dc.height = config_.windowHeight;
+        if (config_.rememberWindow) {
+            Rect r;
+            std::istringstream place(Prefs::getString(kWindowPlaceKey, ""));
+            if (place >> r.x >> r.y >> r.w >> r.h && r.w >= 1 && r.h >= 1) dc.place = r;
+            dc.fullscreen = Prefs::getString(kFullscreenKey, "0") == "1";
+            savedFullscreen_ = dc.fullscreen;
+        }
         if (!Display::open(dc, error)) return false;
         installSdlDevice();
     }
@@ -228,7 +241,7 @@ bool App::frame() {
     if (!started_) return false;
     frameStart_ = nowMicros();
     if (Events::quitRequested()) {
-        finishRecording();
+        stopping();
         return false;
     }
     if (config_.deterministic) {
@@ -268,8 +281,13 @@ bool App::tick() {
         record(paused ? "background" : "foreground");
         Runtime::broadcastApplicationPause(paused);
     });
+    if (config_.rememberWindow && Display::hasWindow() &&
+        Display::fullscreen() != savedFullscreen_) {
+        savedFullscreen_ = Display::fullscreen();
+        Prefs::setString(kFullscreenKey, savedFullscreen_ ? "1" : "0");
+    }
     if (!open) {
-        finishRecording();
+        stopping();
         return false;
     }
     advanceDrags();
@@ -347,7 +365,7 @@ bool App::tick() {
 
     ++frame_;
     if (quit_ || (config_.frames >= 0 && frame_ >= config_.frames) || (stop_ && stop_())) {
-        finishRecording();
+        stopping();
         stopped_ = true;
     }
     return true;
@@ -356,6 +374,21 @@ bool App::tick() {
 void App::restoreClock(double gameTime, int64_t frameCount, float timeScale, double accumulator) {
     Time::restore(gameTime, frameCount, timeScale);
     accumulator_ = accumulator;
+}
+
+void App::stopping() {
+    finishRecording();
+    // Kept while the window is still there to ask (the shutdown after the loop closes things).
+    if (config_.rememberWindow && Display::hasWindow()) rememberWindow();
+}
+
+void App::rememberWindow() {
+    if (auto r = Display::windowPlace()) {
+        std::ostringstream place;
+        place << int(r->x) << " " << int(r->y) << " " << int(r->w) << " " << int(r->h);
+        Prefs::setString(kWindowPlaceKey, place.str());
+    }
+    Prefs::setString(kFullscreenKey, Display::fullscreen() ? "1" : "0");
 }
 
 App::Pace App::choosePace() {

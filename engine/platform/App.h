@@ -38,6 +38,9 @@ struct AppConfig {
     /// Stop after this many frames (-1: no limit).
     int64_t frames = -1;
     int windowWidth = 1280, windowHeight = 720;
+    /// Opens the window where, how large and whether fullscreen it was when the game last
+    /// closed, and keeps that in the preferences (the player's game, not tests).
+    bool rememberWindow = false;
 };
 
 class App {
@@ -136,6 +139,9 @@ private:
     uint64_t lastDrawn_ = 0;
     Pace pace_ = Pace::Active;
     bool audioPaused_ = false;
+    bool savedFullscreen_ = false;
+    void rememberWindow();
+    void stopping();
 };
 
 } // namespace eng

@@ -223,6 +223,13 @@ bool Events::pump(const std::function<void(bool)>& onPause) {
             open = false;
             break;
         case SDL_KEYDOWN: {
+            const bool altEnter =
+                (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                (e.key.keysym.mod & KMOD_ALT);
+            if (!e.key.repeat && (altEnter || e.key.keysym.sym == SDLK_F11))
+                Display::setFullscreen(!Display::fullscreen());
+            // Alt+Enter belongs to the window, not to whatever Enter would confirm.
+            if (altEnter) break;
             auto k = keyFromPlatform(e.key.keysym.sym);
             if (!k) break;
             // Held keys repeat only where repeating means something: deleting text.

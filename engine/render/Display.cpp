@@ -78,6 +78,15 @@ Vec2 Display::pointSize() {
 std::string Display::rendererName() {
     return ds().backend->rendererName();
 }
+void Display::setFullscreen(bool on) {
+    ds().backend->setFullscreen(on);
+}
+bool Display::fullscreen() {
+    return ds().backend->fullscreen();
+}
+std::optional<Rect> Display::windowPlace() {
+    return ds().backend->windowPlace();
+}
 DisplayBackend& Display::backend() {
     return *ds().backend;
 }

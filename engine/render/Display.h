@@ -7,6 +7,7 @@
 #include "engine/render/DisplayBackend.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -19,6 +20,11 @@ struct DisplayConfig {
     int width = 1280, height = 720; // output pixels; the UI canvas is 1920x1080 scaled to fit
     std::string title = "Partyline";
     bool vsync = true;
+    /// Where the window was last time (screen pixels, top-left); centred when not set or when
+    /// no screen shows that place any more.
+    std::optional<Rect> place;
+    /// Open filling the screen (fullscreen on the desktop's own resolution).
+    bool fullscreen = false;
 };
 
 class Display {
@@ -37,6 +43,11 @@ public:
     static Vec2 size();
     /// Output size in the units of the platform's pointer events.
     static Vec2 pointSize();
+    /// Fullscreen on the desktop's resolution, or back to the window (windows only).
+    static void setFullscreen(bool on);
+    static bool fullscreen();
+    /// The window's place and size when not fullscreen (nullopt without a window).
+    static std::optional<Rect> windowPlace();
     /// Name of the renderer in use ("opengl", "software", ...; "none" when headless).
     static std::string rendererName();
 

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Bitmap.h"
 
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -32,6 +33,11 @@ public:
     virtual bool visible() const { return true; }
     /// Seconds between the screen's refreshes (what one frame has); 0 when it does not matter.
     virtual double refreshPeriod() const { return 0; }
+    /// Fills the screen on the desktop's resolution (true) or goes back to the window.
+    virtual void setFullscreen(bool /*on*/) {}
+    virtual bool fullscreen() const { return false; }
+    /// The window's place and size while not fullscreen, in screen pixels; nullopt: no window.
+    virtual std::optional<Rect> windowPlace() const { return std::nullopt; }
     /// Prepares a frame: returns where to draw, with the output size in pixels and the factor
     /// the target is drawn at (supersampling); nullptr when there is nothing to draw to now.
     virtual RenderTarget* beginFrame(Vec2* outputSize, int* supersample) = 0;

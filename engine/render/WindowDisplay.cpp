@@ -60,6 +60,17 @@ SDL_Renderer* softwareRenderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// True when a good part of `r` (its title bar's middle at least) lies on one of the screens, so
+// a window put back there can be seen and grabbed.
+bool onSomeScreen(const Rect& r) {
+    SDL_Point grip{int(r.x + r.w / 2), int(r.y + 16)};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b{};
+        if (SDL_GetDisplayUsableBounds(i, &b) == 0 && SDL_PointInRect(&grip, &b)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::unique_ptr<WindowDisplay> WindowDisplay::open(const DisplayConfig& config,
@@ -85,10 +96,26 @@ bool WindowDisplay::create(const DisplayConfig& c, std::string* error) {
         if (error) *error = std::string("cannot open a window: ") + kHeadlessHint;
         return false;
     }
-    window_ = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(320, c.width), std::max(180, c.height),
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int w = std::max(320, c.width), h = std::max(180, c.height);
+    if (c.place && onSomeScreen(*c.place)) {
+        x = int(c.place->x);
+        y = int(c.place->y);
+        w = std::max(320, int(c.place->w));
+        h = std::max(180, int(c.place->h));
+    }
+    window_ = SDL_CreateWindow(c.title.c_str(), x, y, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (c.fullscreen ? Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u));
     if (!window_) return windowFail(error, "cannot open a window");
+    // The place to come back to from fullscreen (and to remember at exit).
+    if (x == SDL_WINDOWPOS_CENTERED) {
+        SDL_Rect b{0, 0, w, h};
+        SDL_GetDisplayUsableBounds(0, &b);
+        x = b.x + (b.w - w) / 2;
+        y = b.y + (b.h - h) / 2;
+    }
+    windowed_ = {float(x), float(y), float(w), float(h)};
 
     // Mesa's processor rasteriser starts one thread per core, which on a busy machine fight each
     // other and the game's own thread for the same cores; two keep the game within three cores
@@ -183,6 +210,31 @@ bool WindowDisplay::visible() const {
 
 double WindowDisplay::refreshPeriod() const {
     return refreshPeriod_;
+}
+
+void WindowDisplay::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (on) {
+        if (auto p = windowPlace()) windowed_ = *p;
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warning(std::string("display: cannot change fullscreen: ") + SDL_GetError());
+        return;
+    }
+    Log::info(on ? "display: fullscreen" : "display: windowed");
+}
+
+bool WindowDisplay::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+std::optional<Rect> WindowDisplay::windowPlace() const {
+    if (fullscreen()) return windowed_;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    return Rect{float(x), float(y), float(w), float(h)};
 }
 
 bool WindowDisplay::isSoftwareGl(const std::string& glRenderer) {

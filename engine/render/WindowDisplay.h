@@ -33,6 +33,9 @@ public:
     Vec2 size() const override;
     Vec2 pointSize() const override;
     bool visible() const override;
+    void setFullscreen(bool on) override;
+    bool fullscreen() const override;
+    std::optional<Rect> windowPlace() const override;
     double refreshPeriod() const override;
     RenderTarget* beginFrame(Vec2* outputSize, int* supersample) override;
     void endFrame() override;
@@ -57,6 +60,7 @@ private:
     SDL_Texture* present_ = nullptr;
     int presentW_ = 0, presentH_ = 0;
     RenderQuality quality_;
+    Rect windowed_; // the window's place before it went fullscreen
     double refreshPeriod_ = 1.0 / 60.0;
     std::string rendererName_ = "none";
 };

@@ -151,6 +151,24 @@ TEST_F(DisplayWindow, KeysTextAndFocus) {
     EXPECT_FALSE(eng::Events::pump({})) << "closing the window ends the game";
 }
 
+TEST_F(DisplayWindow, F11AndAltEnterToggleFullscreenAndAltEnterConfirmsNothing) {
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    push(f11);
+    pump();
+    EXPECT_TRUE(eng::Display::fullscreen());
+    SDL_Event altEnter{};
+    altEnter.type = SDL_KEYDOWN;
+    altEnter.key.keysym.sym = SDLK_RETURN;
+    altEnter.key.keysym.mod = KMOD_LALT;
+    push(altEnter);
+    pump();
+    EXPECT_FALSE(eng::Display::fullscreen());
+    EXPECT_FALSE(eng::Input::keyDown(eng::Key::Enter)) << "Alt+Enter is the window's";
+    EXPECT_TRUE(eng::Display::windowPlace()) << "a window has a place to remember";
+}
+
 TEST_F(DisplayWindow, FramesDrawIntoTheWindow) {
     // A full-canvas panel, drawn into the window and read back from it.
     eng::SceneManager::registerScene("Red", [](eng::Scene& s) {
