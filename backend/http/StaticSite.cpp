@@ -119,7 +119,16 @@ std::optional<StaticSite> StaticSite::load(const std::string& dir, std::string* 
         file.etag = etagOf(file.body);
         std::string z = gzip(file.body);
         if (!z.empty() && z.size() + 64 < file.body.size()) file.gzipBody = std::move(z);
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12 at -O3 reports an overlap in std::string's copy of a one-character literal that cannot
+// happen (a false -Wrestrict, GCC bug 105329).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         site.files_.emplace("/" + rel.generic_string(), std::move(file));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     }
     if (!site.find("/index.html")) return fail("holds no index.html");
     return site;

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
 #include "game/online/NameLimits.h"
+#include "game/state/GameText.h"
 
 #include <algorithm>
 
@@ -96,8 +97,9 @@ eng::Label* ribbon(eng::Scene& scene, eng::GameObject* parent, const std::string
 void limitName(eng::InputField& field) {
     field.maxLength = kPlayerNameMaxLength;
     field.showCounter = true;
-    field.limitNotice = "名前は" + std::to_string(kPlayerNameMaxLength) + "文字までです";
-    field.refusedNotice = "この文字は使えません";
+    field.limitNotice =
+        gametext::fill(gametext::tr("名前は{0}文字までです"), std::to_string(kPlayerNameMaxLength));
+    field.refusedNotice = gametext::tr("この文字は使えません");
 }
 
 void popIn(eng::GameObject& obj, float seconds) {

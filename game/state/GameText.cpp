@@ -92,6 +92,8 @@ constexpr Entry kTable[] = {
     {"送信中...", "Sending..."},
     {"エラー", "Error"},
     {"名無し", "Nameless"},
+    {"名前は{0}文字までです", "Names are up to {0} characters"},
+    {"この文字は使えません", "That character can't be used"},
     // Accounts
     {"ユーザー名", "User name"},
     {"英数字と _ - . で3〜32文字", "3 to 32 letters, digits, _ - ."},

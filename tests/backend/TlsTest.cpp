@@ -102,7 +102,16 @@ TEST(HttpClientBounds, AHugeAnswerFailsTheCallInsteadOfFillingMemory) {
     TempDir dir;
     eng::net::HttpClientSettings s;
     s.serviceAddress = "http://127.0.0.1:" + std::to_string(port);
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12 at -O3 reports an overlap in std::string's copy of a one-character literal that cannot
+// happen (a false -Wrestrict, GCC bug 105329).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     s.appKey = "k";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     s.files.dataDir = dir.path();
     s.maxAnswerBytes = 1 << 20;
     {
