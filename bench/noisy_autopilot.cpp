@@ -15,6 +15,7 @@
 //
 // Each row also gives min / median / max of the stage mileage reached (the goal's mileage for a
 // cleared map) and of the wall time a run took.
+#include "BenchSupport.h"
 #include "content/Game.h"
 #include "content/autoplay/Autopilot.h"
 #include "engine/core/GameObject.h"
@@ -44,14 +45,10 @@ using Clock = std::chrono::steady_clock;
 // Two minutes of play: the longest map (the goal at 1000 units at speed 12) takes 84 s.
 constexpr int64_t kFrameCap = 60 * 120;
 
-std::string tempDir() {
-    static std::string dir = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "partyline-noise-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return pattern;
-    }();
-    return dir;
+/// The program's data folder, removed when the process ends.
+const std::string& tempDir() {
+    static bench::TempDir dir;
+    return dir.path;
 }
 
 void bootOnce() {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -15,11 +16,22 @@
 namespace eng::net {
 namespace {
 
+// A service that closes a connection while a call still writes to it must fail that call, not
+// end the game: a write to a closed socket raises SIGPIPE, whose default is to end the process.
+bool ignoreBrokenPipes() {
+    static const bool once = [] {
+        std::signal(SIGPIPE, SIG_IGN);
+        return true;
+    }();
+    return once;
+}
+
 class HttpTransport : public ServiceApiTransport {
 public:
     HttpTransport(const HttpClientSettings& s, size_t workers)
         : address_(s.serviceAddress), addressValid_(validAddress(s.serviceAddress)),
           maxAnswerBytes_(std::max<size_t>(1024, s.maxAnswerBytes)) {
+        ignoreBrokenPipes();
         if (!addressValid_) {
             Log::error("The online service address \"" + address_ +
                        "\" is not an http:// or https:// address; online calls will fail.");

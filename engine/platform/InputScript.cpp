@@ -57,7 +57,8 @@ bool parseFloat(const std::string& t, float& v) {
 }
 
 std::string quoteIfNeeded(const std::string& name) {
-    if (!name.empty() && name.find_first_of(" \t\"#") == std::string::npos) return name;
+    // A carriage return is quoted too: at the end of a line it would be read as the line end.
+    if (!name.empty() && name.find_first_of(" \t\"#\r") == std::string::npos) return name;
     std::string q = "\"";
     for (char c : name) {
         if (c == '"' || c == '\\') q.push_back('\\');

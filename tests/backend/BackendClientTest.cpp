@@ -3,6 +3,7 @@
 #include "ServiceTestSupport.h"
 
 #include "backend/EmbeddedBackendClient.h"
+#include "support/SilentPort.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -25,27 +26,7 @@ using eng::net::HttpClientSettings;
 using eng::net::Record;
 using eng::net::Result;
 
-/// A loopback port that accepts connections (the kernel completes them) but never answers.
-class SilentPort {
-public:
-    SilentPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 16);
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-    }
-    ~SilentPort() { ::close(fd_); }
-    int port() const { return port_; }
-
-private:
-    int fd_;
-    int port_;
-};
+using testsupport::SilentPort;
 
 /// A loopback port with nothing listening.
 int closedPort() {

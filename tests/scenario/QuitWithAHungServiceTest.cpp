@@ -4,6 +4,7 @@
 #include "game/online/OnlineServices.h"
 #include "game/state/GlobalController.h"
 #include "support/HomeFixture.h"
+#include "support/SilentPort.h"
 
 #include <gtest/gtest.h>
 
@@ -15,27 +16,7 @@
 
 namespace {
 
-/// A loopback port whose connections the kernel completes but nobody ever reads or answers.
-class SilentPort {
-public:
-    SilentPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 64);
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-    }
-    ~SilentPort() { ::close(fd_); }
-    int port() const { return port_; }
-
-private:
-    int fd_;
-    int port_;
-};
+using testsupport::SilentPort;
 
 // The game quits a few frames into the result screen, while the board's first calls are queued,
 // connecting or waiting for their answer (each frame count catches them at another stage).

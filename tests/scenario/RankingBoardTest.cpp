@@ -301,7 +301,7 @@ TEST_F(RankingBoardTest, ABetterRunIsSentUnderTheSameIdAndTheListsReload) {
 }
 
 // A player who rises from 25th to 1st sees the window around the new rank, with their own row,
-// and the Part's log lines for the new count and window.
+// and the board's usual log lines for the new count and window.
 TEST_F(RankingBoardTest, AfterASendTheNeighbourWindowCentresOnTheNewRank) {
 #if defined(__GNUC__) && !defined(__clang__)
 // GCC 12 at -O3 reports an overlap in std::string's copy of a one-character literal that cannot
