@@ -32,8 +32,9 @@ const std::vector<Flag>& flags() {
         {"app-key-file", "PARTYLINE_APP_KEY_FILE", "read the application key from this file"},
         {"dev", "PARTYLINE_DEV", "development mode: start without an application key", false},
         {"classes", "PARTYLINE_CLASSES", "JSON file declaring record classes (default: HiScore)"},
-        {"threads", "PARTYLINE_THREADS",
-         "threads that run requests: database work, password hashing (8)"},
+        {"threads", "PARTYLINE_THREADS", "threads that run requests (8)"},
+        {"hash-threads", "PARTYLINE_HASH_THREADS",
+         "threads that run sign-ups and log-ins, which hash passwords (4)"},
         {"io-threads", "PARTYLINE_IO_THREADS",
          "threads that read and write connections (0: two, one on a single core)"},
         {"max-connections", "PARTYLINE_MAX_CONNECTIONS", "connections open at once (10000)"},
@@ -191,6 +192,11 @@ Result<ServerOptions> ServerOptions::parse(int argc, const char* const* argv,
         if (!integer("threads", 1, 4096, &n))
             return bad("--threads needs a number from 1 to 4096.");
         o.api.threads = size_t(n);
+    }
+    if (has("hash-threads")) {
+        if (!integer("hash-threads", 1, 256, &n))
+            return bad("--hash-threads needs a number from 1 to 256.");
+        o.api.hashThreads = size_t(n);
     }
     if (has("io-threads")) {
         if (!integer("io-threads", 0, 256, &n))

@@ -184,6 +184,13 @@ ApiRoutes::ApiRoutes(Service& service, std::optional<std::string> appKey, double
 
 ApiRoutes::~ApiRoutes() = default;
 
+bool ApiRoutes::hashesAPassword(const ApiRequest& req) {
+    if (req.method != "POST") return false;
+    auto segments = segmentsOf(req.target);
+    return segments && segments->size() == 2 && (*segments)[0] == "v1" &&
+           ((*segments)[1] == "users" || (*segments)[1] == "sessions");
+}
+
 ApiAnswer ApiRoutes::errorAnswer(const Error& e) {
     ApiAnswer a;
     sendError(a, e);

@@ -60,6 +60,9 @@ public:
     /// Answers one request; thread-safe, and never throws.
     ApiAnswer handle(const ApiRequest& request) const;
 
+    /// True for the requests that hash a password (sign-up, log-in): slow on purpose.
+    static bool hashesAPassword(const ApiRequest& request);
+
     /// The JSON error answer for an error.
     static ApiAnswer errorAnswer(const eng::net::Error& e);
 

@@ -121,7 +121,11 @@ public:
     // What the connections use.
     const ApiServerSettings& settings() const { return settings_; }
     const ApiRoutes& routes() const { return routes_; }
-    asio::thread_pool& pool() { return *pool_; }
+    /// Where a request runs: sign-ups and log-ins (a password hash each, ~100 ms of CPU and
+    /// 64 MiB) on threads of their own, so a crowd logging in does not hold up the board.
+    asio::thread_pool& poolFor(const ApiRequest& r) {
+        return ApiRoutes::hashesAPassword(r) ? *hashPool_ : *pool_;
+    }
     bool stopping() const { return stopping_; }
     void log(eng::LogLevel level, std::string_view text) const {
         if (settings_.log)
@@ -151,6 +155,7 @@ private:
     std::shared_ptr<ssl::context> tlsContext_;
     // The pool runs the routes; created at start, joined at stop.
     std::optional<asio::thread_pool> pool_;
+    std::optional<asio::thread_pool> hashPool_;
     asio::io_context ioc_;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
     tcp::acceptor acceptor_;
@@ -332,7 +337,7 @@ private:
         // The answer's write starts on the pool thread that made it: while a request is out
         // nothing else touches the stream (closeIfIdle leaves a busy connection alone), and one
         // hand-over fewer is a wake-up fewer per request. The write completes on the strand.
-        asio::post(front_.pool(), [self = self(), request] {
+        asio::post(front_.poolFor(*request), [self = self(), request] {
             self->write(self->front_.routes().handle(*request));
         });
     }
@@ -473,6 +478,7 @@ bool ApiServer::Front::start(std::string* error) {
     port_ = acceptor_.local_endpoint(ec).port();
 
     pool_.emplace(std::max<size_t>(1, settings_.threads));
+    hashPool_.emplace(std::max<size_t>(1, settings_.hashThreads));
     size_t io = settings_.ioThreads;
     if (io == 0) io = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 2);
     work_.emplace(ioc_.get_executor());
@@ -594,6 +600,7 @@ void ApiServer::Front::stop() {
         t.join();
     ioThreads_.clear();
     pool_->join();
+    hashPool_->join();
     running_ = false;
 }
 

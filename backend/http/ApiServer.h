@@ -24,10 +24,13 @@ struct ApiServerSettings {
     /// The key every /v1 request must carry. None only in development mode: then no key is
     /// asked for.
     std::optional<std::string> appKey;
-    /// Threads that run requests (database work, password hashing). A waiting connection holds
-    /// none; requests beyond this wait in line. Few is fast: every thread more is more hand-over
-    /// between threads, and each password hash holds 64 MiB while it runs.
+    /// Threads that run requests (database work). A waiting connection holds none; requests
+    /// beyond this wait in line. Few is fast: every thread more is more hand-over between
+    /// threads.
     size_t threads = 8;
+    /// Threads for the requests that hash a password (sign-up, log-in), apart from the others;
+    /// each hash holds 64 MiB while it runs.
+    size_t hashThreads = 4;
     /// Threads of the event loop that reads and writes the connections; 0: two (one on a
     /// single core).
     size_t ioThreads = 0;
