@@ -45,7 +45,9 @@ def native_replay(game, rec, work, n):
 
 def browser_replay(browser, url):
     browser.navigate(url + "/index.html?replay=run.rec&pace=fast")
-    if not browser.wait_for("window.partylineReplayEnded !== undefined", timeout=600):
+    over = "window.partylineReplayEnded !== undefined || window.partylineFailed !== undefined"
+    if (not browser.wait_for(over, timeout=600)
+            or browser.evaluate("window.partylineReplayEnded === undefined")):
         raise SystemExit("the page's replay did not end: " +
                          str(browser.evaluate("document.getElementById('status').textContent")))
     end = browser.evaluate("window.partylineReplayEnded")

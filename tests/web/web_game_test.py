@@ -189,7 +189,9 @@ class Game:
     def replay(self, name, pace, timeout=120):
         """Replays a recording served beside the page; what the page said of its end."""
         self.b.navigate(f"{self.url}/index.html?replay={name}&pace={pace}")
-        if not self.b.wait_for("window.partylineReplayEnded !== undefined", timeout=timeout):
+        over = "window.partylineReplayEnded !== undefined || window.partylineFailed !== undefined"
+        if (not self.b.wait_for(over, timeout=timeout)
+                or self.b.evaluate("window.partylineReplayEnded === undefined")):
             status = self.b.evaluate("document.getElementById('status').textContent")
             raise AssertionError(f"the replay of {name} did not end; the page says: {status!r}; "
                                  "console: " + " | ".join(self.b.console_messages()[-10:]))
