@@ -107,6 +107,8 @@ eng::Button* playButton(eng::Scene& s, eng::GameObject* parent, const std::strin
     auto* b = rt->gameObject().addComponent<eng::Button>();
     // A jump must act in the frame the thumb lands, not when it lifts.
     b->fireOnPress = true;
+    // A pad has its own buttons for it.
+    b->navigable = false;
     b->pressedColor = Color{0.85f, 0.85f, 0.9f, 1};
     return b;
 }
@@ -223,9 +225,10 @@ void buildCombo(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
 }
 
 void buildBanner(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
-    // Right of the leader's column (a third in from the left): the first map opens with a double
-    // jump, which must not go up behind the banner.
-    auto* rt = UiKit::element(s, root, "MapNameText", {0.88f, 0.33f}, {0, 0}, {980, 150});
+    // Right of the party's third of the view (the leader runs a third in from the left), its
+    // right edge in line with the start prompt's steps: the first map opens with a double jump,
+    // which must not go up behind the banner.
+    auto* rt = UiKit::element(s, root, "MapNameText", {0.88f, 0.33f}, {68, 0}, {980, 150});
     eng::GameObject& banner = rt->gameObject();
     auto* ribbon = banner.addComponent<eng::Image>();
     ribbon->color = kBannerTop;
@@ -272,6 +275,7 @@ void buildMagic(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
     keyCap(s, &buttonObj, "MagicalButtonKey", "B", {1, 0}, {10, -10});
     hud.magicalbutton = buttonObj.addComponent<eng::Button>();
     hud.magicalbutton->fireOnPress = true;
+    hud.magicalbutton->navigable = false;
     // A slow throb says "press me" without hiding the run.
     auto* pulse = tween(buttonObj, {{0.0f, {1, 1}, 1.0f},
                                     {0.45f, {1.09f, 1.09f}, 1.0f, {}, eng::Ease::InOutQuad},
@@ -294,29 +298,38 @@ void buildFlash(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
     hud.MagicalPowerFlash = &flash;
 }
 
-/// One step of the start: a bubble above its play button, naming the step and, on desktops, its
-/// keys; a tick shows once it is done.
+/// One step of the start: a card with its play button's icon, naming the step and, on desktops,
+/// its keys; a tick shows once it is done. `pointsDown` adds a tail towards the button below it.
 eng::GameObject* promptStep(eng::Scene& s, eng::GameObject* parent, const std::string& name,
-                            const std::string& words, const std::string& keys, Vec2 anchor,
-                            Vec2 pos, eng::GameObject*& tick) {
+                            const std::string& words, const std::string& keys,
+                            eng::SpriteRef iconArt, Vec2 anchor, Vec2 pos, bool pointsDown,
+                            eng::GameObject*& tick) {
     const bool phone = eng::Device::isPhone();
-    auto* bubble = UiKit::panel(s, parent, name, anchor, pos, {360, phone ? 96.0f : 150.0f}, 30);
+    constexpr float kWidth = 400;
+    const float height = phone ? 96.0f : 150.0f;
+    auto* bubble = UiKit::panel(s, parent, name, anchor, pos, {kWidth, height}, 30);
     bubble->raycastTarget = false;
     eng::GameObject* b = &bubble->gameObject();
-    auto* l = UiKit::label(s, b, name + "Text", words, {0.5f, 0}, {0, 14}, {300, 66},
-                           TextSize::Large, true);
+    // The same icon as on the button: a touch player finds the button by it.
+    icon(s, b, name + "Icon", std::move(iconArt), {0, 0.5f}, {16, 0}, {84, 84})->color =
+        eng::palette::InkSoft;
+    constexpr float kTextLeft = 104, kTextWidth = kWidth - kTextLeft - 16;
+    const float wordsTop = phone ? 15.0f : 14.0f;
+    auto* l = UiKit::label(s, b, name + "Text", words, {0, 0}, {kTextLeft, wordsTop},
+                           {kTextWidth, 66}, TextSize::Large, true);
     l->shrinkToFit = true;
     l->bold = true;
     if (!phone) {
-        auto* k = UiKit::label(s, b, name + "Keys", keys, {0.5f, 0}, {0, 84}, {320, 50},
+        auto* k = UiKit::label(s, b, name + "Keys", keys, {0, 0}, {kTextLeft, 84}, {kTextWidth, 50},
                                TextSize::Body, true);
         k->color = eng::palette::InkSoft;
         k->shrinkToFit = true;
     }
-    // The bubble points down at its button.
-    auto* arrow = UiKit::element(s, b, name + "Arrow", {0.5f, 1}, {0, 34}, {60, 40});
-    arrow->gameObject().addComponent<eng::Image>(promptArrow())->raycastTarget = false;
-    auto* done = icon(s, b, name + "Done", questCompleteSeal(), {1, 0}, {30, -30}, {96, 96});
+    if (pointsDown) {
+        auto* arrow = UiKit::element(s, b, name + "Arrow", {0.5f, 1}, {0, 34}, {60, 40});
+        arrow->gameObject().addComponent<eng::Image>(promptArrow())->raycastTarget = false;
+    }
+    auto* done = icon(s, b, name + "Done", questCompleteSeal(), {1, 0}, {40, -40}, {88, 88});
     tick = &done->gameObject();
     tick->setActive(false);
     auto* bob = tween(*b, {{0.0f, {1, 1}, 1},
@@ -331,17 +344,23 @@ void buildStartPrompt(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
     auto* rt = UiKit::element(s, root, "StartPrompt", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
     rt->stretch();
     eng::GameObject* p = &rt->gameObject();
-    // Under the quest box, above the map's name banner and clear of the party.
+    // In the HUD's band under the quest box, above the map's name banner; the party never
+    // reaches it.
     auto* title = hudLabel(s, p, "StartPromptTitle", "２だんジャンプ ＋ アタックでスタート！",
                            {0.5f, 0}, {0, 190}, {1200, 86}, TextSize::Title);
     title->shrinkToFit = true;
     title->outlineColor = kGoldOutline;
     title->outlineWidth = 6;
-    // Just above the play buttons (270 high, 40 from the bottom).
-    hud.startPromptJump = promptStep(s, p, "StartPromptJump", "ジャンプを2回", "Space / N / ↑",
-                                     {0, 1}, {44, -380}, hud.startPromptJumpDone);
-    hud.startPromptAttack = promptStep(s, p, "StartPromptAttack", "アタック", "X / M", {1, 1},
-                                       {-44, -380}, hud.startPromptAttackDone);
+    // The two steps side by side, in reading order, on the right just above the attack button
+    // (270 high, 40 from the bottom). The left third of the view is the party's: a party of
+    // four runs from the left edge to the leader a third of the way in, and jumps up to the
+    // HUD's band, so nothing of the prompt may sit over the jump button.
+    constexpr float kStepsUp = -380, kStepGap = 36, kStepWidth = 400;
+    hud.startPromptAttack = promptStep(s, p, "StartPromptAttack", "アタック", "X / M", attackIcon(),
+                                       {1, 1}, {-44, kStepsUp}, true, hud.startPromptAttackDone);
+    hud.startPromptJump =
+        promptStep(s, p, "StartPromptJump", "ジャンプを2回", "Space / N / ↑", jumpIcon(), {1, 1},
+                   {-44 - kStepWidth - kStepGap, kStepsUp}, false, hud.startPromptJumpDone);
     hud.startPrompt = p;
 }
 
@@ -370,6 +389,7 @@ RunHud buildRunHud(eng::Scene& scene) {
                               {136, 136});
     rt->gameObject().addComponent<eng::Image>(pauseIcon());
     hud.pauseButton = rt->gameObject().addComponent<eng::Button>();
+    hud.pauseButton->navigable = false; // Start pauses; the pause controller opens it when paused
     return hud;
 }
 
