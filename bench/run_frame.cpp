@@ -5,8 +5,8 @@
 //  - Replay: that same run replayed from its recording (the autopilot leaves a scripted run
 //    alone), every iteration the same run from the same fresh state, checked against the
 //    recording's end state. Counters: speed (game time per wall second), frame_us (one whole
-//    frame: game + engine, no drawing), box2d_step_us (one b2World::Step of the run's world, from
-//    Box2D's own profile), steps_per_frame (50 Hz physics under 60 Hz frames) and frame_per_step:
+//    frame: game + engine, no drawing), box2d_step_us (one b2World::Step of the run's world, timed
+//    around the call by the world itself), steps_per_frame (50 Hz physics under 60 Hz frames) and frame_per_step:
 //    wall time of the frames per unit of physics time over Box2D's step time for the same
 //    physics time (how much the game and the engine add around the physics; the goal is 1.3).
 //  - StartupToFirstFrame: an in-process scene load and first frame (the real start-up, from the
@@ -23,7 +23,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/physics/NativeAccess.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Input.h"
@@ -32,7 +31,6 @@
 #include "game/state/GlobalController.h"
 
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
@@ -173,23 +171,24 @@ void BM_Replay(benchmark::State& state) {
         std::string error;
         if (!app.start(&error)) std::abort();
         double iteration = 0;
+        eng::PhysicsWorld::setStepTiming(true);
         for (;;) {
             eng::Scene* scene = eng::SceneManager::activeScene();
             const uint64_t before = scene ? scene->physics().stepCount() : 0;
+            const double stepsBefore = scene ? scene->physics().stepSeconds() : 0;
             const auto t0 = Clock::now();
             const bool more = app.frame();
             iteration += std::chrono::duration<double>(Clock::now() - t0).count();
             ++frames;
-            // Box2D times its own step; a frame that loads a scene measures the new world.
+            // The world times its Box2D steps; a frame that loads a scene measures the new world.
             eng::Scene* after = eng::SceneManager::activeScene();
             if (after && after == scene && after->physics().stepCount() > before) {
-                const uint64_t n = after->physics().stepCount() - before;
-                steps += int64_t(n);
-                box2dSeconds +=
-                    double(n) * eng::nativeWorld(after->physics())->GetProfile().step * 1e-3;
+                steps += int64_t(after->physics().stepCount() - before);
+                box2dSeconds += after->physics().stepSeconds() - stepsBefore;
             }
             if (!more) break;
         }
+        eng::PhysicsWorld::setStepTiming(false);
         state.SetIterationTime(iteration);
         frameSeconds += iteration;
         if (app.frameIndex() != rec.frames || content::dumpStateJson() != rec.endState) {

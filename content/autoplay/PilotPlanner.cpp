@@ -52,14 +52,15 @@ struct ThreatPath {
     }
 };
 
-std::vector<ThreatPath> paths(const PilotView& v) {
-    std::vector<ThreatPath> out;
+/// Where each of the view's threats walks, its pacing bounded by `floors`.
+void paths(const PilotView& v, const std::vector<FloorEdge>& floors, std::vector<ThreatPath>& out) {
+    out.clear();
     out.reserve(v.threats.size());
     for (const Threat& th : v.threats) {
         ThreatPath p{&th};
         float c = th.box.center().x, half = th.box.extents().x;
         if (th.turnsAtEdges && th.vx != 0) {
-            for (const FloorEdge& f : v.floors) {
+            for (const FloorEdge& f : floors) {
                 if (c < f.left.x || c > f.right.x) continue;
                 if (std::fabs(th.box.min.y - f.heightAt(c)) > 0.6f) continue;
                 p.lo = f.left.x + half;
@@ -70,6 +71,11 @@ std::vector<ThreatPath> paths(const PilotView& v) {
         }
         out.push_back(p);
     }
+}
+
+std::vector<ThreatPath> paths(const PilotView& v) {
+    std::vector<ThreatPath> out;
+    paths(v, v.floors, out);
     return out;
 }
 
@@ -109,21 +115,25 @@ bool PilotPlanner::threatInReach(const PilotView& v) {
 PilotPlanner::Result PilotPlanner::simulate(const PilotView& given, float firstJumpAt,
                                             float secondJumpAt) {
     if (given.floors.empty()) return {};
-    // The floor that is not laid yet, as the worst that can come.
-    PilotView v = given;
+    const PilotView& v = given;
+    // The floors known, then the one that is not laid yet, as the worst that can come. (Kept in
+    // a buffer of the thread's: the planner simulates many times a frame.)
+    thread_local std::vector<FloorEdge> floorsBuffer;
+    std::vector<FloorEdge>& floors = floorsBuffer;
+    floors.assign(given.floors.begin(), given.floors.end());
     {
-        const FloorEdge* last = &v.floors.front();
-        for (const FloorEdge& f : v.floors)
+        const FloorEdge* last = &floors.front();
+        for (const FloorEdge& f : floors)
             if (f.right.x > last->right.x) last = &f;
         float x0 = last->right.x + v.nextCliff;
         float y0 = last->right.y + v.nextStep;
-        v.floors.push_back({{x0, y0}, {x0 + kHorizon * v.runSpeed * 2, y0}});
+        floors.push_back({{x0, y0}, {x0 + kHorizon * v.runSpeed * 2, y0}});
     }
     float x = v.feet.x, y = v.feet.y;
     float vy = v.grounded ? 0.0f : v.velocity.y;
     int used = v.jumpCount;
     float lowest = 1e30f;
-    for (const FloorEdge& f : v.floors)
+    for (const FloorEdge& f : floors)
         lowest = std::min({lowest, f.left.y, f.right.y});
 
     // The floor the feet stand on, if any.
@@ -131,8 +141,8 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& given, float firstJ
     if (v.jumpPending) {
         vy = v.takeoffSpeed;
     } else if (v.grounded) {
-        for (size_t i = 0; i < v.floors.size(); ++i) {
-            const FloorEdge& f = v.floors[i];
+        for (size_t i = 0; i < floors.size(); ++i) {
+            const FloorEdge& f = floors[i];
             if (x + v.bodyHalfWidth < f.left.x || x - v.bodyHalfWidth > f.right.x) continue;
             if (std::fabs(y - f.heightAt(x)) < 0.35f) {
                 support = int(i);
@@ -141,7 +151,9 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& given, float firstJ
         }
     }
 
-    const std::vector<ThreatPath> walkers = paths(v);
+    thread_local std::vector<ThreatPath> walkersBuffer;
+    std::vector<ThreatPath>& walkers = walkersBuffer;
+    paths(v, floors, walkers);
     std::array<float, 2> jumps{firstJumpAt, secondJumpAt};
     size_t nextJump = 0;
     const float dt = kStep;
@@ -166,7 +178,7 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& given, float firstJ
         x += v.runSpeed * dt;
 
         if (support >= 0) {
-            const FloorEdge& f = v.floors[size_t(support)];
+            const FloorEdge& f = floors[size_t(support)];
             if (x - v.bodyHalfWidth > f.right.x) {
                 support = -1;
                 vy = 0;
@@ -177,8 +189,8 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& given, float firstJ
         if (support < 0) {
             vy -= v.gravity * dt;
             float ny = y + vy * dt;
-            for (size_t i = 0; i < v.floors.size(); ++i) {
-                const FloorEdge& f = v.floors[i];
+            for (size_t i = 0; i < floors.size(); ++i) {
+                const FloorEdge& f = floors[i];
                 if (x + v.bodyHalfWidth < f.left.x || x - v.bodyHalfWidth > f.right.x) continue;
                 float h = f.heightAt(x);
                 if (vy <= 0 && y >= h - kLandingSlop && ny <= h) {
@@ -203,7 +215,8 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& given, float firstJ
             if (y < lowest - kFallDepth) return {Outcome::Falls, t};
         }
 
-        if (!v.harmless) {
+        // On a floor after the first moments no threat counts (see below): none is looked at.
+        if (!v.harmless && !(support >= 0 && t > kGroundThreatWindow)) {
             eng::Bounds body{{x - v.bodyHalfWidth, y}, {x + v.bodyHalfWidth, y + v.bodyHeight}};
             for (const ThreatPath& w : walkers) {
                 eng::Bounds b = w.at(t);

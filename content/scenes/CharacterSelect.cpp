@@ -225,6 +225,10 @@ void buildDetail(eng::Scene& scene, eng::GameObject* canvas, CSC& home) {
     eng::Button* confirm = eng::UiKit::button(scene, canvas, "onCharacterSelect", "けってい！",
                                               {1, 1}, {-56, -70}, {560, 200});
     ui::bind(*confirm, &home, &CSC::onCharacterSelect);
+    // A pad player starts on the confirm button, and moves the cards from there.
+    confirm->defaultFocus = true;
+    eng::Ref<CSC> self(&home);
+    confirm->onNavigate = [self](eng::PadButton d) { return self && self->onConfirmNavigate(d); };
     auto* pulse = confirm->gameObject().addComponent<eng::UiTween>();
     pulse->loop = true;
     pulse->unscaledTime = true;
@@ -399,12 +403,12 @@ void buildCharacterSelect(eng::Scene& scene) {
     home->pointstartext = buildTopBar(scene, root, *home);
     buildDetail(scene, root, *home);
     buildPromotion(scene, root, *home);
+    sound::addAudioManagers(scene);
+    // Under the flash and the panels, which cover the whole screen.
+    buildSoundSwitches(scene, root);
     buildFlash(scene, root, *home);
     buildResetPanel(scene, root, *home);
     buildCreditPanel(scene, root, *home);
-
-    sound::addAudioManagers(scene);
-    buildSoundSwitches(scene, root);
 }
 
 } // namespace

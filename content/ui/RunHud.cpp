@@ -107,6 +107,8 @@ eng::Button* playButton(eng::Scene& s, eng::GameObject* parent, const std::strin
     auto* b = rt->gameObject().addComponent<eng::Button>();
     // A jump must act in the frame the thumb lands, not when it lifts.
     b->fireOnPress = true;
+    // A pad has its own buttons for it.
+    b->navigable = false;
     b->pressedColor = Color{0.85f, 0.85f, 0.9f, 1};
     return b;
 }
@@ -272,6 +274,7 @@ void buildMagic(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
     keyCap(s, &buttonObj, "MagicalButtonKey", "B", {1, 0}, {10, -10});
     hud.magicalbutton = buttonObj.addComponent<eng::Button>();
     hud.magicalbutton->fireOnPress = true;
+    hud.magicalbutton->navigable = false;
     // A slow throb says "press me" without hiding the run.
     auto* pulse = tween(buttonObj, {{0.0f, {1, 1}, 1.0f},
                                     {0.45f, {1.09f, 1.09f}, 1.0f, {}, eng::Ease::InOutQuad},
@@ -370,6 +373,7 @@ RunHud buildRunHud(eng::Scene& scene) {
                               {136, 136});
     rt->gameObject().addComponent<eng::Image>(pauseIcon());
     hud.pauseButton = rt->gameObject().addComponent<eng::Button>();
+    hud.pauseButton->navigable = false; // Start pauses; the pause controller opens it when paused
     return hud;
 }
 

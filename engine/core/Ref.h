@@ -17,18 +17,20 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
-        if (p) token_ = p->lifeToken();
+        if (p) setToken(p->lifeToken());
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : ptr_(o.get()) {
-        if (ptr_) token_ = ptr_->lifeToken();
+        if (ptr_) setToken(ptr_->lifeToken());
     }
 
     /// The object, or nullptr once it was destroyed (or never set).
+    /// Handles are read on the thread that owns the objects, so a token that has not expired
+    /// cannot go while it is read: no reference is taken (locking the weak pointer cost two
+    /// atomic operations on every read, and game code reads its handles many times a frame).
     T* get() const {
-        if (!ptr_) return nullptr;
-        auto t = token_.lock();
-        return (t && t->alive) ? ptr_ : nullptr;
+        if (!ptr_ || token_.expired()) return nullptr;
+        return tokenSeen_->alive ? ptr_ : nullptr;
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
@@ -38,11 +40,18 @@ public:
     void reset() {
         ptr_ = nullptr;
         token_.reset();
+        tokenSeen_ = nullptr;
     }
 
 private:
+    void setToken(const std::shared_ptr<LifeToken>& t) {
+        token_ = t;
+        tokenSeen_ = t.get();
+    }
+
     T* ptr_ = nullptr;
     std::weak_ptr<LifeToken> token_;
+    const LifeToken* tokenSeen_ = nullptr; // valid while token_ has not expired
 };
 
 } // namespace eng

@@ -8,19 +8,32 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include <algorithm>
+#include <box2d/b2_timer.h>
 #include <box2d/box2d.h>
-#include <unordered_set>
+#include <chrono>
+
+#ifndef PARTYLINE_QUIET_BOX2D_TIMER
+#define PARTYLINE_QUIET_BOX2D_TIMER 0
+#endif
+
+#if PARTYLINE_QUIET_BOX2D_TIMER
+// Box2D reads the clock several times per step and per island for its profile (b2Profile) and
+// its time-of-impact statistics, a seventh of a run's frame; nothing here reads either, and the
+// distribution's shared library cannot be built without them. The library calls its timer
+// through the dynamic linker, so these definitions take its place: the profile reads zero and
+// no clock is read. Benchmarks time the step from outside (PhysicsWorld::setStepTiming).
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
+#endif
 
 namespace eng {
 
 namespace {
 Vec2 g_defaultGravity{0, -9.81f};
-
-struct PairHash {
-    size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {
-        return std::hash<uint64_t>()(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
-    }
-};
+bool g_stepTiming = false;
 
 bool alive(const Component* c) {
     return c && c->lifeToken()->alive;
@@ -69,6 +82,14 @@ PhysicsWorld::~PhysicsWorld() {
         c->destroyFixtures();
     for (Rigidbody2D* b : bodies_)
         b->destroyBody();
+}
+
+bool PhysicsWorld::box2dProfileQuiet() {
+    return PARTYLINE_QUIET_BOX2D_TIMER != 0;
+}
+
+void PhysicsWorld::setStepTiming(bool on) {
+    g_stepTiming = on;
 }
 
 void PhysicsWorld::setDefaultGravity(Vec2 g) {
@@ -125,7 +146,14 @@ void PhysicsWorld::step(float dt) {
     sync();
     for (size_t i = 0; i < bodies_.size(); ++i)
         if (alive(bodies_[i])) bodies_[i]->beginStep();
-    world_->Step(dt, 8, 3);
+    if (g_stepTiming) {
+        const auto t0 = std::chrono::steady_clock::now();
+        world_->Step(dt, 8, 3);
+        stepSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    } else {
+        world_->Step(dt, 8, 3);
+    }
     ++steps_;
     for (size_t i = 0; i < bodies_.size(); ++i)
         if (alive(bodies_[i])) {
@@ -143,8 +171,9 @@ void PhysicsWorld::placeDrawShifts(float fraction) {
 }
 
 void PhysicsWorld::dispatch() {
-    std::vector<ContactRecord> current;
-    std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> seen;
+    // The buffers live on from step to step: a step allocates nothing here.
+    std::vector<ContactRecord>& current = current_;
+    current.clear();
     for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching() || !c->IsEnabled()) continue;
         auto* ca = reinterpret_cast<Collider2D*>(c->GetFixtureA()->GetUserData().pointer);
@@ -162,20 +191,39 @@ void PhysicsWorld::dispatch() {
             std::swap(ca, cb);
             normal = -normal;
         }
-        auto key = std::make_pair(ca->id(), cb->id());
-        if (!seen.insert(key).second) continue; // several fixtures of one collider
         current.push_back({{ca->id(), cb->id()}, ca, cb, trigger, normal, point});
     }
 
-    std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> before;
-    for (auto& p : previous_)
-        before.insert({p.a, p.b});
-    previous_.clear();
-    for (auto& r : current)
-        previous_.push_back(r.key);
+    // Several fixtures of one collider make one contact, told as its first in the list is: the
+    // records sorted by pair (then by place in the list) show the later ones.
+    auto lessKey = [](const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
+    order_.resize(current.size());
+    for (size_t i = 0; i < order_.size(); ++i)
+        order_[i] = uint32_t(i);
+    std::sort(order_.begin(), order_.end(), [&](uint32_t x, uint32_t y) {
+        const Pair& kx = current[x].key;
+        const Pair& ky = current[y].key;
+        if (kx == ky) return x < y;
+        return lessKey(kx, ky);
+    });
+    first_.assign(current.size(), 1);
+    // The pairs touching after this step, sorted, for the next step's "is it new" look-ups.
+    touching_.clear();
+    for (size_t i = 0; i < order_.size(); ++i) {
+        const Pair& k = current[order_[i]].key;
+        if (i > 0 && current[order_[i - 1]].key == k) {
+            first_[order_[i]] = 0;
+            continue;
+        }
+        touching_.push_back(k);
+    }
+    previous_.swap(touching_); // touching_ now holds the pairs of the step before
+    const std::vector<Pair>& before = touching_;
 
-    for (auto& r : current) {
-        bool isNew = !before.count({r.key.a, r.key.b});
+    for (size_t i = 0; i < current.size(); ++i) {
+        if (!first_[i]) continue;
+        const ContactRecord& r = current[i];
+        bool isNew = !std::binary_search(before.begin(), before.end(), r.key, lessKey);
         // The side with the higher contact priority hears first; on a tie the older collider.
         Collider2D* ca = r.ca;
         Collider2D* cb = r.cb;

@@ -55,6 +55,14 @@ public:
     RaycastHit2D linecast(Vec2 a, Vec2 b, uint32_t layerMask, bool hitTriggers = false,
                           bool startInColliders = true);
 
+    /// Benchmarks: time every Box2D step with the wall clock from now on (stepSeconds()). The
+    /// simulation never reads it.
+    static void setStepTiming(bool on);
+    /// Wall seconds spent in Box2D's step while step timing was on.
+    double stepSeconds() const { return stepSeconds_; }
+    /// Whether Box2D's own profile timer is silenced (its profile then reads zero).
+    static bool box2dProfileQuiet();
+
     size_t bodyCount() const;
     size_t contactCount() const;
     uint64_t stepCount() const { return steps_; }
@@ -88,9 +96,15 @@ private:
     std::unique_ptr<b2World> world_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
-    std::vector<Pair> previous_;
+    std::vector<Pair> previous_; // the pairs touching after the last step, sorted
+    // Scratch of dispatch(), kept to spare allocations.
+    std::vector<ContactRecord> current_;
+    std::vector<uint32_t> order_;
+    std::vector<uint8_t> first_;
+    std::vector<Pair> touching_;
     uint64_t syncedEpoch_ = ~0ull;
     uint64_t steps_ = 0;
+    double stepSeconds_ = 0;
     bool dirtyLists_ = false;
 };
 

@@ -139,6 +139,10 @@ void Input::releasePad(PadButton b) {
     in().padHeld[size_t(b)] = false;
 }
 
+void Input::consumePad(PadButton b) {
+    in().padDown[size_t(b)] = false;
+}
+
 void Input::setPadsConnected(int count) {
     auto& s = in();
     s.pads = std::max(0, count);

@@ -79,6 +79,9 @@ public:
     static void releaseKey(Key key);
     static void pressPad(PadButton button);
     static void releasePad(PadButton button);
+    /// Takes the button's press of this frame: padDown() is false for it from here on (the UI
+    /// used it, so a game control under it must not act too). The button stays held.
+    static void consumePad(PadButton button);
     static void setPadsConnected(int count);
     static void pointer(PointerEvent e);
     static void typeText(const std::string& utf8);

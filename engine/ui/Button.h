@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/UiGraphic.h"
 
 #include <functional>
@@ -34,6 +35,17 @@ public:
     /// controls such as a jump button, which must act in the frame the touch arrives). Such a
     /// press never turns into a scroll drag.
     bool fireOnPress = false;
+
+    // ---- A pad's focus (see UiSystem) ----
+    /// Whether the d-pad's focus can land here. Off for game controls that have pad buttons of
+    /// their own (jump, attack, pause), so a pad's A in a run stays the jump.
+    bool navigable = true;
+    /// Where a pad player's focus starts on the screen (its main action); without one, the
+    /// first button in reading order.
+    bool defaultFocus = false;
+    /// A d-pad direction (Up, Down, Left, Right) pressed while this button has the focus: true
+    /// when the button used it itself (the focus stays), false to move the focus that way.
+    std::function<bool(PadButton)> onNavigate;
 
     /// Its own switch and every enclosing canvas group's.
     bool isInteractable() const;

@@ -7,6 +7,8 @@
 #include "engine/platform/InputScript.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Letterbox.h"
+#include "engine/render/Shapes.h"
+#include "engine/render/VectorMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -67,6 +69,7 @@ struct UiState {
     bool dirty = true;
     std::vector<Press> presses;
     Ref<InputField> focused;
+    Ref<Button> padFocus;
     std::function<void(const std::string&, int64_t)> recorder;
 };
 UiState& ui() {
@@ -470,6 +473,156 @@ void typing() {
     }
 }
 
+// ---- A pad's focus ---------------------------------------------------------------------------
+
+struct FocusTarget {
+    Button* button;
+    Rect box; // canvas pixels
+};
+
+// The buttons a pad's focus may land on: those a pointer could press at their centre now.
+std::vector<FocusTarget> focusTargets() {
+    ensureBuilt();
+    std::vector<FocusTarget> out;
+    for (const Node& n : ui().nodes) {
+        if (!n.blocks) continue;
+        Button* b = enabledComponent<Button>(*n.obj);
+        if (!b || !b->navigable || !b->isInteractable()) continue;
+        auto* rt = n.obj->getComponent<RectTransform>();
+        if (!rt) continue;
+        Rect box = intersect(n.clip, rt->canvasBounds());
+        if (clipEmpty(box) || box.w <= 0 || box.h <= 0) continue;
+        if (!isWithin(hit(box.center()), n.obj)) continue;
+        out.push_back({b, box});
+    }
+    return out;
+}
+
+const FocusTarget* targetOf(const std::vector<FocusTarget>& ts, const Button* b) {
+    for (const auto& t : ts)
+        if (t.button == b) return &t;
+    return nullptr;
+}
+
+// Where the focus starts: the screen's default, else the first button in reading order (rows
+// from the top, then from the left).
+const FocusTarget* firstTarget(const std::vector<FocusTarget>& ts) {
+    const FocusTarget* best = nullptr;
+    for (const auto& t : ts) {
+        if (t.button->defaultFocus) return &t;
+        auto key = [](const FocusTarget& f) {
+            return std::pair{std::floor(f.box.y / 60.0f), f.box.x};
+        };
+        if (!best || key(t) < key(*best)) best = &t;
+    }
+    return best;
+}
+
+Vec2 directionOf(PadButton b) {
+    switch (b) {
+    case PadButton::Up:
+        return {0, -1};
+    case PadButton::Down:
+        return {0, 1};
+    case PadButton::Left:
+        return {-1, 0};
+    default:
+        return {1, 0};
+    }
+}
+
+// The nearest button that way: first among those within 45 degrees of the direction, else
+// anywhere on that side. Sideways distance counts double, so a row is walked along before a
+// jump to the next.
+const FocusTarget* neighbour(const std::vector<FocusTarget>& ts, const FocusTarget& from, Vec2 d) {
+    const Vec2 c = from.box.center();
+    for (bool narrow : {true, false}) {
+        const FocusTarget* best = nullptr;
+        float bestScore = 0;
+        for (const auto& t : ts) {
+            if (t.button == from.button) continue;
+            Vec2 v = t.box.center() - c;
+            float along = v.x * d.x + v.y * d.y;
+            float side = std::fabs(v.x * d.y - v.y * d.x);
+            if (along < 1 || (narrow && side > along)) continue;
+            float score = along + 2 * side;
+            if (!best || score < bestScore) {
+                best = &t;
+                bestScore = score;
+            }
+        }
+        if (best) return best;
+    }
+    return nullptr;
+}
+
+void padNavigation() {
+    auto& s = ui();
+    constexpr PadButton kDirections[] = {PadButton::Up, PadButton::Down, PadButton::Left,
+                                         PadButton::Right};
+    bool pressed = Input::padDown(PadButton::A);
+    for (PadButton d : kDirections)
+        pressed = pressed || Input::padDown(d);
+    // Kept up to date while a pad is in use, so the ring shows where A would press.
+    if (!pressed && Input::lastDevice() != InputDevice::Pad) return;
+    std::vector<FocusTarget> ts = focusTargets();
+    const FocusTarget* cur = targetOf(ts, s.padFocus.get());
+    if (!cur) {
+        // Gone, or covered by a panel: start again from the screen's first.
+        cur = firstTarget(ts);
+        s.padFocus = cur ? cur->button : nullptr;
+    }
+    if (!cur) return;
+    for (PadButton d : kDirections) {
+        if (!Input::padDown(d)) continue;
+        Input::consumePad(d);
+        Button* b = cur->button;
+        if (b->onNavigate && b->onNavigate(d)) {
+            s.dirty = true;
+            ts = focusTargets();
+            cur = targetOf(ts, b);
+            if (!cur) return;
+            continue;
+        }
+        if (const FocusTarget* next = neighbour(ts, *cur, directionOf(d))) {
+            cur = next;
+            s.padFocus = next->button;
+        }
+    }
+    if (Input::padDown(PadButton::A)) {
+        Input::consumePad(PadButton::A);
+        cur->button->press();
+        s.dirty = true;
+    }
+}
+
+// The focus ring: a bright band around the focused button, breathing gently, drawn over
+// everything (the focused button is on top where it is).
+void drawFocus(DrawList& list) {
+    auto& s = ui();
+    Button* b = s.padFocus.get();
+    if (!b || Input::lastDevice() != InputDevice::Pad || s.nodes.empty()) return;
+    const Node* node = nullptr;
+    for (const Node& n : s.nodes)
+        if (n.obj == &b->gameObject()) node = &n;
+    if (!node || !b->isInteractable() || !b->navigable) return;
+    constexpr float kPi = 3.14159265f;
+    const float t = float(Time::frameCount() % 72) / 72.0f;
+    const float breath = 0.5f + 0.5f * std::sin(t * 2 * kPi);
+    const float grow = 12 + 6 * breath;
+    Rect r = node->rect;
+    r = {r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow};
+    const float radius = std::min(std::min(r.w, r.h) * 0.5f, 50.0f);
+    VectorMesh mesh;
+    shapes::roundedBorder(mesh, {r.x - 4, r.y - 4, r.w + 8, r.h + 8}, radius + 4, 18,
+                          Color::hex(0x2A1600, 0.7f));
+    shapes::roundedBorder(mesh, r, radius, 11, Color::hex(0xFFC21A));
+    shapes::roundedBorder(mesh, {r.x + 2, r.y + 2, r.w - 4, r.h - 4}, radius - 2, 4,
+                          Color::hex(0xFFF6C8, 0.7f + 0.3f * breath));
+    UiPainter painter(list, node->mv, node->rect, {1, 1, 1, 1}, {}, s.nodes.back().canvas);
+    painter.mesh(mesh, {}, {1, 1, 1, 1});
+}
+
 } // namespace
 
 void UiSystem::processInput() {
@@ -492,6 +645,7 @@ void UiSystem::processInput() {
         }
     }
     typing();
+    padNavigation();
     s.dirty = true;
 }
 
@@ -517,6 +671,7 @@ void UiSystem::draw(DrawList& list) {
             d->drawUi(painter);
         }
     }
+    drawFocus(list);
 }
 
 std::vector<UiDumpEntry> UiSystem::dump() {
@@ -623,6 +778,14 @@ InputField* UiSystem::focusedField() {
     return ui().focused.get();
 }
 
+Button* UiSystem::padFocus() {
+    return ui().padFocus.get();
+}
+
+void UiSystem::setPadFocus(Button* button) {
+    ui().padFocus = button;
+}
+
 void UiSystem::setRecorder(std::function<void(const std::string&, int64_t)> recorder) {
     ui().recorder = std::move(recorder);
 }
@@ -631,6 +794,7 @@ void UiSystem::reset() {
     auto& s = ui();
     s.presses.clear();
     s.focused.reset();
+    s.padFocus.reset();
     s.nodes.clear();
     s.dirty = true;
     s.recorder = nullptr;

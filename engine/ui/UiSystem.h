@@ -9,6 +9,13 @@
 // it into a drag of the nearest scroll view around it, which cancels the button. Inactive objects,
 // disabled components, canvas groups that do not block presses and anything outside an enclosing
 // mask are passed over.
+//
+// A pad's focus: the d-pad (or the stick) moves a focus over the buttons a pointer could press
+// now (navigable, interactable, on top where they are), to the nearest one in the pressed
+// direction; A presses the focused one. The focus starts on the screen's defaultFocus button
+// (else the first in reading order) at the pad's first press, is drawn as a ring while the pad
+// is what the player last used, and moves on when its button goes away or is covered. A
+// direction or an A the focus used is taken from the frame's input (Input::consumePad).
 #pragma once
 
 #include "engine/core/Math.h"
@@ -21,6 +28,7 @@
 
 namespace eng {
 
+class Button;
 class DrawList;
 class GameObject;
 class InputField;
@@ -66,6 +74,10 @@ public:
     static GameObject* hitTest(Vec2 canvasPoint);
     /// The input field being typed into, or nullptr.
     static InputField* focusedField();
+    /// The button a pad's focus is on, or nullptr.
+    static Button* padFocus();
+    /// Puts the pad's focus on `button` (a panel that opens on its main action; tests).
+    static void setPadFocus(Button* button);
 
     /// Receives a script line ("tap NAME", "drag NAME DX DY FRAMES", "text NAME TEXT") for every
     /// real pointer or keyboard action the UI handled, and how many frames before the current

@@ -108,14 +108,12 @@ void CharacterSelectController::start() {
 void CharacterSelectController::update() {
     using eng::Input;
     using eng::Key;
-    using eng::PadButton;
-    // The row moves only while it is what the player looks at, not under an open panel.
+    // The row moves only while it is what the player looks at, not under an open panel. A pad
+    // moves it through the confirm button's focus (see onConfirmNavigate).
     auto open = [](const eng::Ref<eng::GameObject>& p) { return p && p->activeInHierarchy(); };
     if (!open(initializepanel) && !open(creditpanel)) {
-        if (Input::keyDown(Key::Left) || Input::padDown(PadButton::Left)) stepCard(-1);
-        if (Input::keyDown(Key::Right) || Input::padDown(PadButton::Right)) stepCard(1);
-        // The confirm button is the one a pad's A presses here.
-        if (Input::padDown(PadButton::A)) onCharacterSelect();
+        if (Input::keyDown(Key::Left)) stepCard(-1);
+        if (Input::keyDown(Key::Right)) stepCard(1);
     }
     setCharacterAdjust();
     checkScrollPosition();
@@ -279,6 +277,18 @@ void CharacterSelectController::onNextCard() {
 void CharacterSelectController::stepCard(int32_t direction) {
     const int32_t from = stepTarget_ >= 0 ? stepTarget_ : selectcharanum;
     stepTarget_ = std::clamp(from + direction, 0, GlobalController::CHARANUM_COUNT - 1);
+}
+
+bool CharacterSelectController::onConfirmNavigate(eng::PadButton direction) {
+    if (direction == eng::PadButton::Left) {
+        stepCard(-1);
+        return true;
+    }
+    if (direction == eng::PadButton::Right) {
+        stepCard(1);
+        return true;
+    }
+    return false;
 }
 
 void CharacterSelectController::checkScrollPosition() {

@@ -11,6 +11,7 @@
 
 #include "engine/anim/SkeletonGraphic.h"
 #include "engine/core/Component.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
@@ -119,6 +120,9 @@ public:
     void onPreviousCard();
     void onNextCard();
     void stepCard(int32_t direction);
+    /// A pad's d-pad while the focus is on the confirm button: left and right move the row (the
+    /// cards are what that button confirms); up and down move the focus on.
+    bool onConfirmNavigate(eng::PadButton direction);
     void onRankingButtonPushed();
     void onTwitterButtonPressed();
     void onYoutubeButtonPressed();

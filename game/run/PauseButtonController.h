@@ -8,8 +8,9 @@
 #include "engine/render/Sprite.h"
 
 namespace eng {
+class Button;
 class Image;
-}
+} // namespace eng
 
 class PauseButtonController : public eng::Behaviour {
 public:
@@ -37,5 +38,7 @@ public:
     void setPauseStatus(bool status);
 
 private:
+    void showAsFocus(bool paused);
     eng::Ref<eng::Image> image_;
+    eng::Ref<eng::Button> button_;
 };

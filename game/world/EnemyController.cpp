@@ -61,7 +61,9 @@ void EnemyController::awake() {
 }
 
 void EnemyController::update() {
-    if (!isGround()) changeDirection();
+    // Only a walker that can still turn needs to know what is under its front: the probe is the
+    // dearest part of an enemy's frame, and a knocked-out enemy or an obstacle would ignore it.
+    if (canTurn() && !isGround()) changeDirection();
     setTransparent();
     checkDestroyDistance();
 }
@@ -94,10 +96,13 @@ bool EnemyController::isGround() {
     return bool(scene->physics().linecast(a, b, blockLayer));
 }
 
+bool EnemyController::canTurn() const {
+    return !gameObject().compareTag(names::tag::UnTouchObject) &&
+           !gameObject().compareTag(names::tag::Obstacle);
+}
+
 void EnemyController::changeDirection() {
-    if (gameObject().compareTag(names::tag::UnTouchObject) ||
-        gameObject().compareTag(names::tag::Obstacle))
-        return;
+    if (!canTurn()) return;
     direction = direction == LEFT ? RIGHT : LEFT;
 }
 

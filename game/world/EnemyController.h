@@ -81,6 +81,8 @@ public:
     bool isGround();
     /// Turns round; obstacles and knocked-out objects never do.
     void changeDirection();
+    /// Walks and turns at edges (not knocked out, not an obstacle).
+    bool canTurn() const;
     /// Faces the walking direction and walks at movespeed, keeping the vertical velocity.
     void setMoving();
     /// Fades a knocked-out figure by 0.4 alpha per second (skeleton or sprite).

@@ -3,9 +3,12 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/NativeAccess.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "support/EngineFixture.h"
+
+#include <box2d/box2d.h>
 
 #include <string>
 #include <vector>
@@ -98,6 +101,52 @@ TEST_F(Physics, AProjectileThatEndsItselfStillReachesItsTarget) {
                                                    "Enemy enter Bullet tag=AttackCollider"}));
     frames(3);
     EXPECT_EQ(log.lines.size(), 2u) << "a destroyed object makes no further contacts";
+}
+
+// A collider of several parts touching another through more than one of them is one contact:
+// one enter for each side, then one stay per step, also when a second pair touches meanwhile.
+TEST_F(Physics, AColliderOfSeveralPartsMakesOneContact) {
+    Scene& s = openScene("S");
+    GameObject* comb = s.createObject("Comb");
+    Rigidbody2DDef d;
+    d.gravityScale = 0;
+    comb->addComponent<Rigidbody2D>(d);
+    comb->addComponent<PolygonCollider2D>(
+            std::vector<std::vector<Vec2>>{{{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                                           {{1.5f, 0}, {2.5f, 0}, {2.5f, 1}, {1.5f, 1}},
+                                           {{3, 0}, {4, 0}, {4, 1}, {3, 1}}})
+        ->setTrigger(true);
+    auto* lc = comb->addComponent<Listener>();
+    GameObject* bar = body(s, "Bar", {2, 0.5f}, {4, 0.5f}, false);
+    auto* lb = bar->addComponent<Listener>();
+    frames(6); // 5 physics steps
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Comb enter Bar tag=Untagged",
+                                                   "Bar enter Comb tag=Untagged"}));
+    const int stays = lc->stays;
+    EXPECT_EQ(lb->stays, stays);
+    body(s, "Dot", {3.5f, 0.9f}, {0.2f, 0.2f}, false)->addComponent<Listener>();
+    frames(6);
+    EXPECT_EQ(log.lines.size(), 4u) << "the new pair enters once, the old one stays";
+    EXPECT_EQ(lb->stays - stays, 5) << "one stay per step for the pair, whatever touches";
+}
+
+// Benchmarks time Box2D's step from outside; where the engine silences Box2D's own profile timer
+// (it reads the clock many times a step), the profile reads zero and the step is still timed.
+TEST_F(Physics, TheStepIsTimedFromOutsideAndBox2DsProfileIsQuiet) {
+    Scene& s = openScene("S");
+    for (int i = 0; i < 4; ++i)
+        body(s, "Box", {float(i) * 2, 0}, {1, 1}, false);
+    PhysicsWorld::setStepTiming(true);
+    frames(6);
+    PhysicsWorld::setStepTiming(false);
+    EXPECT_GT(s.physics().stepCount(), 0u);
+    EXPECT_GT(s.physics().stepSeconds(), 0.0);
+    const double timed = s.physics().stepSeconds();
+    frames(3);
+    EXPECT_EQ(s.physics().stepSeconds(), timed) << "untimed steps add nothing";
+    if (PhysicsWorld::box2dProfileQuiet()) {
+        EXPECT_EQ(nativeWorld(s.physics())->GetProfile().step, 0.0f);
+    }
 }
 
 TEST_F(Physics, OneStepForceAndImmediateImpulse) {
