@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DeviceGlyphs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -73,9 +74,9 @@ eng::Label* hudLabel(eng::Scene& s, eng::GameObject* parent, const std::string& 
 /// art, so the fading alpha is all the controller changes) and its icon as the first child.
 /// A key's letter on a small dark cap: what a keyboard player presses for a button. Desktops
 /// only; a phone has no keys.
-void keyCap(eng::Scene& s, eng::GameObject* parent, const std::string& name,
-            const std::string& letter, Vec2 anchor, Vec2 pos) {
-    if (eng::Device::isPhone()) return;
+eng::GameObject* keyCap(eng::Scene& s, eng::GameObject* parent, const std::string& name,
+                        const std::string& letter, Vec2 anchor, Vec2 pos) {
+    if (eng::Device::isPhone()) return nullptr;
     auto* cap = UiKit::element(s, parent, name, anchor, pos, {64, 64});
     auto* img = cap->gameObject().addComponent<eng::Image>();
     img->color = Color::hex(0x231257, 0.82f);
@@ -87,11 +88,54 @@ void keyCap(eng::Scene& s, eng::GameObject* parent, const std::string& name,
                        {60, 60}, TextSize::Body);
     l->bold = true;
     l->outlineWidth = 0;
+    return &cap->gameObject();
+}
+
+/// A pad button's glyph: a face button as a round badge in its usual colour with its letter,
+/// Start as a small pill. Shown in place of the key cap while a pad is in use.
+struct PadGlyph {
+    const char* text;
+    Color color;
+};
+constexpr PadGlyph kPadA{"A", Color::hex(0x3FB950)};
+constexpr PadGlyph kPadX{"X", Color::hex(0x3D7BE0)};
+constexpr PadGlyph kPadY{"Y", Color::hex(0xE8A317)};
+constexpr PadGlyph kPadStart{"START", Color::hex(0x3A3550)};
+
+eng::GameObject* padGlyph(eng::Scene& s, eng::GameObject* parent, const std::string& name,
+                          PadGlyph glyph, Vec2 anchor, Vec2 pos) {
+    const bool pill = std::string(glyph.text).size() > 1;
+    const Vec2 size = pill ? Vec2{124, 52} : Vec2{70, 70};
+    auto* badge = UiKit::element(s, parent, name, anchor, pos, size);
+    auto* img = badge->gameObject().addComponent<eng::Image>();
+    img->color = glyph.color;
+    img->gradientBottom = glyph.color * Color{0.72f, 0.72f, 0.72f, 1};
+    img->cornerRadius = size.y * 0.5f;
+    img->borderWidth = 4;
+    img->borderColor = Color{1, 1, 1, 0.95f};
+    img->shadowSize = 8;
+    img->shadowOffset = {0, 3};
+    img->raycastTarget = false;
+    auto* l = hudLabel(s, &badge->gameObject(), name + "Letter", glyph.text, {0.5f, 0.5f}, {0, -2},
+                       size, pill ? TextSize::Small : TextSize::Body + 4);
+    l->bold = true;
+    l->outlineColor = Color::hex(0x14102A, 0.8f);
+    l->outlineWidth = 3;
+    badge->gameObject().setActive(false);
+    return &badge->gameObject();
+}
+
+/// The key cap and the pad glyph of a control, switched by the device the player last used.
+void controlHints(eng::Scene& s, eng::GameObject* control, const std::string& name,
+                  const std::string& letter, PadGlyph glyph, Vec2 anchor, Vec2 pos) {
+    auto* hints = control->addComponent<eng::DeviceGlyphs>();
+    if (!letter.empty()) hints->keyLook = keyCap(s, control, name + "Key", letter, anchor, pos);
+    hints->padLook = padGlyph(s, control, name + "Pad", glyph, anchor, pos);
 }
 
 eng::Button* playButton(eng::Scene& s, eng::GameObject* parent, const std::string& name,
                         eng::SpriteRef body, eng::SpriteRef iconArt, Vec2 anchor, Vec2 pos,
-                        const std::string& keyLetter) {
+                        const std::string& keyLetter, PadGlyph glyph) {
     constexpr float kSize = 270;
     auto* rt = UiKit::element(s, parent, name, anchor, pos, {kSize, kSize});
     auto* img = rt->gameObject().addComponent<eng::Image>(std::move(body));
@@ -103,7 +147,7 @@ eng::Button* playButton(eng::Scene& s, eng::GameObject* parent, const std::strin
     icon(s, &rt->gameObject(), name + "Outline", playButtonRing(), {0.5f, 0.5f}, {0, 0},
          {kSize, kSize})
         ->color = Color{1, 1, 1, 0.3f};
-    keyCap(s, &rt->gameObject(), name + "Key", keyLetter, {0.5f, 0}, {0, -20});
+    controlHints(s, &rt->gameObject(), name, keyLetter, glyph, {0.5f, 0}, {0, -20});
     auto* b = rt->gameObject().addComponent<eng::Button>();
     // A jump must act in the frame the thumb lands, not when it lifts.
     b->fireOnPress = true;
@@ -225,9 +269,10 @@ void buildCombo(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
 }
 
 void buildBanner(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
-    // Right of the leader's column (a third in from the left): the first map opens with a double
-    // jump, which must not go up behind the banner.
-    auto* rt = UiKit::element(s, root, "MapNameText", {0.88f, 0.33f}, {0, 0}, {980, 150});
+    // Right of the party's third of the view (the leader runs a third in from the left), its
+    // right edge in line with the start prompt's steps: the first map opens with a double jump,
+    // which must not go up behind the banner.
+    auto* rt = UiKit::element(s, root, "MapNameText", {0.88f, 0.33f}, {68, 0}, {980, 150});
     eng::GameObject& banner = rt->gameObject();
     auto* ribbon = banner.addComponent<eng::Image>();
     ribbon->color = kBannerTop;
@@ -271,7 +316,7 @@ void buildMagic(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
     auto* caption = hudLabel(s, &buttonObj, "MagicalButtonCaption", "マジカル!", {0.5f, 1}, {0, -8},
                              {260, 64}, TextSize::Large);
     caption->outlineColor = Color::hex(0x3A0F6B);
-    keyCap(s, &buttonObj, "MagicalButtonKey", "B", {1, 0}, {10, -10});
+    controlHints(s, &buttonObj, "MagicalButton", "B", kPadY, {1, 0}, {10, -10});
     hud.magicalbutton = buttonObj.addComponent<eng::Button>();
     hud.magicalbutton->fireOnPress = true;
     hud.magicalbutton->navigable = false;
@@ -297,29 +342,38 @@ void buildFlash(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
     hud.MagicalPowerFlash = &flash;
 }
 
-/// One step of the start: a bubble above its play button, naming the step and, on desktops, its
-/// keys; a tick shows once it is done.
+/// One step of the start: a card with its play button's icon, naming the step and, on desktops,
+/// its keys; a tick shows once it is done. `pointsDown` adds a tail towards the button below it.
 eng::GameObject* promptStep(eng::Scene& s, eng::GameObject* parent, const std::string& name,
-                            const std::string& words, const std::string& keys, Vec2 anchor,
-                            Vec2 pos, eng::GameObject*& tick) {
+                            const std::string& words, const std::string& keys,
+                            eng::SpriteRef iconArt, Vec2 anchor, Vec2 pos, bool pointsDown,
+                            eng::GameObject*& tick) {
     const bool phone = eng::Device::isPhone();
-    auto* bubble = UiKit::panel(s, parent, name, anchor, pos, {360, phone ? 96.0f : 150.0f}, 30);
+    constexpr float kWidth = 400;
+    const float height = phone ? 96.0f : 150.0f;
+    auto* bubble = UiKit::panel(s, parent, name, anchor, pos, {kWidth, height}, 30);
     bubble->raycastTarget = false;
     eng::GameObject* b = &bubble->gameObject();
-    auto* l = UiKit::label(s, b, name + "Text", words, {0.5f, 0}, {0, 14}, {300, 66},
-                           TextSize::Large, true);
+    // The same icon as on the button: a touch player finds the button by it.
+    icon(s, b, name + "Icon", std::move(iconArt), {0, 0.5f}, {16, 0}, {84, 84})->color =
+        eng::palette::InkSoft;
+    constexpr float kTextLeft = 104, kTextWidth = kWidth - kTextLeft - 16;
+    const float wordsTop = phone ? 15.0f : 14.0f;
+    auto* l = UiKit::label(s, b, name + "Text", words, {0, 0}, {kTextLeft, wordsTop},
+                           {kTextWidth, 66}, TextSize::Large, true);
     l->shrinkToFit = true;
     l->bold = true;
     if (!phone) {
-        auto* k = UiKit::label(s, b, name + "Keys", keys, {0.5f, 0}, {0, 84}, {320, 50},
+        auto* k = UiKit::label(s, b, name + "Keys", keys, {0, 0}, {kTextLeft, 84}, {kTextWidth, 50},
                                TextSize::Body, true);
         k->color = eng::palette::InkSoft;
         k->shrinkToFit = true;
     }
-    // The bubble points down at its button.
-    auto* arrow = UiKit::element(s, b, name + "Arrow", {0.5f, 1}, {0, 34}, {60, 40});
-    arrow->gameObject().addComponent<eng::Image>(promptArrow())->raycastTarget = false;
-    auto* done = icon(s, b, name + "Done", questCompleteSeal(), {1, 0}, {30, -30}, {96, 96});
+    if (pointsDown) {
+        auto* arrow = UiKit::element(s, b, name + "Arrow", {0.5f, 1}, {0, 34}, {60, 40});
+        arrow->gameObject().addComponent<eng::Image>(promptArrow())->raycastTarget = false;
+    }
+    auto* done = icon(s, b, name + "Done", questCompleteSeal(), {1, 0}, {40, -40}, {88, 88});
     tick = &done->gameObject();
     tick->setActive(false);
     auto* bob = tween(*b, {{0.0f, {1, 1}, 1},
@@ -334,17 +388,23 @@ void buildStartPrompt(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
     auto* rt = UiKit::element(s, root, "StartPrompt", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
     rt->stretch();
     eng::GameObject* p = &rt->gameObject();
-    // Under the quest box, above the map's name banner and clear of the party.
+    // In the HUD's band under the quest box, above the map's name banner; the party never
+    // reaches it.
     auto* title = hudLabel(s, p, "StartPromptTitle", "２だんジャンプ ＋ アタックでスタート！",
                            {0.5f, 0}, {0, 190}, {1200, 86}, TextSize::Title);
     title->shrinkToFit = true;
     title->outlineColor = kGoldOutline;
     title->outlineWidth = 6;
-    // Just above the play buttons (270 high, 40 from the bottom).
-    hud.startPromptJump = promptStep(s, p, "StartPromptJump", "ジャンプを2回", "Space / N / ↑",
-                                     {0, 1}, {44, -380}, hud.startPromptJumpDone);
-    hud.startPromptAttack = promptStep(s, p, "StartPromptAttack", "アタック", "X / M", {1, 1},
-                                       {-44, -380}, hud.startPromptAttackDone);
+    // The two steps side by side, in reading order, on the right just above the attack button
+    // (270 high, 40 from the bottom). The left third of the view is the party's: a party of
+    // four runs from the left edge to the leader a third of the way in, and jumps up to the
+    // HUD's band, so nothing of the prompt may sit over the jump button.
+    constexpr float kStepsUp = -380, kStepGap = 36, kStepWidth = 400;
+    hud.startPromptAttack = promptStep(s, p, "StartPromptAttack", "アタック", "X / M", attackIcon(),
+                                       {1, 1}, {-44, kStepsUp}, true, hud.startPromptAttackDone);
+    hud.startPromptJump =
+        promptStep(s, p, "StartPromptJump", "ジャンプを2回", "Space / N / ↑", jumpIcon(), {1, 1},
+                   {-44 - kStepWidth - kStepGap, kStepsUp}, false, hud.startPromptJumpDone);
     hud.startPrompt = p;
 }
 
@@ -362,9 +422,9 @@ RunHud buildRunHud(eng::Scene& scene) {
     buildCombo(scene, root, hud);
     buildBanner(scene, root, hud);
     hud.jumpButton = playButton(scene, root, "pushJumpButton", jumpButtonBody(), jumpIcon(), {0, 1},
-                                {44, -40}, "N");
+                                {44, -40}, "N", kPadA);
     hud.attackButton = playButton(scene, root, "pushAttackButton", attackButtonBody(), attackIcon(),
-                                  {1, 1}, {-44, -40}, "M");
+                                  {1, 1}, {-44, -40}, "M", kPadX);
     buildMagic(scene, root, hud);
     buildStartPrompt(scene, root, hud);
 
@@ -374,6 +434,8 @@ RunHud buildRunHud(eng::Scene& scene) {
     rt->gameObject().addComponent<eng::Image>(pauseIcon());
     hud.pauseButton = rt->gameObject().addComponent<eng::Button>();
     hud.pauseButton->navigable = false; // Start pauses; the pause controller opens it when paused
+    controlHints(scene, &rt->gameObject(), "onPauseButtonPressed", "", kPadStart, {0.5f, 1},
+                 {0, 36});
     return hud;
 }
 
