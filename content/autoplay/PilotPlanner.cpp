@@ -39,6 +39,9 @@ struct ThreatPath {
     const Threat* threat;
     float lo = 0, hi = 0; // the box's centre stays within, when it paces
     bool paces = false;
+    // Every x its box reaches within the horizon lies in [reachMin, reachMax] (with a margin
+    // for rounding): a body wholly outside cannot meet it, whenever that is.
+    float reachMin = -1e30f, reachMax = 1e30f;
 
     eng::Bounds at(float t) const {
         const eng::Bounds& b = threat->box;
@@ -68,6 +71,16 @@ void paths(const PilotView& v, const std::vector<FloorEdge>& floors, std::vector
                 p.paces = p.hi > p.lo;
                 break;
             }
+        }
+        const eng::Bounds& b = th.box;
+        const float margin = 0.05f + 1e-4f * (std::fabs(b.min.x) + std::fabs(b.max.x));
+        if (p.paces) {
+            p.reachMin = b.min.x + (p.lo - c) - margin;
+            p.reachMax = b.max.x + (p.hi - c) + margin;
+        } else {
+            const float drift = th.vx * PilotPlanner::kHorizon;
+            p.reachMin = b.min.x + std::min(0.0f, drift) - margin;
+            p.reachMax = b.max.x + std::max(0.0f, drift) + margin;
         }
         out.push_back(p);
     }
@@ -219,6 +232,7 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& given, float firstJ
         if (!v.harmless && !(support >= 0 && t > kGroundThreatWindow)) {
             eng::Bounds body{{x - v.bodyHalfWidth, y}, {x + v.bodyHalfWidth, y + v.bodyHeight}};
             for (const ThreatPath& w : walkers) {
+                if (body.max.x < w.reachMin || body.min.x > w.reachMax) continue;
                 eng::Bounds b = w.at(t);
                 if (!overlaps(body, b)) continue;
                 if (support < 0 && y >= b.max.y - kStompTolerance) continue;

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DeviceGlyphs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -73,9 +74,9 @@ eng::Label* hudLabel(eng::Scene& s, eng::GameObject* parent, const std::string& 
 /// art, so the fading alpha is all the controller changes) and its icon as the first child.
 /// A key's letter on a small dark cap: what a keyboard player presses for a button. Desktops
 /// only; a phone has no keys.
-void keyCap(eng::Scene& s, eng::GameObject* parent, const std::string& name,
-            const std::string& letter, Vec2 anchor, Vec2 pos) {
-    if (eng::Device::isPhone()) return;
+eng::GameObject* keyCap(eng::Scene& s, eng::GameObject* parent, const std::string& name,
+                        const std::string& letter, Vec2 anchor, Vec2 pos) {
+    if (eng::Device::isPhone()) return nullptr;
     auto* cap = UiKit::element(s, parent, name, anchor, pos, {64, 64});
     auto* img = cap->gameObject().addComponent<eng::Image>();
     img->color = Color::hex(0x231257, 0.82f);
@@ -87,11 +88,54 @@ void keyCap(eng::Scene& s, eng::GameObject* parent, const std::string& name,
                        {60, 60}, TextSize::Body);
     l->bold = true;
     l->outlineWidth = 0;
+    return &cap->gameObject();
+}
+
+/// A pad button's glyph: a face button as a round badge in its usual colour with its letter,
+/// Start as a small pill. Shown in place of the key cap while a pad is in use.
+struct PadGlyph {
+    const char* text;
+    Color color;
+};
+constexpr PadGlyph kPadA{"A", Color::hex(0x3FB950)};
+constexpr PadGlyph kPadX{"X", Color::hex(0x3D7BE0)};
+constexpr PadGlyph kPadY{"Y", Color::hex(0xE8A317)};
+constexpr PadGlyph kPadStart{"START", Color::hex(0x3A3550)};
+
+eng::GameObject* padGlyph(eng::Scene& s, eng::GameObject* parent, const std::string& name,
+                          PadGlyph glyph, Vec2 anchor, Vec2 pos) {
+    const bool pill = std::string(glyph.text).size() > 1;
+    const Vec2 size = pill ? Vec2{124, 52} : Vec2{70, 70};
+    auto* badge = UiKit::element(s, parent, name, anchor, pos, size);
+    auto* img = badge->gameObject().addComponent<eng::Image>();
+    img->color = glyph.color;
+    img->gradientBottom = glyph.color * Color{0.72f, 0.72f, 0.72f, 1};
+    img->cornerRadius = size.y * 0.5f;
+    img->borderWidth = 4;
+    img->borderColor = Color{1, 1, 1, 0.95f};
+    img->shadowSize = 8;
+    img->shadowOffset = {0, 3};
+    img->raycastTarget = false;
+    auto* l = hudLabel(s, &badge->gameObject(), name + "Letter", glyph.text, {0.5f, 0.5f}, {0, -2},
+                       size, pill ? TextSize::Small : TextSize::Body + 4);
+    l->bold = true;
+    l->outlineColor = Color::hex(0x14102A, 0.8f);
+    l->outlineWidth = 3;
+    badge->gameObject().setActive(false);
+    return &badge->gameObject();
+}
+
+/// The key cap and the pad glyph of a control, switched by the device the player last used.
+void controlHints(eng::Scene& s, eng::GameObject* control, const std::string& name,
+                  const std::string& letter, PadGlyph glyph, Vec2 anchor, Vec2 pos) {
+    auto* hints = control->addComponent<eng::DeviceGlyphs>();
+    if (!letter.empty()) hints->keyLook = keyCap(s, control, name + "Key", letter, anchor, pos);
+    hints->padLook = padGlyph(s, control, name + "Pad", glyph, anchor, pos);
 }
 
 eng::Button* playButton(eng::Scene& s, eng::GameObject* parent, const std::string& name,
                         eng::SpriteRef body, eng::SpriteRef iconArt, Vec2 anchor, Vec2 pos,
-                        const std::string& keyLetter) {
+                        const std::string& keyLetter, PadGlyph glyph) {
     constexpr float kSize = 270;
     auto* rt = UiKit::element(s, parent, name, anchor, pos, {kSize, kSize});
     auto* img = rt->gameObject().addComponent<eng::Image>(std::move(body));
@@ -103,7 +147,7 @@ eng::Button* playButton(eng::Scene& s, eng::GameObject* parent, const std::strin
     icon(s, &rt->gameObject(), name + "Outline", playButtonRing(), {0.5f, 0.5f}, {0, 0},
          {kSize, kSize})
         ->color = Color{1, 1, 1, 0.3f};
-    keyCap(s, &rt->gameObject(), name + "Key", keyLetter, {0.5f, 0}, {0, -20});
+    controlHints(s, &rt->gameObject(), name, keyLetter, glyph, {0.5f, 0}, {0, -20});
     auto* b = rt->gameObject().addComponent<eng::Button>();
     // A jump must act in the frame the thumb lands, not when it lifts.
     b->fireOnPress = true;
@@ -272,7 +316,7 @@ void buildMagic(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
     auto* caption = hudLabel(s, &buttonObj, "MagicalButtonCaption", "マジカル!", {0.5f, 1}, {0, -8},
                              {260, 64}, TextSize::Large);
     caption->outlineColor = Color::hex(0x3A0F6B);
-    keyCap(s, &buttonObj, "MagicalButtonKey", "B", {1, 0}, {10, -10});
+    controlHints(s, &buttonObj, "MagicalButton", "B", kPadY, {1, 0}, {10, -10});
     hud.magicalbutton = buttonObj.addComponent<eng::Button>();
     hud.magicalbutton->fireOnPress = true;
     hud.magicalbutton->navigable = false;
@@ -378,9 +422,9 @@ RunHud buildRunHud(eng::Scene& scene) {
     buildCombo(scene, root, hud);
     buildBanner(scene, root, hud);
     hud.jumpButton = playButton(scene, root, "pushJumpButton", jumpButtonBody(), jumpIcon(), {0, 1},
-                                {44, -40}, "N");
+                                {44, -40}, "N", kPadA);
     hud.attackButton = playButton(scene, root, "pushAttackButton", attackButtonBody(), attackIcon(),
-                                  {1, 1}, {-44, -40}, "M");
+                                  {1, 1}, {-44, -40}, "M", kPadX);
     buildMagic(scene, root, hud);
     buildStartPrompt(scene, root, hud);
 
@@ -390,6 +434,8 @@ RunHud buildRunHud(eng::Scene& scene) {
     rt->gameObject().addComponent<eng::Image>(pauseIcon());
     hud.pauseButton = rt->gameObject().addComponent<eng::Button>();
     hud.pauseButton->navigable = false; // Start pauses; the pause controller opens it when paused
+    controlHints(scene, &rt->gameObject(), "onPauseButtonPressed", "", kPadStart, {0.5f, 1},
+                 {0, 36});
     return hud;
 }
 

@@ -85,7 +85,14 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     static Affine trs(Vec2 t, float rotDeg, Vec2 s) {
-        float r = rotDeg * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+        // Most objects are not turned: cos and sin of a zero (of either sign) are exact, so
+        // skipping the calls gives the very same matrix.
+        float r = rotDeg * kDegToRad;
+        float cs = 1.0f, sn = r;
+        if (r != 0.0f) {
+            cs = std::cos(r);
+            sn = std::sin(r);
+        }
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
     }
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -25,19 +24,11 @@ constexpr const char* kFaceKey = "font.faceIndex";
 // not pile up textures.
 constexpr uint64_t kKeepFrames = 90;
 constexpr size_t kMaxRuns = 3000;
-constexpr size_t kMaxFonts = 24;
 
 uint32_t packColor(Color c) {
     auto b = [](float v) { return uint32_t(std::lround(clamp01(v) * 255.0f)); };
     return b(c.r) << 24 | b(c.g) << 16 | b(c.b) << 8 | b(c.a);
 }
-
-struct FontKey {
-    bool bold;
-    int px;
-    int outline;
-    auto operator<=>(const FontKey&) const = default;
-};
 
 struct RunKey {
     std::string text;
@@ -88,15 +79,22 @@ struct Layout {
     uint64_t lastUsed = 0;
 };
 
-struct Font {
+// One open face per weight, set to the size and outline of the text drawn now. A face of the
+// CJK fonts holds about 4 MB of FreeType's tables, and a face per size and outline (a dozen on
+// the home screen) made text the largest part of the game's memory; a face set to a size draws
+// the same glyphs as one opened at it.
+struct Face {
     TTF_Font* font = nullptr;
-    uint64_t lastUsed = 0;
+    std::string path;
+    int index = 0;
+    int px = 0;
+    int outline = 0;
 };
 
 struct TextState {
     bool ttfReady = false;
     bool ttfFailed = false;
-    std::map<FontKey, Font> fonts;
+    Face faces[2]; // regular, bold
     std::set<std::string> failedPaths;
     std::unordered_map<RunKey, Run, RunKeyHash> runs;
     std::unordered_map<LayoutKey, Layout, LayoutKeyHash> layouts;
@@ -122,45 +120,45 @@ bool ensureTtf() {
     return true;
 }
 
+/// The face of the weight, set to `px` and `outline`: valid until the next call (which may set
+/// it to another size), so each use asks for it again.
 TTF_Font* font(bool bold, int px, int outline) {
     auto& s = ts();
     if (!ensureTtf()) return nullptr;
-    FontKey key{bold, px, outline};
-    auto it = s.fonts.find(key);
-    if (it != s.fonts.end()) {
-        it->second.lastUsed = s.frame;
-        return it->second.font;
-    }
     Text::defineSettings();
     const char* settingKey = bold ? kBoldKey : kRegularKey;
     std::string path = Settings::getString(settingKey);
-    int face = int(Settings::getInt(kFaceKey));
-    if (s.failedPaths.count(path)) return nullptr;
-    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), px, face);
-    if (!f) {
-        s.failedPaths.insert(path);
-        Log::error("text: cannot open the font '" + path + "' (setting " + settingKey +
-                   "): " + TTF_GetError() + "; text is not drawn. Install fonts-noto-cjk or " +
-                   "point the setting at a CJK font.");
-        return nullptr;
+    int index = int(Settings::getInt(kFaceKey));
+    Face& face = s.faces[bold ? 1 : 0];
+    if (face.font && (face.path != path || face.index != index)) {
+        TTF_CloseFont(face.font);
+        face = Face{};
     }
-    if (outline > 0) TTF_SetFontOutline(f, outline);
-    if (s.fonts.size() >= kMaxFonts) {
-        // Only a font no run of this frame has used may go: the caller may still hold one it
-        // just asked for (a run asks for its fill font, then its outline font). When every font
-        // is this frame's, the cache grows past its bound until a later frame trims it.
-        auto oldest = s.fonts.end();
-        for (auto f = s.fonts.begin(); f != s.fonts.end(); ++f)
-            if (f->second.lastUsed < s.frame &&
-                (oldest == s.fonts.end() || f->second.lastUsed < oldest->second.lastUsed))
-                oldest = f;
-        if (oldest != s.fonts.end()) {
-            TTF_CloseFont(oldest->second.font);
-            s.fonts.erase(oldest);
+    if (!face.font) {
+        if (s.failedPaths.count(path)) return nullptr;
+        TTF_Font* f = TTF_OpenFontIndex(path.c_str(), px, index);
+        if (!f) {
+            s.failedPaths.insert(path);
+            Log::error("text: cannot open the font '" + path + "' (setting " + settingKey +
+                       "): " + TTF_GetError() + "; text is not drawn. Install fonts-noto-cjk or " +
+                       "point the setting at a CJK font.");
+            return nullptr;
         }
+        face = Face{f, path, index, px, 0};
     }
-    s.fonts[key] = {f, s.frame};
-    return f;
+    if (face.px != px) {
+        if (TTF_SetFontSize(face.font, px) != 0) {
+            Log::error("text: the font '" + path + "' cannot be set to " + std::to_string(px) +
+                       " px: " + TTF_GetError());
+            return nullptr;
+        }
+        face.px = px;
+    }
+    if (face.outline != outline) {
+        TTF_SetFontOutline(face.font, outline);
+        face.outline = outline;
+    }
+    return face.font;
 }
 
 int textWidth(TTF_Font* f, const std::string& utf8) {
@@ -274,12 +272,20 @@ Run* run(const RunKey& key) {
         it->second.lastUsed = s.frame;
         return &it->second;
     }
+    // The fill, then the outline: one face, set for each in turn.
     TTF_Font* fillFont = font(key.bold, key.px, 0);
-    TTF_Font* outlineFont = key.outline > 0 ? font(key.bold, key.px, key.outline) : nullptr;
-    if (!fillFont || (key.outline > 0 && !outlineFont)) return nullptr;
+    if (!fillFont) return nullptr;
     SDL_Surface* fill = renderArgb(fillFont, key.text);
     if (!fill) return nullptr;
-    SDL_Surface* outl = outlineFont ? renderArgb(outlineFont, key.text) : nullptr;
+    SDL_Surface* outl = nullptr;
+    if (key.outline > 0) {
+        TTF_Font* outlineFont = font(key.bold, key.px, key.outline);
+        if (!outlineFont) {
+            SDL_FreeSurface(fill);
+            return nullptr;
+        }
+        outl = renderArgb(outlineFont, key.text);
+    }
     int w = outl ? std::max(outl->w, fill->w) : fill->w;
     int h = outl ? std::max(outl->h, fill->h) : fill->h;
     int fx = (w - fill->w) / 2, fy = (h - fill->h) / 2;
@@ -482,9 +488,10 @@ void Text::shutdown() {
     for (auto& [k, r] : s.runs)
         TextureStore::remove(r.texture);
     s.runs.clear();
-    for (auto& [k, f] : s.fonts)
-        TTF_CloseFont(f.font);
-    s.fonts.clear();
+    for (Face& face : s.faces) {
+        if (face.font) TTF_CloseFont(face.font);
+        face = Face{};
+    }
     s.failedPaths.clear();
     if (s.ttfReady) TTF_Quit();
     s.ttfReady = false;
