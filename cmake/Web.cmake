@@ -98,7 +98,7 @@ add_custom_command(TARGET partyline-web POST_BUILD
 target_link_options(partyline-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=256MB -sPTHREAD_POOL_SIZE=6 -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
-  "--js-library=${CMAKE_CURRENT_SOURCE_DIR}/apps/partyline-web/library.js" -sEXPORTED_FUNCTIONS=_main,_partyline_state_json,_partyline_input,_partyline_start
+  "--js-library=${CMAKE_CURRENT_SOURCE_DIR}/apps/partyline-web/library.js" -sEXPORTED_FUNCTIONS=_main,_partyline_state_json,_partyline_input,_partyline_start,_partyline_replay
   "--preload-file=${PARTYLINE_WEB_FONT_DIR}@/fonts"
   "--pre-js=${CMAKE_CURRENT_SOURCE_DIR}/apps/partyline-web/boot.js")
 set_property(TARGET partyline-web APPEND PROPERTY LINK_DEPENDS
