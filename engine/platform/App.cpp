@@ -185,6 +185,9 @@ void App::applyScriptEvents() {
         case ScriptEvent::Kind::Text:
             pendingTexts_.push_back({e.name, e.text});
             break;
+        case ScriptEvent::Kind::Wheel:
+            pendingWheels_.push_back({e.name, e.notches});
+            break;
         case ScriptEvent::Kind::Background:
             record("background");
             Runtime::broadcastApplicationPause(true);
@@ -341,6 +344,15 @@ bool App::tick() {
         UiSystem::tap(name);
     }
     pendingTaps_.clear();
+    for (auto& [name, notches] : pendingWheels_) {
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Wheel;
+        e.name = name;
+        e.notches = notches;
+        record(scriptLine(e));
+        UiSystem::wheel(name, notches);
+    }
+    pendingWheels_.clear();
     for (auto& [name, text] : pendingTexts_) {
         ScriptEvent e;
         e.kind = ScriptEvent::Kind::Text;

@@ -117,6 +117,7 @@ private:
     std::vector<std::function<void()>> pollers_;
     std::function<bool()> stop_;
     std::vector<std::string> pendingTaps_;
+    std::vector<std::pair<std::string, int>> pendingWheels_; // scroll view, notches
     std::vector<Key> queuedKeys_;
     std::vector<PadButton> queuedPads_;
     std::vector<std::string> queuedTaps_;
