@@ -1,6 +1,6 @@
 // The service stores a record only when its run's replay, played by partyline-verify in a child
 // process, ends with the fields the record claims; everything else gets a 422 with the reason.
-#include "ServiceTestSupport.h"
+#include "backend/ServiceTestSupport.h"
 
 #include "backend/ReplayVerifier.h"
 #include "engine/net/HttpBackendClient.h"
