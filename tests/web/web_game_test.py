@@ -320,11 +320,60 @@ def main():
 
         if native:
             check(results, "RecordingsReplayToTheNativeEndState", replays_end_in_the_native_state)
+        def phone(width, height):
+            upright = height > width
+            browser.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                         deviceScaleFactor=2, mobile=True,
+                         screenOrientation={"type": "portraitPrimary" if upright
+                                            else "landscapePrimary", "angle": 0 if upright else 90})
+            time.sleep(0.5)
+
+        def letterboxed(width, height):
+            left, top, w, h = game.canvas_rect()
+            fit = min(width / 16, height / 9)
+            want = ((width - 16 * fit) / 2, (height - 9 * fit) / 2, 16 * fit, 9 * fit)
+            assert all(abs(a - b) < 1 for a, b in zip((left, top, w, h), want)), (
+                f"in {width}x{height} the canvas is at {(left, top, w, h)}, not {want}")
+
+        def turn_hint_shown():
+            return browser.evaluate("getComputedStyle(document.getElementById('turn')).display")
+
+        def upright_phone_pauses_and_turning_back_letterboxes():
+            # A phone held sideways (844x390, a notch-less view) in a run; held upright the card
+            # asks to turn it and the run waits; turned back, the picture fills the height again
+            # and the run stays paused until the player resumes it.
+            browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            try:
+                phone(844, 390)
+                browser.evaluate("Module.ccall('partyline_input', null, ['string'], "
+                                 "['tap onCharacterSelect'])")
+                assert game.wait_scene("MainGame"), game.scene()
+                letterboxed(844, 390)
+                assert turn_hint_shown() == "none"
+                assert game.state()["timescale"] == 1
+                phone(390, 844)
+                paused = browser.wait_for("window.partylineState().timescale === 0", timeout=10)
+                browser.screenshot(os.path.join(out, "web-phone-upright.png"))
+                assert turn_hint_shown() == "flex", "no turn-your-phone card in portrait"
+                assert paused, "the run went on behind the turn-your-phone card"
+                letterboxed(390, 844)
+                phone(844, 390)
+                time.sleep(0.5)
+                browser.screenshot(os.path.join(out, "web-phone-turned-back.png"))
+                assert turn_hint_shown() == "none"
+                letterboxed(844, 390)
+                assert game.state()["timescale"] == 0, "the run should wait for the player"
+            finally:
+                browser.send("Emulation.clearDeviceMetricsOverride")
+                browser.send("Emulation.setTouchEmulationEnabled", enabled=False)
+
         check(results, "PageLoadsAndDrawsTheHomeScreen", loads_and_draws_home)
         if results[-1][1] is None:
             check(results, "ATapStartsARunAndTouchesPlayIt", tap_starts_and_touch_plays)
             check(results, "TheRunEndsAtTheResultScreen", run_ends_at_result_screen)
             check(results, "AReloadKeepsTheProgress", reload_keeps_the_progress)
+            check(results, "AnUprightPhonePausesTheRunAndTurningItBackLetterboxes",
+                  upright_phone_pauses_and_turning_back_letterboxes)
     finally:
         browser.close()
         if server:
