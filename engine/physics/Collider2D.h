@@ -51,6 +51,10 @@ public:
 protected:
     /// Convex outlines in local space (before offset), counter-clockwise or not.
     virtual std::vector<std::vector<Vec2>> localOutlines() const = 0;
+    /// Calls `visit(context, p)` for every point of localOutlines(), in the same order, without
+    /// making the outlines (bounds() asks many times a frame).
+    using PointVisitor = void (*)(void* context, Vec2 p);
+    virtual void visitOutlinePoints(PointVisitor visit, void* context) const;
     virtual bool isCircle() const { return false; }
     virtual float circleRadius() const { return 0; }
     void shapeChanged() { shapeVersion_++; }
@@ -97,6 +101,7 @@ public:
 
 protected:
     std::vector<std::vector<Vec2>> localOutlines() const override;
+    void visitOutlinePoints(PointVisitor visit, void* context) const override;
 
 private:
     Vec2 size_;
@@ -116,6 +121,11 @@ public:
 
 protected:
     std::vector<std::vector<Vec2>> localOutlines() const override { return paths_; }
+    void visitOutlinePoints(PointVisitor visit, void* context) const override {
+        for (const auto& path : paths_)
+            for (Vec2 p : path)
+                visit(context, p);
+    }
 
 private:
     std::vector<std::vector<Vec2>> paths_;
