@@ -135,6 +135,16 @@ Affine Collider2D::relativeMatrix(b2Body* body) const {
 }
 
 Bounds Collider2D::bounds() const {
+    const uint64_t placed = gameObject().transformVersion();
+    if (placed == measuredTransformVersion_ && shapeVersion_ == measuredShapeVersion_)
+        return measuredBounds_;
+    measuredBounds_ = measureBounds();
+    measuredTransformVersion_ = placed;
+    measuredShapeVersion_ = shapeVersion_;
+    return measuredBounds_;
+}
+
+Bounds Collider2D::measureBounds() const {
     Affine m = transform().worldMatrix();
     Bounds b{{1e30f, 1e30f}, {-1e30f, -1e30f}};
     if (isCircle()) {

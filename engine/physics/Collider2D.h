@@ -43,7 +43,9 @@ public:
     int contactPriority() const { return contactPriority_; }
     void setContactPriority(int priority) { contactPriority_ = priority; }
 
-    /// World-space bounding box of the shape, from the object's current transform.
+    /// World-space bounding box of the shape, from the object's current transform. Kept until
+    /// the object's transform (or an ancestor's) or the shape changes: game code asks for the
+    /// same boxes many times a frame.
     Bounds bounds() const;
     Rigidbody2D* attachedRigidbody() const;
     uint64_t id() const { return id_; }
@@ -63,6 +65,7 @@ private:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
 
+    Bounds measureBounds() const;
     /// Creates, re-creates or removes the fixtures so they match the object's state.
     void sync();
     void destroyFixtures();
@@ -84,6 +87,9 @@ private:
     uint64_t shapeVersion_ = 0, builtShapeVersion_ = ~0ull;
     uint64_t builtChainKey_ = 0;
     uint64_t staticPlacedVersion_ = ~0ull;
+    // bounds() as last measured, and the transform and shape versions it was measured at.
+    mutable Bounds measuredBounds_{};
+    mutable uint64_t measuredTransformVersion_ = ~0ull, measuredShapeVersion_ = ~0ull;
     PhysicsWorld* world_ = nullptr;
 };
 
