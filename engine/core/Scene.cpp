@@ -39,6 +39,7 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) {
 
 void Scene::adoptRoot(std::unique_ptr<GameObject> obj, size_t index) {
     obj->parent_ = nullptr;
+    obj->reshapedBelow();
     obj->setSceneRecursive(this);
     if (index >= roots_.size())
         roots_.push_back(std::move(obj));

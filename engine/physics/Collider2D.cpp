@@ -195,7 +195,14 @@ void Collider2D::sync() {
     // Nothing about the collider or the chain of objects above it changed since its fixtures were
     // made (physics write-backs do not count): they still fit, without measuring anything.
     int layer = gameObject().layer();
+    const uint64_t chainVersion = gameObject().chainShapeVersion();
+    if (!fixtures_.empty() && chainVersion == builtChainVersion_ && layer == builtLayer_ &&
+        trigger_ == builtTrigger_ && shapeVersion_ == builtShapeVersion_)
+        return;
+    // The chain's version also moves for changes the chain's key does not see (a new parent
+    // that is the old one): the key decides, as it always did.
     uint64_t key = chainKey(gameObject());
+    builtChainVersion_ = chainVersion;
     if (!fixtures_.empty() && key == builtChainKey_ && layer == builtLayer_ &&
         trigger_ == builtTrigger_ && shapeVersion_ == builtShapeVersion_)
         return;

@@ -86,6 +86,7 @@ private:
     bool builtTrigger_ = false;
     uint64_t shapeVersion_ = 0, builtShapeVersion_ = ~0ull;
     uint64_t builtChainKey_ = 0;
+    uint64_t builtChainVersion_ = ~0ull; // the object's chainShapeVersion() at the last sync
     uint64_t staticPlacedVersion_ = ~0ull;
     // bounds() as last measured, and the transform and shape versions it was measured at.
     mutable Bounds measuredBounds_{};
