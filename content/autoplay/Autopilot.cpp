@@ -177,7 +177,15 @@ public:
         useMagic(*app);
         double now = eng::Time::time();
         pressDue(*app, now);
-        PilotView view;
+        // A fresh view each frame, in the lists of the last one (spared allocations).
+        std::vector<FloorEdge> floors = std::move(view_.floors);
+        std::vector<Threat> threats = std::move(view_.threats);
+        floors.clear();
+        threats.clear();
+        view_ = PilotView{};
+        view_.floors = std::move(floors);
+        view_.threats = std::move(threats);
+        PilotView& view = view_;
         if (!look(*leader, view)) return;
         view.sinceJump = float(now - lastJump_);
         // The press lands next frame and the take-off acts in the physics step after it.
@@ -396,6 +404,7 @@ private:
     eng::Ref<PartyController> party_;
     eng::Ref<MainGameController> game_;
     eng::Ref<eng::GameObject> magicButton_;
+    PilotView view_;
     int startStep_ = 0;
     int waited_ = 0;
     int magicCooldown_ = 0;
