@@ -39,10 +39,18 @@ Record toRecord(const ClassSpec& cls, StoredRecord&& s) {
     return r;
 }
 
+std::vector<Record> copies(const RecordService::Shared& shared) {
+    std::vector<Record> out;
+    out.reserve(shared.size());
+    for (const auto& r : shared)
+        out.push_back(*r);
+    return out;
+}
+
 } // namespace
 
 RecordService::RecordService(Store& store, const ServiceSettings& settings)
-    : store_(store), settings_(settings) {
+    : store_(store), settings_(settings), cache_(settings.recordCacheEntries) {
     for (const auto& cls : settings_.schema.classes())
         for (const FieldSpec* f : cls.rankedFields())
             indexes_[{cls.name, f->name}] = std::make_unique<RankIndex>();
@@ -83,6 +91,8 @@ void RecordService::reloadLocked() {
         }
         idx->assign(std::move(keys));
     }
+    // Records changed outside saves (a bulk load): what the cache holds may be gone.
+    cache_.clear();
     lastChangeId_ = snap.lastChangeId;
 }
 
@@ -147,6 +157,12 @@ void RecordService::maintain() {
 }
 
 Result<std::vector<Record>> RecordService::find(const FindQuery& q) {
+    auto shared = findShared(q);
+    if (!shared.ok()) return shared.error();
+    return copies(shared.value());
+}
+
+Result<RecordService::Shared> RecordService::findShared(const FindQuery& q) {
     try {
         return findUnguarded(q);
     } catch (const std::exception& e) {
@@ -168,12 +184,71 @@ Result<Record> RecordService::save(const Record& r) {
     try {
         return saveUnguarded(r);
     } catch (const std::exception& e) {
+        // The store may hold the new version or not: the cache must not answer for it.
+        if (r.objectId) cache_.forget(r.className, *r.objectId);
         logError("A save in " + r.className, e);
         return errors::internal();
     }
 }
 
-Result<std::vector<Record>> RecordService::findUnguarded(const FindQuery& q) {
+std::optional<RecordService::BoardRead> RecordService::boardRead(const FindQuery& q) const {
+    BoardRead b;
+    b.cls = settings_.schema.find(q.className);
+    if (!b.cls) return std::nullopt;
+    if (q.equalTo.size() > 1) return std::nullopt;
+    if (q.equalTo.size() == 1) {
+        const auto& c = q.equalTo.front();
+        if (c.field != Record::kObjectIdField || !c.value.isString() ||
+            !plausibleObjectId(*c.value.string()) || q.order)
+            return std::nullopt;
+        b.objectId = c.value.string();
+    } else {
+        if (!q.order) return std::nullopt;
+        b.order = b.cls->field(q.order->field);
+        if (!b.order || !b.order->ranked) return std::nullopt;
+        b.descending = q.order->direction == SortDirection::Descending;
+    }
+    b.limit = q.limit.value_or(settings_.defaultFindLimit);
+    b.skip = q.skip;
+    if (b.limit < 0 || b.limit > settings_.maxFindLimit || b.skip < 0) return std::nullopt;
+    return b;
+}
+
+std::optional<RecordService::Shared> RecordService::findInMemory(const FindQuery& q) {
+    if (store_.sharedWriters()) return std::nullopt;
+    auto b = boardRead(q);
+    if (!b) return std::nullopt;
+    Shared out;
+    if (b->limit == 0) return out;
+    if (b->objectId) {
+        if (b->skip > 0) return out;
+        auto r = cache_.byId(b->cls->name, *b->objectId);
+        if (!r) return std::nullopt;
+        out.push_back(std::move(r));
+        return out;
+    }
+    const std::vector<int64_t> seqs =
+        index(b->cls->name, b->order->name)->window(b->descending, b->skip, b->limit);
+    out.reserve(seqs.size());
+    for (int64_t seq : seqs) {
+        auto r = cache_.bySeq(seq);
+        if (!r) return std::nullopt;
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::optional<int64_t> RecordService::countInMemory(const CountQuery& q) {
+    if (store_.sharedWriters()) return std::nullopt;
+    const ClassSpec* cls = settings_.schema.find(q.className);
+    const FieldSpec* f = cls ? cls->field(q.field) : nullptr;
+    if (!f || !f->ranked) return std::nullopt;
+    auto v = Schema::coerce(*f, q.greaterThan);
+    if (!v.ok()) return std::nullopt;
+    return index(cls->name, f->name)->countGreater(*v.value().number());
+}
+
+Result<RecordService::Shared> RecordService::findUnguarded(const FindQuery& q) {
     const ClassSpec* cls = settings_.schema.find(q.className);
     if (!cls) return errors::unknownClass(q.className);
     SqlFind sql;
@@ -210,38 +285,65 @@ Result<std::vector<Record>> RecordService::findUnguarded(const FindQuery& q) {
     if (q.skip < 0) return errors::invalidQuery("The skip count must not be negative.");
     sql.limit = limit;
     sql.skip = q.skip;
-    if (limit == 0 || noMatch) return std::vector<Record>{};
+    if (limit == 0 || noMatch) return Shared{};
 
     if (sql.equalTo.empty() && sql.orderBy && sql.orderBy->ranked)
         return rankWindow(*cls, *sql.orderBy, sql.descending, sql.skip, sql.limit);
 
-    std::vector<Record> out;
-    for (auto& s : store_.find(*cls, sql))
-        out.push_back(toRecord(*cls, std::move(s)));
+    // A record by its id (the board's own record): from the cache when this process is the
+    // only writer, and into it.
+    const bool byId = sql.equalTo.size() == 1 && !sql.equalTo.front().first && !sql.orderBy;
+    if (byId && !store_.sharedWriters() && sql.skip == 0)
+        if (auto r = cache_.byId(cls->name, *sql.equalTo.front().second.string()))
+            return Shared{std::move(r)};
+    const uint64_t epoch = cache_.fillEpoch();
+    Shared out;
+    for (auto& s : store_.find(*cls, sql)) {
+        const int64_t seq = s.seq;
+        Record r = toRecord(*cls, std::move(s));
+        if (byId) cache_.putRead(seq, r, epoch);
+        out.push_back(std::make_shared<const Record>(std::move(r)));
+    }
     return out;
 }
 
-std::vector<Record> RecordService::rankWindow(const ClassSpec& cls, const FieldSpec& field,
-                                              bool descending, int64_t skip, int64_t limit) {
+RecordService::Shared RecordService::rankWindow(const ClassSpec& cls, const FieldSpec& field,
+                                                bool descending, int64_t skip, int64_t limit) {
     if (store_.sharedWriters()) ensureFresh(Clock::now());
     RankIndex* idx = index(cls.name, field.name);
     std::vector<int64_t> seqs;
-    std::unordered_map<int64_t, StoredRecord> bySeq;
+    // A seq names one saved version of a record, so the cache's answer for a seq is right
+    // whoever wrote it; only the seqs it lacks are read from the store.
+    std::unordered_map<int64_t, RecordCache::Ptr> bySeq;
     for (int attempt = 0; attempt < 3; ++attempt) {
         seqs = idx->window(descending, skip, limit);
         bySeq.clear();
-        for (auto& s : store_.recordsBySeq(cls, seqs))
-            bySeq.emplace(s.seq, std::move(s));
+        std::vector<int64_t> missing;
+        for (int64_t seq : seqs) {
+            if (auto r = cache_.bySeq(seq))
+                bySeq.emplace(seq, std::move(r));
+            else
+                missing.push_back(seq);
+        }
+        if (!missing.empty()) {
+            const uint64_t epoch = cache_.fillEpoch();
+            for (auto& s : store_.recordsBySeq(cls, missing)) {
+                const int64_t seq = s.seq;
+                Record r = toRecord(cls, std::move(s));
+                cache_.putRead(seq, r, epoch);
+                bySeq.emplace(seq, std::make_shared<const Record>(std::move(r)));
+            }
+        }
         if (bySeq.size() == seqs.size()) break;
         // A record in the window was saved again after the index was read (its seq moved):
         // catch the index up and read the window again.
         ensureFresh(Clock::now());
     }
-    std::vector<Record> out;
+    Shared out;
     out.reserve(seqs.size());
     for (int64_t s : seqs) {
         auto it = bySeq.find(s);
-        if (it != bySeq.end()) out.push_back(toRecord(cls, std::move(it->second)));
+        if (it != bySeq.end()) out.push_back(std::move(it->second));
     }
     return out;
 }
@@ -270,10 +372,12 @@ Result<Record> RecordService::saveUnguarded(const Record& r) {
 
     Record out(cls->name);
     out.fields = fields.value();
+    int64_t seq = 0;
     if (!r.objectId) {
         out.objectId = Secrets::randomId();
         out.writeKey = Secrets::randomToken();
-        store_.insertRecord(*cls, *out.objectId, out.fields, Secrets::hash(*out.writeKey), now());
+        seq = store_.insertRecord(*cls, *out.objectId, out.fields, Secrets::hash(*out.writeKey),
+                                  now());
     } else {
         const std::string& id = *r.objectId;
         auto notFound = [&] {
@@ -290,13 +394,15 @@ Result<Record> RecordService::saveUnguarded(const Record& r) {
         auto outcome = store_.updateRecord(
             *cls, id, out.fields,
             [&](const std::string& stored) { return Secrets::equal(stored, presented); }, now(),
-            nullptr);
+            &seq);
         if (outcome == WriteOutcome::NotFound) return notFound();
         if (outcome == WriteOutcome::Refused)
             return errors::make(403, "write_key_mismatch",
                                 "The write key does not match this record.");
         out.objectId = id;
     }
+    // In the cache before the answer, so that a read after it finds this version.
+    cache_.putSaved(seq, out);
     // The answer is sent only once the indexes include this save, so the caller's next rank
     // query sees it. The record is stored already: should that fail, the answer still says so
     // (an error would have the caller save it again as a new record), and the indexes catch up

@@ -1,9 +1,11 @@
 // Records: validated saves (creating, or overwriting with the record's write key), finds and
 // counts. Finds ordered by a ranked field without conditions, and counts on a ranked field,
-// are answered from the in-memory rank indexes, which follow the store's change log.
+// are answered from the in-memory rank indexes, which follow the store's change log; the records
+// they name come from a bounded cache of records (RecordCache) when it holds them.
 #pragma once
 
 #include "backend/RankIndex.h"
+#include "backend/RecordCache.h"
 #include "backend/ServiceSettings.h"
 #include "backend/storage/Store.h"
 #include "engine/net/Query.h"
@@ -15,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +28,19 @@ public:
     /// Loads the rank indexes from the store; throws StoreError when it cannot.
     RecordService(Store& store, const ServiceSettings& settings);
 
+    using Shared = std::vector<RecordCache::Ptr>;
+
     eng::net::Result<std::vector<eng::net::Record>> find(const eng::net::FindQuery& query);
+    /// As find, the records shared with the cache (no copies).
+    eng::net::Result<Shared> findShared(const eng::net::FindQuery& query);
     eng::net::Result<int64_t> count(const eng::net::CountQuery& query);
+
+    /// The answers of findShared and count when memory holds them whole (the rank index, the
+    /// record cache), found without waiting for the store, so an event loop may ask; none when
+    /// the store would be needed, or the query is one to refuse (ask find or count for why).
+    /// Only for a store no other process writes: with shared writers, always none.
+    std::optional<Shared> findInMemory(const eng::net::FindQuery& query);
+    std::optional<int64_t> countInMemory(const eng::net::CountQuery& query);
     /// `record.writeKey` must be the record's write key when it has an object id. The answer to
     /// a create carries the new id and the new write key; no other answer carries a key.
     eng::net::Result<eng::net::Record> save(const eng::net::Record& record);
@@ -36,15 +50,26 @@ public:
     void maintain();
     /// Records in a ranked field's index (tests and benchmarks).
     int64_t indexedCount(const std::string& className, const std::string& field) const;
+    const RecordCache& cache() const { return cache_; }
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    eng::net::Result<std::vector<eng::net::Record>> findUnguarded(const eng::net::FindQuery& q);
+    eng::net::Result<Shared> findUnguarded(const eng::net::FindQuery& q);
     eng::net::Result<int64_t> countUnguarded(const eng::net::CountQuery& q);
     eng::net::Result<eng::net::Record> saveUnguarded(const eng::net::Record& r);
-    std::vector<eng::net::Record> rankWindow(const ClassSpec& cls, const FieldSpec& field,
-                                             bool descending, int64_t skip, int64_t limit);
+    Shared rankWindow(const ClassSpec& cls, const FieldSpec& field, bool descending, int64_t skip,
+                      int64_t limit);
+    /// The rank-ordered find or the find by object id that `q` is, when it is one of those and
+    /// valid: the class, the order's field (or none) and the object id (or empty).
+    struct BoardRead {
+        const ClassSpec* cls = nullptr;
+        const FieldSpec* order = nullptr;
+        bool descending = false;
+        const std::string* objectId = nullptr;
+        int64_t skip = 0, limit = 0;
+    };
+    std::optional<BoardRead> boardRead(const eng::net::FindQuery& q) const;
     /// Makes the indexes include every change committed before `since`.
     void ensureFresh(Clock::time_point since);
     void syncLocked();
@@ -56,6 +81,7 @@ private:
     Store& store_;
     const ServiceSettings& settings_;
     std::map<std::pair<std::string, std::string>, std::unique_ptr<RankIndex>> indexes_;
+    RecordCache cache_;
     std::mutex syncMutex_;
     int64_t lastChangeId_ = 0;
     Clock::time_point lastSyncStart_{};

@@ -51,6 +51,9 @@ const std::vector<Flag>& flags() {
          "requests per second per client address (50; 0 turns the limit off)"},
         {"rate-burst", "PARTYLINE_RATE_BURST", "requests a client may send at once (100)"},
         {"max-find-limit", "PARTYLINE_MAX_FIND_LIMIT", "most records one find returns (100)"},
+        {"record-cache", "PARTYLINE_RECORD_CACHE",
+         "records kept in memory for the board's reads (100000, a few hundred bytes each; 0: "
+         "none)"},
         {"session-days", "PARTYLINE_SESSION_DAYS", "days a log-in session lasts (365)"},
         {"sqlite-sync", "PARTYLINE_SQLITE_SYNC",
          "full (default: commits survive power loss) or normal (survive a process crash)"},
@@ -197,6 +200,11 @@ Result<ServerOptions> ServerOptions::parse(int argc, const char* const* argv,
         if (!integer("hash-threads", 1, 256, &n))
             return bad("--hash-threads needs a number from 1 to 256.");
         o.api.hashThreads = size_t(n);
+    }
+    if (has("record-cache")) {
+        if (!integer("record-cache", 0, 100000000, &n))
+            return bad("--record-cache needs a number from 0 to 100000000.");
+        o.service.recordCacheEntries = size_t(n);
     }
     if (has("io-threads")) {
         if (!integer("io-threads", 0, 256, &n))

@@ -28,6 +28,9 @@ struct ServiceSettings {
     PasswordHashing passwordHashing = PasswordHashing::Interactive;
     int defaultFindLimit = 100;
     int maxFindLimit = 100;
+    /// Records kept in memory for the board's reads (the top, recent windows, records read or
+    /// saved by id); a few hundred bytes each. 0: none.
+    size_t recordCacheEntries = 100000;
     int64_t sessionLifetimeMs = int64_t(365) * 24 * 3600 * 1000;
     LoginThrottlePolicy loginThrottle;
     /// How long change log entries are kept for other processes to catch up.

@@ -500,6 +500,14 @@ struct Query {
     std::function<bool(const std::string&)> found;
 };
 
+/// Each repetition asks other records and windows than the ones before (the same ones on both
+/// sides): a record read in an earlier repetition is in the service's record cache, so asking it
+/// again would measure the cache rather than a board read.
+Rng rngFor(const std::string& side, const char* query, size_t n) {
+    static std::map<std::tuple<std::string, std::string, size_t>, uint64_t> repetitions;
+    return Rng(42 + repetitions[{side, query, n}]++);
+}
+
 int64_t windowSkip(size_t n, Rng& rng) {
     return std::max<int64_t>(0, int64_t(rng() % n) + 1 - 6);
 }
@@ -552,7 +560,7 @@ const std::vector<Query>& queries() {
 void BM_Service(benchmark::State& state, const Query* q) {
     const size_t n = size_t(state.range(0));
     Board& b = board(n);
-    Rng rng(42);
+    Rng rng = rngFor("service", q->name, n);
     std::vector<double> us;
     us.reserve(size_t(state.max_iterations));
     std::string answer;
@@ -578,7 +586,7 @@ void BM_Redis(benchmark::State& state, const Query* q) {
         state.SkipWithError("no redis-server");
         return;
     }
-    Rng rng(42);
+    Rng rng = rngFor("redis", q->name, n);
     std::vector<double> us;
     us.reserve(size_t(state.max_iterations));
     std::string reply;

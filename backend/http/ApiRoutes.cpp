@@ -2,6 +2,7 @@
 
 #include "backend/ServiceErrors.h"
 #include "backend/auth/Secrets.h"
+#include "backend/http/JsonWriter.h"
 #include "backend/http/RateLimiter.h"
 #include "backend/http/StaticSite.h"
 #include "engine/net/WireJson.h"
@@ -103,6 +104,88 @@ std::optional<int64_t> intIn(const json& j, const char* key, int64_t lo, int64_t
     sendError(res, errors::invalidQuery("\"" + std::string(key) + "\" must be an integer from " +
                                         std::to_string(lo) + " to " + std::to_string(hi) + "."));
     return std::nullopt;
+}
+
+/// The body of a find as a query; none (with the answer already set) when it is not a valid one.
+std::optional<eng::net::FindQuery> findQuery(const ApiRequest& req, const std::string& className,
+                                             ApiAnswer& res) {
+    auto body = bodyObject(req, res);
+    if (!body || !onlyKeys(*body, {"where", "order", "limit", "skip"}, res)) return std::nullopt;
+    eng::net::FindQuery q(className);
+    auto refuse = [&](const Error& e) {
+        sendError(res, e);
+        return std::nullopt;
+    };
+    if (auto w = body->find("where"); w != body->end()) {
+        if (!w->is_array()) return refuse(errors::invalidQuery("\"where\" must be an array."));
+        for (const auto& c : *w) {
+            auto v = c.is_object() && c.contains("equalTo")
+                         ? eng::net::wire::valueFromJson(c["equalTo"])
+                         : std::nullopt;
+            if (!c.is_object() || !c.contains("field") || !c["field"].is_string() || !v ||
+                c.size() != 2)
+                return refuse(errors::invalidQuery("Each condition must be {\"field\": name, "
+                                                   "\"equalTo\": string, number or bool}."));
+            q.whereEqualTo(c["field"].get<std::string>(), std::move(*v));
+        }
+    }
+    if (auto o = body->find("order"); o != body->end()) {
+        const bool ok = o->is_object() && o->size() == 2 && o->contains("field") &&
+                        (*o)["field"].is_string() && o->contains("direction") &&
+                        ((*o)["direction"] == "ascending" || (*o)["direction"] == "descending");
+        if (!ok)
+            return refuse(errors::invalidQuery("\"order\" must be {\"field\": name, \"direction\": "
+                                               "\"ascending\" or \"descending\"}."));
+        if ((*o)["direction"] == "descending")
+            q.orderByDescending((*o)["field"]);
+        else
+            q.orderByAscending((*o)["field"]);
+    }
+    if (body->contains("limit")) {
+        auto limit = intIn(*body, "limit", 0, std::numeric_limits<int>::max(), res);
+        if (!limit) return std::nullopt;
+        q.setLimit(int(*limit));
+    }
+    if (body->contains("skip")) {
+        auto skip = intIn(*body, "skip", 0, std::numeric_limits<int>::max(), res);
+        if (!skip) return std::nullopt;
+        q.setSkip(int(*skip));
+    }
+    return q;
+}
+
+std::optional<eng::net::CountQuery> countQuery(const ApiRequest& req, const std::string& className,
+                                               ApiAnswer& res) {
+    auto body = bodyObject(req, res);
+    if (!body || !onlyKeys(*body, {"field", "greaterThan"}, res)) return std::nullopt;
+    auto f = body->find("field");
+    auto g = body->find("greaterThan");
+    std::optional<eng::net::Value> v;
+    if (g != body->end()) v = eng::net::wire::valueFromJson(*g);
+    if (f == body->end() || !f->is_string() || !v) {
+        sendError(res, errors::invalidQuery("A count needs {\"field\": name, "
+                                            "\"greaterThan\": value}."));
+        return std::nullopt;
+    }
+    return eng::net::CountQuery{className, f->get<std::string>(), *v};
+}
+
+/// {"results":[...]}, written straight into the answer.
+void sendResults(ApiAnswer& res, const RecordService::Shared& records) {
+    res.status = 200;
+    res.body.clear();
+    res.body.reserve(24 + records.size() * 160);
+    res.body += "{\"results\":[";
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i) res.body += ',';
+        fastjson::appendRecord(res.body, *records[i]);
+    }
+    res.body += "]}";
+}
+
+void sendCount(ApiAnswer& res, int64_t count) {
+    res.status = 200;
+    res.body = "{\"count\":" + std::to_string(count) + "}";
 }
 
 int hexDigit(char c) {
@@ -229,9 +312,9 @@ void ApiRoutes::add(const char* method, std::string_view pattern, Handler handle
     routes_.push_back(std::move(r));
 }
 
-ApiAnswer ApiRoutes::handle(const ApiRequest& req) const {
+ApiAnswer ApiRoutes::handle(const ApiRequest& req, bool checked) const {
     try {
-        return route(req);
+        return route(req, checked);
     } catch (const std::exception& e) {
         if (log_)
             log_(eng::LogLevel::Error,
@@ -258,7 +341,42 @@ std::optional<ApiAnswer> ApiRoutes::checkBeforeRoute(const ApiRequest& req) cons
     return std::nullopt;
 }
 
-ApiAnswer ApiRoutes::route(const ApiRequest& req) const {
+std::optional<ApiAnswer> ApiRoutes::answerFromMemory(const ApiRequest& req, bool& checked) const {
+    checked = false;
+    try {
+        // Only the board's reads: POST /v1/classes/<class>/find and .../count.
+        if (req.method != "POST") return std::nullopt;
+        auto segments = segmentsOf(req.target);
+        if (!segments || segments->size() != 4 || (*segments)[0] != "v1" ||
+            (*segments)[1] != "classes")
+            return std::nullopt;
+        const std::string& what = (*segments)[3];
+        if (what != "find" && what != "count") return std::nullopt;
+        // The checks are in memory too; a refusal is answered here.
+        if (auto refused = checkBeforeRoute(req)) return std::move(*refused);
+        checked = true;
+        ApiAnswer res;
+        if (what == "count") {
+            auto q = countQuery(req, (*segments)[2], res);
+            if (!q) return res;
+            auto n = service_.records().countInMemory(*q);
+            if (!n) return std::nullopt;
+            sendCount(res, *n);
+            return res;
+        }
+        auto q = findQuery(req, (*segments)[2], res);
+        if (!q) return res;
+        auto found = service_.records().findInMemory(*q);
+        if (!found) return std::nullopt;
+        sendResults(res, *found);
+        return res;
+    } catch (const std::exception&) {
+        // Whatever failed here (memory, most likely) is tried again, and logged, by handle().
+        return std::nullopt;
+    }
+}
+
+ApiAnswer ApiRoutes::route(const ApiRequest& req, bool checked) const {
     auto segments = segmentsOf(req.target);
     if (!segments)
         return errorAnswer(errors::badRequest("The request address is not a valid path."));
@@ -277,7 +395,7 @@ ApiAnswer ApiRoutes::route(const ApiRequest& req) const {
         if (page.body) a.body = *page.body;
         return a;
     }
-    if (!health)
+    if (!health && !checked)
         if (auto refused = checkBeforeRoute(req)) return std::move(*refused);
 
     std::string allowed;
@@ -364,70 +482,20 @@ void ApiRoutes::installRecordRoutes() {
 void ApiRoutes::installFindRoutes() {
     add("POST", "/v1/classes/*/find",
         [this](const ApiRequest& req, const Params& p, ApiAnswer& res) {
-            auto body = bodyObject(req, res);
-            if (!body || !onlyKeys(*body, {"where", "order", "limit", "skip"}, res)) return;
-            eng::net::FindQuery q(p[0]);
-            if (auto w = body->find("where"); w != body->end()) {
-                if (!w->is_array())
-                    return sendError(res, errors::invalidQuery("\"where\" must be an array."));
-                for (const auto& c : *w) {
-                    auto v = c.is_object() && c.contains("equalTo")
-                                 ? eng::net::wire::valueFromJson(c["equalTo"])
-                                 : std::nullopt;
-                    if (!c.is_object() || !c.contains("field") || !c["field"].is_string() || !v ||
-                        c.size() != 2)
-                        return sendError(
-                            res, errors::invalidQuery("Each condition must be {\"field\": name, "
-                                                      "\"equalTo\": string, number or bool}."));
-                    q.whereEqualTo(c["field"].get<std::string>(), std::move(*v));
-                }
-            }
-            if (auto o = body->find("order"); o != body->end()) {
-                const bool ok =
-                    o->is_object() && o->size() == 2 && o->contains("field") &&
-                    (*o)["field"].is_string() && o->contains("direction") &&
-                    ((*o)["direction"] == "ascending" || (*o)["direction"] == "descending");
-                if (!ok)
-                    return sendError(res, errors::invalidQuery(
-                                              "\"order\" must be {\"field\": name, \"direction\": "
-                                              "\"ascending\" or \"descending\"}."));
-                if ((*o)["direction"] == "descending")
-                    q.orderByDescending((*o)["field"]);
-                else
-                    q.orderByAscending((*o)["field"]);
-            }
-            if (body->contains("limit")) {
-                auto limit = intIn(*body, "limit", 0, std::numeric_limits<int>::max(), res);
-                if (!limit) return;
-                q.setLimit(int(*limit));
-            }
-            if (body->contains("skip")) {
-                auto skip = intIn(*body, "skip", 0, std::numeric_limits<int>::max(), res);
-                if (!skip) return;
-                q.setSkip(int(*skip));
-            }
-            auto out = service_.records().find(q);
+            auto q = findQuery(req, p[0], res);
+            if (!q) return;
+            auto out = service_.records().findShared(*q);
             if (!out.ok()) return sendError(res, out.error());
-            json results = json::array();
-            for (const auto& r : out.value())
-                results.push_back(eng::net::wire::recordToJson(r));
-            sendJson(res, 200, {{"results", std::move(results)}});
+            sendResults(res, out.value());
         });
 
     add("POST", "/v1/classes/*/count",
         [this](const ApiRequest& req, const Params& p, ApiAnswer& res) {
-            auto body = bodyObject(req, res);
-            if (!body || !onlyKeys(*body, {"field", "greaterThan"}, res)) return;
-            auto f = body->find("field");
-            auto g = body->find("greaterThan");
-            std::optional<eng::net::Value> v;
-            if (g != body->end()) v = eng::net::wire::valueFromJson(*g);
-            if (f == body->end() || !f->is_string() || !v)
-                return sendError(res, errors::invalidQuery("A count needs {\"field\": name, "
-                                                           "\"greaterThan\": value}."));
-            auto out = service_.records().count({p[0], f->get<std::string>(), *v});
+            auto q = countQuery(req, p[0], res);
+            if (!q) return;
+            auto out = service_.records().count(*q);
             if (!out.ok()) return sendError(res, out.error());
-            sendJson(res, 200, {{"count", out.value()}});
+            sendCount(res, out.value());
         });
 }
 

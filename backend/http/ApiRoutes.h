@@ -57,8 +57,16 @@ public:
     /// requests arrive.
     void serveSite(std::shared_ptr<const StaticSite> site) { site_ = std::move(site); }
 
-    /// Answers one request; thread-safe, and never throws.
-    ApiAnswer handle(const ApiRequest& request) const;
+    /// Answers one request; thread-safe, and never throws. `checked`: the request has passed
+    /// the checks before its route already (answerFromMemory said so); they are not repeated.
+    ApiAnswer handle(const ApiRequest& request, bool checked = false) const;
+
+    /// The answer when memory alone gives it, found without waiting for the database, so that
+    /// the event loop can answer without handing the request to a pool thread: a board read
+    /// the rank index and the record cache hold whole (a store no other process writes), or a
+    /// request refused by the checks before its route. None: ask handle(), passing `checked`
+    /// on (the checks were passed, and must not count the request against the rate twice).
+    std::optional<ApiAnswer> answerFromMemory(const ApiRequest& request, bool& checked) const;
 
     /// True for the requests that hash a password (sign-up, log-in): slow on purpose.
     static bool hashesAPassword(const ApiRequest& request);
@@ -85,7 +93,7 @@ private:
     /// What every request but the health check passes before its route: the rate limit, then
     /// the application key. An answer when the request is refused.
     std::optional<ApiAnswer> checkBeforeRoute(const ApiRequest& request) const;
-    ApiAnswer route(const ApiRequest& request) const;
+    ApiAnswer route(const ApiRequest& request, bool checked) const;
 
     void add(const char* method, std::string_view pattern, Handler handler);
     void installHealthRoute();

@@ -107,7 +107,7 @@ public:
         : settings_(std::move(settings)),
           routes_(service, settings_.appKey, settings_.ratePerSecond, settings_.rateBurst,
                   [this](eng::LogLevel l, std::string_view t) { log(l, t); }),
-          acceptor_(asio::make_strand(ioc_)) {}
+          loops_(makeLoops(settings_)), acceptor_(asio::make_strand(*loops_.front())) {}
 
     ~Front() { stop(); }
 
@@ -139,6 +139,14 @@ public:
     void forget(Connection* c, const std::string& address);
 
 private:
+    static std::vector<std::unique_ptr<asio::io_context>> makeLoops(const ApiServerSettings& s) {
+        size_t n = s.ioThreads;
+        if (n == 0) n = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 2);
+        std::vector<std::unique_ptr<asio::io_context>> loops;
+        for (size_t i = 0; i < n; ++i)
+            loops.push_back(std::make_unique<asio::io_context>(1));
+        return loops;
+    }
     void accept();
     void admit(tcp::socket socket);
 
@@ -156,8 +164,12 @@ private:
     // The pool runs the routes; created at start, joined at stop.
     std::optional<asio::thread_pool> pool_;
     std::optional<asio::thread_pool> hashPool_;
-    asio::io_context ioc_;
-    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
+    // One event loop per thread, each connection on one of them: a connection's handlers never
+    // move between threads, which on a busy machine costs a wake-up of another thread (tens of
+    // microseconds) per step. Many connections still spread over the loops.
+    std::vector<std::unique_ptr<asio::io_context>> loops_;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> work_;
+    size_t nextLoop_ = 0; // touched by the acceptor's handler only
     tcp::acceptor acceptor_;
     std::vector<std::thread> ioThreads_;
     std::atomic<bool> running_{false};
@@ -331,14 +343,19 @@ private:
         head_ = request->method == "HEAD";
         if (head_) request->method = "GET";
         busy_ = true;
+        // What memory answers (most board reads) is answered here: handing it to a pool thread
+        // and back would cost more than the answer.
+        bool checked = false;
+        if (auto answer = front_.routes().answerFromMemory(*request, checked))
+            return write(std::move(*answer));
         // The connection waits for the answer without a deadline of its own: the pool is
         // bounded, and the routes answer in bounded time.
         tcpOf(stream_).expires_never();
         // The answer's write starts on the pool thread that made it: while a request is out
         // nothing else touches the stream (closeIfIdle leaves a busy connection alone), and one
         // hand-over fewer is a wake-up fewer per request. The write completes on the strand.
-        asio::post(front_.poolFor(*request), [self = self(), request] {
-            self->write(self->front_.routes().handle(*request));
+        asio::post(front_.poolFor(*request), [self = self(), request, checked] {
+            self->write(self->front_.routes().handle(*request, checked));
         });
     }
 
@@ -450,7 +467,7 @@ bool ApiServer::Front::start(std::string* error) {
     }
 
     error_code ec;
-    tcp::resolver resolver(ioc_);
+    tcp::resolver resolver(*loops_.front());
     auto found = resolver.resolve(settings_.host, std::to_string(settings_.port),
                                   tcp::resolver::numeric_service | tcp::resolver::passive, ec);
     if (ec || found.empty())
@@ -479,18 +496,18 @@ bool ApiServer::Front::start(std::string* error) {
 
     pool_.emplace(std::max<size_t>(1, settings_.threads));
     hashPool_.emplace(std::max<size_t>(1, settings_.hashThreads));
-    size_t io = settings_.ioThreads;
-    if (io == 0) io = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 2);
-    work_.emplace(ioc_.get_executor());
+    for (auto& loop : loops_)
+        work_.push_back(asio::make_work_guard(*loop));
     accept();
-    for (size_t i = 0; i < io; ++i)
-        ioThreads_.emplace_back([this] { ioc_.run(); });
+    for (auto& loop : loops_)
+        ioThreads_.emplace_back([l = loop.get()] { l->run(); });
     running_ = true;
     return true;
 }
 
 void ApiServer::Front::accept() {
-    acceptor_.async_accept(asio::make_strand(ioc_), [this](error_code ec, tcp::socket socket) {
+    auto& loop = *loops_[nextLoop_++ % loops_.size()];
+    acceptor_.async_accept(asio::make_strand(loop), [this](error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
         if (!ec) admit(std::move(socket));
         // Out of descriptors: wait a moment rather than spin on the failing accept.
@@ -594,8 +611,9 @@ void ApiServer::Front::stop() {
         std::unique_lock lock(connMutex_);
         connGone_.wait_for(lock, std::chrono::seconds(5), [this] { return open_.empty(); });
     }
-    work_.reset();
-    ioc_.stop();
+    work_.clear();
+    for (auto& loop : loops_)
+        loop->stop();
     for (auto& t : ioThreads_)
         t.join();
     ioThreads_.clear();

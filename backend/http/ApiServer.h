@@ -31,8 +31,8 @@ struct ApiServerSettings {
     /// Threads for the requests that hash a password (sign-up, log-in), apart from the others;
     /// each hash holds 64 MiB while it runs.
     size_t hashThreads = 4;
-    /// Threads of the event loop that reads and writes the connections; 0: two (one on a
-    /// single core).
+    /// Event loops (a thread each) that read and write the connections, each connection on
+    /// one; 0: two (one on a single core).
     size_t ioThreads = 0;
     /// Largest request body, however it is framed (Content-Length or chunked).
     size_t maxBodyBytes = 16 * 1024;

@@ -214,6 +214,39 @@ TEST_P(RecordsApi, ASaveMovesItsRecordInTheRanksBeforeTheAnswerArrives) {
         << "the overwrite replaced the old entry instead of adding one";
 }
 
+TEST_P(RecordsApi, EachReadAfterASaveShowsItWhereverTheAnswerComesFrom) {
+    // A cache of three records: reads come now from memory, now from the database.
+    ServiceSettings small = testServiceSettings();
+    small.recordCacheEntries = 3;
+    client_.reset();
+    server_->shutdown();
+    server_ = std::make_unique<TestServer>(*db_, testApiSettings(), small);
+    client_ = makeClient(clientDir_.path());
+
+    std::vector<Record> records;
+    for (int i = 0; i < 8; ++i) {
+        auto r = save(hiScore(numbered("p", i), i * 10.0));
+        ASSERT_TRUE(r.ok());
+        records.push_back(r.value());
+    }
+    for (int round = 0; round < 12; ++round) {
+        Record& mine = records[size_t(round * 5 % 8)];
+        const std::string name = "round" + std::to_string(round);
+        mine.fields["name"] = eng::net::Value(name);
+        mine.fields["score"] = eng::net::Value(100.0 + round);
+        ASSERT_TRUE(save(mine).ok());
+        for (int again = 0; again < 2; ++again) { // the second time from memory, if anywhere
+            EXPECT_EQ(names(find(FindQuery("HiScore").whereEqualTo("objectId", *mine.objectId))),
+                      std::vector<std::string>{name});
+            EXPECT_EQ(names(find(FindQuery("HiScore").orderByDescending("score").setLimit(1))),
+                      std::vector<std::string>{name});
+            EXPECT_EQ(count(100.0 + round - 0.5).value(), 1);
+            auto window = names(find(FindQuery("HiScore").orderByAscending("score").setSkip(7)));
+            EXPECT_EQ(window, std::vector<std::string>{name});
+        }
+    }
+}
+
 TEST_P(RecordsApi, BadRecordsAndQueriesGetTheServicesMessage) {
     auto longName = save(hiScore(std::string(33, 'a'), 10));
     ASSERT_FALSE(longName.ok());

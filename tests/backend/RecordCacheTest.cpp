@@ -1,0 +1,255 @@
+// The record cache behind the board's reads from memory: which version of a record it gives,
+// what it refuses to keep, and the record service's reads after saves that race with them.
+#include "backend/RecordCache.h"
+#include "ServiceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace backend::test {
+namespace {
+
+using eng::net::CountQuery;
+using eng::net::FindQuery;
+using eng::net::Record;
+using eng::net::Value;
+
+Record version(const std::string& id, const std::string& name, double score) {
+    Record r = hiScore(name, score);
+    r.objectId = id;
+    return r;
+}
+
+std::string nameOf(const RecordCache::Ptr& r) {
+    return r ? r->text("name") : "(none)";
+}
+
+TEST(RecordCache, ASaveReplacesTheRecordsEntryAndItsOldSeqIsGone) {
+    RecordCache cache(16);
+    Record first = version("A1", "first", 100);
+    first.writeKey = "secret";
+    cache.putSaved(10, first);
+    EXPECT_EQ(nameOf(cache.bySeq(10)), "first");
+    EXPECT_FALSE(cache.bySeq(10)->writeKey) << "reads never carry a write key";
+
+    cache.putSaved(20, version("A1", "second", 200));
+    int64_t seq = 0;
+    EXPECT_EQ(nameOf(cache.byId("HiScore", "A1", &seq)), "second");
+    EXPECT_EQ(seq, 20);
+    EXPECT_EQ(cache.bySeq(10), nullptr) << "the old version is no record's any more";
+    EXPECT_EQ(cache.byId("OtherClass", "A1"), nullptr) << "ids are per class";
+    EXPECT_EQ(cache.size(), 1u);
+}
+
+TEST(RecordCache, AReadFromTheStoreNeverBringsBackAnOlderVersion) {
+    struct Case {
+        const char* what;
+        bool evictTheSave;   // the newer save's entry is pushed out before the read is put
+        bool readBeganAfter; // the read began after the save (it saw the new version)
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a read older than the held save", false, false, "second"},
+        {"a read older than an evicted save", true, false, "(none)"},
+        {"a read that began after the save", true, true, "second"},
+    };
+    for (const Case& c : cases) {
+        RecordCache cache(2);
+        cache.putSaved(10, version("A1", "first", 100));
+        uint64_t epoch = cache.fillEpoch(); // a read of the store begins, sees seq 10
+        cache.putSaved(20, version("A1", "second", 200));
+        if (c.evictTheSave) {
+            cache.putSaved(30, version("B1", "other", 1));
+            cache.putSaved(40, version("C1", "other", 2));
+            ASSERT_EQ(cache.byId("HiScore", "A1"), nullptr);
+        }
+        if (c.readBeganAfter) {
+            epoch = cache.fillEpoch();
+            cache.putRead(20, version("A1", "second", 200), epoch);
+        } else {
+            cache.putRead(10, version("A1", "first", 100), epoch);
+        }
+        EXPECT_EQ(nameOf(cache.byId("HiScore", "A1")), c.expected) << c.what;
+    }
+}
+
+TEST(RecordCache, FailedSavesAndReloadsDropWhatTheyMayHaveChanged) {
+    RecordCache cache(8);
+    cache.putSaved(10, version("A1", "a", 1));
+    cache.putSaved(11, version("B1", "b", 2));
+    const uint64_t epoch = cache.fillEpoch();
+    cache.forget("HiScore", "A1");
+    EXPECT_EQ(cache.byId("HiScore", "A1"), nullptr);
+    EXPECT_EQ(cache.bySeq(10), nullptr);
+    cache.putRead(10, version("A1", "a", 1), epoch);
+    EXPECT_EQ(cache.byId("HiScore", "A1"), nullptr) << "a read under way when the save failed";
+    cache.clear();
+    EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST(RecordCache, HoldsAtMostItsCapacityAndDropsTheLeastRecentlyUsed) {
+    RecordCache cache(2);
+    cache.putSaved(1, version("A1", "a", 1));
+    cache.putSaved(2, version("B1", "b", 2));
+    EXPECT_NE(cache.bySeq(1), nullptr); // A1 is now the more recent
+    cache.putSaved(3, version("C1", "c", 3));
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_NE(cache.byId("HiScore", "A1"), nullptr);
+    EXPECT_EQ(cache.byId("HiScore", "B1"), nullptr);
+    EXPECT_NE(cache.byId("HiScore", "C1"), nullptr);
+
+    RecordCache none(0);
+    none.putSaved(1, version("A1", "a", 1));
+    EXPECT_EQ(none.bySeq(1), nullptr);
+}
+
+/// A SQLite store that says other processes write to it, as PostgreSQL does.
+class SharedWritersStore : public Store {
+public:
+    explicit SharedWritersStore(std::unique_ptr<Store> inner) : inner_(std::move(inner)) {}
+    bool sharedWriters() const override { return true; }
+
+    void prepare(const Schema& s) override { inner_->prepare(s); }
+    void ping() override { inner_->ping(); }
+    int64_t insertRecord(const ClassSpec& c, const std::string& id, const eng::net::Fields& f,
+                         const std::string& key, int64_t now) override {
+        return inner_->insertRecord(c, id, f, key, now);
+    }
+    WriteOutcome updateRecord(const ClassSpec& c, const std::string& id, const eng::net::Fields& f,
+                              const std::function<bool(const std::string&)>& authorize, int64_t now,
+                              int64_t* seq) override {
+        return inner_->updateRecord(c, id, f, authorize, now, seq);
+    }
+    std::vector<StoredRecord> find(const ClassSpec& c, const SqlFind& q) override {
+        return inner_->find(c, q);
+    }
+    std::vector<StoredRecord> recordsBySeq(const ClassSpec& c,
+                                           const std::vector<int64_t>& seqs) override {
+        return inner_->recordsBySeq(c, seqs);
+    }
+    int64_t countGreater(const ClassSpec& c, const FieldSpec& f, const Value& v) override {
+        return inner_->countGreater(c, f, v);
+    }
+    RankSnapshot loadRanks(const Schema& s) override { return inner_->loadRanks(s); }
+    ChangeBatch changesSince(int64_t after, size_t max) override {
+        return inner_->changesSince(after, max);
+    }
+    void pruneChanges(int64_t olderThan) override { inner_->pruneChanges(olderThan); }
+    void bulkInsert(const ClassSpec& c, size_t n, const std::function<void(size_t, BulkRow&)>& row,
+                    int64_t now) override {
+        inner_->bulkInsert(c, n, row, now);
+    }
+    std::optional<UserRow> createUser(const std::string& id, const std::string& name,
+                                      const std::string& key, const std::string& hash,
+                                      int64_t now) override {
+        return inner_->createUser(id, name, key, hash, now);
+    }
+    std::optional<UserRow> userByNameKey(const std::string& key) override {
+        return inner_->userByNameKey(key);
+    }
+    void createSession(const std::string& token, const std::string& user, int64_t now,
+                       int64_t expires) override {
+        inner_->createSession(token, user, now, expires);
+    }
+    std::optional<UserRow> sessionUser(const std::string& token, int64_t now) override {
+        return inner_->sessionUser(token, now);
+    }
+    bool deleteSession(const std::string& token) override { return inner_->deleteSession(token); }
+    LoginThrottleState changeLoginThrottle(
+        const std::string& key,
+        const std::function<std::optional<LoginThrottleState>(const LoginThrottleState&)>& change)
+        override {
+        return inner_->changeLoginThrottle(key, change);
+    }
+    void clearLoginThrottle(const std::string& key) override { inner_->clearLoginThrottle(key); }
+    void pruneExpired(int64_t now, int64_t before) override { inner_->pruneExpired(now, before); }
+
+private:
+    std::unique_ptr<Store> inner_;
+};
+
+TEST(RecordService, MemoryAnswersBoardReadsOnlyForAStoreNoOtherProcessWrites) {
+    for (bool shared : {false, true}) {
+        TestDatabase db(StoreKind::Sqlite);
+        std::unique_ptr<Store> store = db.open();
+        if (shared) store = std::make_unique<SharedWritersStore>(std::move(store));
+        Service service(std::move(store), testServiceSettings());
+        auto saved = service.records().save(hiScore("kim", 100));
+        ASSERT_TRUE(saved.ok());
+        const auto top = FindQuery("HiScore").orderByDescending("score").setLimit(30);
+        const auto mine = FindQuery("HiScore").whereEqualTo("objectId", *saved.value().objectId);
+        const CountQuery better{"HiScore", "score", Value(50.0)};
+        EXPECT_EQ(service.records().findInMemory(top).has_value(), !shared);
+        EXPECT_EQ(service.records().findInMemory(mine).has_value(), !shared);
+        EXPECT_EQ(service.records().countInMemory(better).has_value(), !shared);
+        // What memory cannot answer, or what is to be refused, is left to the store's path.
+        EXPECT_FALSE(
+            service.records().findInMemory(FindQuery("HiScore").whereEqualTo("name", "kim")));
+        EXPECT_FALSE(service.records().findInMemory(FindQuery("Nope").orderByDescending("score")));
+        EXPECT_FALSE(service.records().findInMemory(
+            FindQuery("HiScore").orderByDescending("score").setLimit(100000)));
+        EXPECT_FALSE(service.records().countInMemory({"HiScore", "name", Value("x")}));
+    }
+}
+
+TEST(RecordService, EveryWriterReadsItsOwnLastSaveWhileOthersSaveAndReadAtOnce) {
+    // Writers overwrite their own records and read them back at once, by id and in the ranks,
+    // through the paths the event loop and the request threads take, with a cache too small to
+    // hold everything (entries come and go all the time).
+    TestDatabase db(StoreKind::Sqlite);
+    ServiceSettings settings = testServiceSettings();
+    settings.recordCacheEntries = 5;
+    Service service(db.open(), settings);
+    constexpr int kWriters = 4, kRounds = 40;
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(service.records().save(hiScore(numbered("idle", i), i * 3.0)).ok());
+
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < kWriters; ++w) {
+        threads.emplace_back([&, w] {
+            auto created = service.records().save(hiScore(numbered("w", w), 0));
+            if (!created.ok()) return void(++wrong);
+            Record mine = created.value();
+            for (int round = 1; round <= kRounds; ++round) {
+                mine.fields["score"] = Value(double(1000 * round + w));
+                mine.fields["name"] = Value(numbered("w", w) + "-" + std::to_string(round));
+                if (!service.records().save(mine).ok()) return void(++wrong);
+                const std::string expected = mine.text("name");
+                const auto byId = FindQuery("HiScore").whereEqualTo("objectId", *mine.objectId);
+                auto fast = service.records().findInMemory(byId);
+                if (fast && (fast->size() != 1 || (*fast)[0]->text("name") != expected)) ++wrong;
+                auto slow = service.records().find(byId);
+                if (!slow.ok() || slow.value().size() != 1 ||
+                    slow.value()[0].text("name") != expected)
+                    ++wrong;
+                // In the top list: every writer of this round or a later one is above the idle
+                // records, so this one is among the first kWriters.
+                const auto top = FindQuery("HiScore").orderByDescending("score").setLimit(kWriters);
+                auto shown = service.records().findInMemory(top);
+                auto listed = service.records().find(top);
+                auto holds = [&](const auto& records, auto text) {
+                    for (const auto& r : records)
+                        if (text(r) == expected) return true;
+                    return false;
+                };
+                if (shown && !holds(*shown, [](const auto& r) { return r->text("name"); })) ++wrong;
+                if (!listed.ok() ||
+                    !holds(listed.value(), [](const auto& r) { return r.text("name"); }))
+                    ++wrong;
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_LE(service.records().cache().size(), 5u);
+    auto n = service.records().countInMemory({"HiScore", "score", Value(1000.0 * kRounds - 1)});
+    ASSERT_TRUE(n);
+    EXPECT_EQ(*n, kWriters);
+}
+
+} // namespace
+} // namespace backend::test
