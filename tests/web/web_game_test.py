@@ -186,9 +186,16 @@ class Game:
         """The state dump's text, exactly as the game wrote it."""
         return self.b.evaluate("Module.UTF8ToString(Module._partyline_state_json())")
 
-    def replay(self, name, pace, timeout=120):
-        """Replays a recording served beside the page; what the page said of its end."""
+    def replay(self, name, pace, timeout=120, meddle=False):
+        """Replays a recording served beside the page; what the page said of its end. With
+        `meddle`, a player taps, presses keys and leaves the page's focus while it plays."""
         self.b.navigate(f"{self.url}/index.html?replay={name}&pace={pace}")
+        if meddle and self.b.wait_for("window.partylineReady === true", timeout=timeout):
+            time.sleep(1.0)
+            self.b.tap(self.at(0.08, 0.85), self.at(0.92, 0.85))
+            self.b.key(" ", "Space", 32)
+            self.b.key("n", "KeyN", 78)
+            self.b.evaluate("window.dispatchEvent(new FocusEvent('blur'))")
         over = "window.partylineReplayEnded !== undefined || window.partylineFailed !== undefined"
         if (not self.b.wait_for(over, timeout=timeout)
                 or self.b.evaluate("window.partylineReplayEnded === undefined")):
@@ -302,7 +309,8 @@ def main():
             for name, pace in (("board-session.rec", "fast"), ("demo-run.rec", "fast"),
                                ("short-demo.rec", "real")):
                 t0 = time.time()
-                end = game.replay(name, pace)
+                # A real-time replay meets a player who taps, types and leaves: it plays on.
+                end = game.replay(name, pace, meddle=pace == "real")
                 took = time.time() - t0
                 if pace == "real":
                     browser.screenshot(os.path.join(out, "web-replay-end.png"))
