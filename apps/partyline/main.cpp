@@ -2,6 +2,7 @@
 #include "BackendChoice.h"
 #include "Options.h"
 #include "content/Game.h"
+#include "content/ui/WindowIcon.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/BuildInfo.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     cfg.windowHeight = options->height;
     // A size asked for on the command line is for this run only.
     cfg.rememberWindow = !options->headless && !options->windowGiven;
+    cfg.windowIcon = [] { return content::windowIcon(); };
     if (options->seed)
         cfg.seed = *options->seed;
     else if (script && script->seed())

@@ -91,6 +91,7 @@ bool App::start(std::string* error) {
             savedFullscreen_ = dc.fullscreen;
         }
         if (!Display::open(dc, error)) return false;
+        if (config_.windowIcon) Display::setIcon(config_.windowIcon());
         installSdlDevice();
     }
     // Without a sound device the game carries on silently (Audio logs why).

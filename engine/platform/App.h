@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/platform/InputScript.h"
+#include "engine/render/Bitmap.h"
 
 #include <cstdint>
 #include <fstream>
@@ -41,6 +42,8 @@ struct AppConfig {
     /// Opens the window where, how large and whether fullscreen it was when the game last
     /// closed, and keeps that in the preferences (the player's game, not tests).
     bool rememberWindow = false;
+    /// Draws the window's icon once the window is open (none: the desktop's default).
+    std::function<Bitmap()> windowIcon;
 };
 
 class App {

@@ -5,6 +5,7 @@
 // credits, recorded and replayed like the other inputs.
 #include "content/Module.h"
 #include "content/Registry.h"
+#include "content/ui/WindowIcon.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -263,6 +265,26 @@ TEST_F(WindowedGame, TheWheelMovesTheCardsOneANotchAndScrollsTheCredits) {
     frames(script->lastFrame() + 2);
     settle();
     EXPECT_EQ(home->selectcharanum, 3) << "the replay turned the wheel as the player did";
+}
+
+// The window's icon is the game's own art on a rounded tile: opaque inside, clear in the
+// corners the rounding leaves, and in colour (not a blank or a black square).
+TEST(WindowIcon, IsTheGamesArtOnARoundedTile) {
+    eng::Bitmap icon = content::windowIcon(64);
+    ASSERT_EQ(icon.width, 64);
+    ASSERT_EQ(icon.height, 64);
+    for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}})
+        EXPECT_EQ(icon.at(x, y).a, 0.0f) << x << "," << y;
+    int opaque = 0, colourful = 0;
+    for (int y = 8; y < 56; ++y)
+        for (int x = 8; x < 56; ++x) {
+            eng::Color c = icon.at(x, y);
+            opaque += c.a > 0.99f;
+            colourful += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.3f;
+        }
+    EXPECT_EQ(opaque, 48 * 48);
+    EXPECT_GT(colourful, 48 * 48 / 2);
+    icon.savePng((std::filesystem::path(::testing::TempDir()) / "window-icon.png").string());
 }
 
 } // namespace
