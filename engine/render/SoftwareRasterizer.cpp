@@ -158,6 +158,25 @@ void SoftwareRasterizer::triangle(const RasterVertex& v0, const RasterVertex& v1
             dc[k] = fix(dx[k] * 255.0f);
         }
         auto channel = [](int32_t v) { return std::clamp(v >> 16, 0, 255); };
+        if (!tex && dc[0] == 0 && dc[1] == 0 && dc[2] == 0 && dc[3] == 0) {
+            // The colour does not change along the row (a vertical gradient: skies, hills,
+            // panels, most of a frame's pixels): the same pixels as below, a colour a row.
+            const int a = channel(c[3]);
+            if (a <= 0) continue;
+            const int r = channel(c[0]), g = channel(c[1]), b = channel(c[2]);
+            const int w = a + (a >> 7);
+            if (w >= 256) {
+                uint8_t px[4] = {uint8_t(r), uint8_t(g), uint8_t(b), 255};
+                uint32_t word;
+                std::memcpy(&word, px, 4);
+                std::fill(reinterpret_cast<uint32_t*>(p),
+                          reinterpret_cast<uint32_t*>(p) + (x1 - x0), word);
+            } else {
+                for (int x = x0; x < x1; ++x, p += 4)
+                    blend(p, r, g, b, w);
+            }
+            continue;
+        }
         if (!tex) {
             for (int x = x0; x < x1; ++x, p += 4) {
                 int a = channel(c[3]);
