@@ -48,7 +48,8 @@ struct RunCapsule {
 
     bool operator==(const RunCapsule&) const = default;
 
-    /// The capsule as bytes (a short header, then raw deflate). Empty when it cannot be written.
+    /// The capsule as bytes (magic, format and version in the clear, then raw deflate). Empty when
+    /// it cannot be written.
     std::vector<uint8_t> encode() const;
     /// Reads a capsule. nullopt with `error` set ("malformed: ...") when the bytes are not one
     /// this format allows: wrong magic, damaged or oversized compression, a field out of its
