@@ -148,6 +148,9 @@ int main(int argc, char** argv) {
         case eng::CapsuleEvent::Kind::Tap:
             script += "tap " + e.name;
             break;
+        case eng::CapsuleEvent::Kind::Pad:
+            script += "pad " + e.name;
+            break;
         case eng::CapsuleEvent::Kind::Background:
             script += "background";
             break;
