@@ -60,6 +60,9 @@ void exercise(const std::vector<uint8_t>& bytes) {
         case eng::CapsuleEvent::Kind::Tap:
             check(s.kind == eng::ScriptEvent::Kind::Tap && s.name == c.name);
             break;
+        case eng::CapsuleEvent::Kind::Pad:
+            check(s.kind == eng::ScriptEvent::Kind::Pad && eng::Input::padName(s.pad) == c.name);
+            break;
         case eng::CapsuleEvent::Kind::Background:
             check(s.kind == eng::ScriptEvent::Kind::Background);
             break;

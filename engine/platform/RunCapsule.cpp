@@ -119,7 +119,9 @@ std::vector<uint8_t> RunCapsule::encode() const {
         w.varint(uint64_t(e.frame - last));
         last = e.frame;
         w.u8(uint8_t(e.kind));
-        if (e.kind == CapsuleEvent::Kind::Key || e.kind == CapsuleEvent::Kind::Tap) w.text(e.name);
+        if (e.kind == CapsuleEvent::Kind::Key || e.kind == CapsuleEvent::Kind::Tap ||
+            e.kind == CapsuleEvent::Kind::Pad)
+            w.text(e.name);
     }
     w.varint(uint64_t(frames));
     w.u64(endDigest);
@@ -190,11 +192,14 @@ std::optional<RunCapsule> RunCapsule::decode(const std::vector<uint8_t>& bytes,
         frame += int64_t(v);
         if (frame > kMaxFrames) return fail("event past the longest run");
         e.frame = frame;
-        if (!r.u8(kind) || kind > 3) return fail("event kind");
+        if (!r.u8(kind) || kind > uint8_t(CapsuleEvent::Kind::Pad)) return fail("event kind");
         e.kind = CapsuleEvent::Kind(kind);
         if (e.kind == CapsuleEvent::Kind::Key) {
             if (!r.text(e.name, kMaxNameBytes) || !Input::keyFromName(e.name))
                 return fail("a key the game has no name for");
+        } else if (e.kind == CapsuleEvent::Kind::Pad) {
+            if (!r.text(e.name, kMaxNameBytes) || !Input::padFromName(e.name))
+                return fail("a pad button the game has no name for");
         } else if (e.kind == CapsuleEvent::Kind::Tap) {
             if (!r.text(e.name, kMaxNameBytes) || !plausibleName(e.name)) return fail("tap name");
         }
@@ -219,6 +224,9 @@ std::string RunCapsule::inputScript() const {
             break;
         case CapsuleEvent::Kind::Tap:
             script += " tap " + e.name;
+            break;
+        case CapsuleEvent::Kind::Pad:
+            script += " pad " + e.name;
             break;
         case CapsuleEvent::Kind::Background:
             script += " background";

@@ -15,10 +15,10 @@
 namespace eng {
 
 struct CapsuleEvent {
-    enum class Kind : uint8_t { Key = 0, Tap = 1, Background = 2, Foreground = 3 };
+    enum class Kind : uint8_t { Key = 0, Tap = 1, Background = 2, Foreground = 3, Pad = 4 };
     int64_t frame = 0; // counted from the run's first frame
     Kind kind = Kind::Key;
-    std::string name; // the key's name ("N") or the tapped object's name
+    std::string name; // the key's name ("N"), the pad button's ("A") or the tapped object's name
     bool operator==(const CapsuleEvent&) const = default;
 };
 
@@ -53,7 +53,7 @@ struct RunCapsule {
     std::vector<uint8_t> encode() const;
     /// Reads a capsule. nullopt with `error` set ("malformed: ...") when the bytes are not one
     /// this format allows: wrong magic, damaged or oversized compression, a field out of its
-    /// bounds, events out of order or past the end, a key the game has no name for.
+    /// bounds, events out of order or past the end, a key or pad button the game has no name for.
     static std::optional<RunCapsule> decode(const std::vector<uint8_t>& bytes, std::string* error);
     /// The inputs as input-script lines (InputScript.h), one per event, for the replay to play.
     std::string inputScript() const;

@@ -27,6 +27,7 @@ RunCapsule sample() {
     c.events = {{0, CapsuleEvent::Kind::Key, "N"},
                 {12, CapsuleEvent::Kind::Key, "M"},
                 {12, CapsuleEvent::Kind::Tap, "onPauseButtonPressed"},
+                {40, CapsuleEvent::Kind::Pad, "LEFT_SHOULDER"},
                 {300, CapsuleEvent::Kind::Background, ""},
                 {360, CapsuleEvent::Kind::Foreground, ""}};
     c.frames = 3600;
