@@ -92,13 +92,17 @@ add_dependencies(partyline-web partyline_web_fonts)
 set(PARTYLINE_WEB_OUT ${CMAKE_CURRENT_BINARY_DIR}/site)
 set_target_properties(partyline-web PROPERTIES OUTPUT_NAME partyline SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${PARTYLINE_WEB_OUT})
-add_custom_command(TARGET partyline-web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different
-          ${CMAKE_CURRENT_SOURCE_DIR}/apps/partyline-web/index.html ${PARTYLINE_WEB_OUT}/index.html)
+# The page itself, copied whenever it changes (a change of the page alone links nothing).
+add_custom_command(
+  OUTPUT ${PARTYLINE_WEB_OUT}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/apps/partyline-web/index.html
+          ${PARTYLINE_WEB_OUT}/index.html
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/apps/partyline-web/index.html)
+add_custom_target(partyline_web_page ALL DEPENDS ${PARTYLINE_WEB_OUT}/index.html)
 target_link_options(partyline-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=256MB -sPTHREAD_POOL_SIZE=6 -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
-  "--js-library=${CMAKE_CURRENT_SOURCE_DIR}/apps/partyline-web/library.js" -sEXPORTED_FUNCTIONS=_main,_partyline_state_json,_partyline_input,_partyline_start
+  "--js-library=${CMAKE_CURRENT_SOURCE_DIR}/apps/partyline-web/library.js" -sEXPORTED_FUNCTIONS=_main,_partyline_state_json,_partyline_input,_partyline_start,_partyline_replay
   "--preload-file=${PARTYLINE_WEB_FONT_DIR}@/fonts"
   "--pre-js=${CMAKE_CURRENT_SOURCE_DIR}/apps/partyline-web/boot.js")
 set_property(TARGET partyline-web APPEND PROPERTY LINK_DEPENDS

@@ -12,7 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
+#include "engine/platform/BuildInfo.h"
 #include "engine/platform/FileArea.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -30,7 +32,39 @@ namespace content {
 
 namespace {
 constexpr const char* kPasswordPlaceholder = "input.passwordPlaceholder";
+// The demo's run ends at the result screen; this only guards against a run that never ends
+// (30 minutes of game time).
+constexpr int64_t kAutoplayFrameCap = 60 * 60 * 30;
 } // namespace
+
+bool applyRecordedSetup(const eng::InputScript& script, bool& autoplay, std::string& scene,
+                        std::string* error) {
+    if (auto build = script.header("build"); build && *build != eng::simulationVersion()) {
+        *error = "recorded by another build of the game (simulation " + *build + "; this is " +
+                 eng::simulationVersion() +
+                 "): it would not play the same here. Replay it with the build that recorded it.";
+        return false;
+    }
+    if (auto setup = script.header("setup")) {
+        if (*setup == "demo") {
+            autoplay = true;
+        } else if (*setup != "player") {
+            *error = "unknown set-up '" + *setup + "' (demo or player)";
+            return false;
+        } else if (autoplay) {
+            *error = "a player's recording: --autoplay would replay it on the demo's set-up";
+            return false;
+        }
+    }
+    if (auto recorded = script.header("scene"); recorded && scene.empty()) scene = *recorded;
+    return true;
+}
+
+int64_t headlessFrameCount(const eng::InputScript* script, bool autoplay) {
+    if (script && script->endFrame()) return *script->endFrame();
+    if (autoplay) return kAutoplayFrameCap;
+    return script ? script->lastFrame() + 1 : 1;
+}
 
 void defineSettings() {
     eng::RenderSystem::defineSettings();

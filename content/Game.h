@@ -2,12 +2,14 @@
 // automation reads back at the end of a run.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace eng {
 class App;
+class InputScript;
 namespace net {
 class BackendClient;
 }
@@ -25,6 +27,17 @@ struct BootOptions {
     /// application picks which one (the game copes without: no function, or nullptr).
     std::function<std::unique_ptr<eng::net::BackendClient>()> makeBackend;
 };
+
+/// A recording names what it needs to play the same again: the build that made it, the demo's or
+/// the player's set-up, the first scene. Applies that to what the replaying program was asked
+/// (`autoplay`, `scene`: left as asked where the recording leaves them open). False with `error`
+/// set when the recording comes from another build or contradicts what was asked.
+bool applyRecordedSetup(const eng::InputScript& script, bool& autoplay, std::string& scene,
+                        std::string* error);
+/// The frame count a headless run stops at when no count is asked for: where the recording of
+/// `script` stopped, else the demo's frame cap (a demo stops at the end of its run), else just
+/// after the script's last event; one frame without a script.
+int64_t headlessFrameCount(const eng::InputScript* script, bool autoplay);
 
 /// Registers settings definitions (before a settings file is read).
 void defineSettings();

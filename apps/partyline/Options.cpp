@@ -20,9 +20,10 @@ std::string usageText() {
   --data-dir DIR      the game's private data folder (save file, preferences, local board)
   --scene NAME        first scene (default CharacterSelect; MainGame with --autoplay)
   --frames N          stop after N frames
-  --input FILE        play an input script (see README: key, tap, drag, background, foreground,
-                      text); a recording replays on its own set-up (seed, demo or player, first
-                      scene, frame count) and is refused by another build of the game
+  --input FILE        play an input script (see README: key, pad, tap, drag, wheel,
+                      background, foreground, text); a recording replays on its own set-up
+                      (seed, demo or player, first scene, frame count) and is refused by another
+                      build of the game
   --record FILE       write every input the game receives as an input script, with the set-up
                       a replay needs on its first lines
   --capsule FILE      at exit, the capsule of the last run that ended (for partyline-verify)

@@ -2,6 +2,7 @@
 #include "BackendChoice.h"
 #include "Options.h"
 #include "content/Game.h"
+#include "content/ui/WindowIcon.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/BuildInfo.h"
@@ -17,35 +18,6 @@
 #include <iostream>
 
 namespace {
-
-// The autopilot's run ends at the result screen; this only guards against a run that never
-// ends (30 minutes of game time).
-constexpr int64_t kAutoplayFrameCap = 60 * 60 * 30;
-
-// A recording names what it needs to play the same again: the build that made it, the demo's or
-// the player's set-up, the first scene. Flags may add what the recording leaves open; they may
-// not contradict it.
-bool applyRecordedSetup(Options& options, const eng::InputScript& script, std::string* error) {
-    if (auto build = script.header("build"); build && *build != eng::simulationVersion()) {
-        *error = "recorded by another build of the game (simulation " + *build + "; this is " +
-                 eng::simulationVersion() +
-                 "): it would not play the same here. Replay it with the build that recorded it.";
-        return false;
-    }
-    if (auto setup = script.header("setup")) {
-        if (*setup == "demo") {
-            options.autoplay = true;
-        } else if (*setup != "player") {
-            *error = "unknown set-up '" + *setup + "' (demo or player)";
-            return false;
-        } else if (options.autoplay) {
-            *error = "a player's recording: --autoplay would replay it on the demo's set-up";
-            return false;
-        }
-    }
-    if (auto scene = script.header("scene"); scene && options.scene.empty()) options.scene = *scene;
-    return true;
-}
 
 int fail(const std::string& message, int code = 2) {
     std::fprintf(stderr, "partyline: %s\n", message.c_str());
@@ -88,7 +60,7 @@ int main(int argc, char** argv) {
     if (!options->inputPath.empty()) {
         script = eng::InputScript::load(options->inputPath, &error);
         if (!script) return fail(options->inputPath + ": " + error);
-        if (!applyRecordedSetup(*options, *script, &error))
+        if (!content::applyRecordedSetup(*script, options->autoplay, options->scene, &error))
             return fail(options->inputPath + ": " + error);
     }
 
@@ -114,6 +86,7 @@ int main(int argc, char** argv) {
     cfg.windowHeight = options->height;
     // A size asked for on the command line is for this run only.
     cfg.rememberWindow = !options->headless && !options->windowGiven;
+    cfg.windowIcon = [] { return content::windowIcon(); };
     if (options->seed)
         cfg.seed = *options->seed;
     else if (script && script->seed())
@@ -124,12 +97,7 @@ int main(int argc, char** argv) {
         cfg.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     cfg.frames = options->frames;
     if (cfg.frames < 0 && options->headless) {
-        if (script && script->endFrame())
-            cfg.frames = *script->endFrame(); // where the recorded session stopped
-        else if (options->autoplay)
-            cfg.frames = kAutoplayFrameCap;
-        else
-            cfg.frames = script ? script->lastFrame() + 1 : 1;
+        cfg.frames = content::headlessFrameCount(script ? &*script : nullptr, options->autoplay);
     }
     cfg.script = std::move(script);
 

@@ -394,6 +394,10 @@ void buildCharacterSelect(eng::Scene& scene) {
     scroll->onValueChanged.push_back([ref](Vec2 v) {
         if (ref) ref->onValueChanged(v);
     });
+    // A notch of the wheel is one card, as a chevron is.
+    scroll->onWheel = [ref](int notches) {
+        if (ref) ref->stepCard(notches);
+    };
     auto* carousel = ctrlObj->addComponent<RosterCarousel>();
     carousel->content = row.content;
     carousel->firstCardX = -CSC::DEF_POS;

@@ -91,6 +91,7 @@ bool App::start(std::string* error) {
             savedFullscreen_ = dc.fullscreen;
         }
         if (!Display::open(dc, error)) return false;
+        if (config_.windowIcon) Display::setIcon(config_.windowIcon());
         installSdlDevice();
     }
     // Without a sound device the game carries on silently (Audio logs why).
@@ -184,6 +185,9 @@ void App::applyScriptEvents() {
             break;
         case ScriptEvent::Kind::Text:
             pendingTexts_.push_back({e.name, e.text});
+            break;
+        case ScriptEvent::Kind::Wheel:
+            pendingWheels_.push_back({e.name, e.notches});
             break;
         case ScriptEvent::Kind::Background:
             record("background");
@@ -341,6 +345,15 @@ bool App::tick() {
         UiSystem::tap(name);
     }
     pendingTaps_.clear();
+    for (auto& [name, notches] : pendingWheels_) {
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Wheel;
+        e.name = name;
+        e.notches = notches;
+        record(scriptLine(e));
+        UiSystem::wheel(name, notches);
+    }
+    pendingWheels_.clear();
     for (auto& [name, text] : pendingTexts_) {
         ScriptEvent e;
         e.kind = ScriptEvent::Kind::Text;

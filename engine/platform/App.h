@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/platform/InputScript.h"
+#include "engine/render/Bitmap.h"
 
 #include <cstdint>
 #include <fstream>
@@ -41,6 +42,8 @@ struct AppConfig {
     /// Opens the window where, how large and whether fullscreen it was when the game last
     /// closed, and keeps that in the preferences (the player's game, not tests).
     bool rememberWindow = false;
+    /// Draws the window's icon once the window is open (none: the desktop's default).
+    std::function<Bitmap()> windowIcon;
 };
 
 class App {
@@ -117,6 +120,7 @@ private:
     std::vector<std::function<void()>> pollers_;
     std::function<bool()> stop_;
     std::vector<std::string> pendingTaps_;
+    std::vector<std::pair<std::string, int>> pendingWheels_; // scroll view, notches
     std::vector<Key> queuedKeys_;
     std::vector<PadButton> queuedPads_;
     std::vector<std::string> queuedTaps_;

@@ -26,6 +26,8 @@ struct EventState {
     std::map<SDL_FingerID, int> fingers;
     bool padsInit = false;
     std::map<SDL_JoystickID, SDL_GameController*> pads;
+    // Part of a wheel notch not yet reported.
+    float wheelRest = 0;
     // The left stick's directions held as d-pad presses (left, right, up, down).
     std::array<bool, 4> stick{};
 };
@@ -286,6 +288,19 @@ bool Events::pump(const std::function<void(bool)>& onPause) {
             Input::pointer(
                 {PointerEvent::Kind::Move, toCanvas(float(e.motion.x), float(e.motion.y)), 0});
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            // Notches towards the player count up (scrolling down; a sideways wheel: to the
+            // right). Fine-grained wheels and touchpads send parts of one: they add up.
+            float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            float amount = e.wheel.preciseY != 0 ? -e.wheel.preciseY : e.wheel.preciseX;
+            s.wheelRest += amount * flip;
+            int notches = int(s.wheelRest);
+            s.wheelRest -= float(notches);
+            if (notches != 0)
+                Input::wheel({toCanvas(float(e.wheel.mouseX), float(e.wheel.mouseY)), notches});
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {

@@ -13,6 +13,7 @@ struct InputState {
     int pads = 0;
     InputDevice device = InputDevice::Pointer;
     std::vector<PointerEvent> pointer;
+    std::vector<WheelEvent> wheel;
     Vec2 pointerPos{};
     bool pointerHeld = false;
     std::string text;
@@ -90,6 +91,9 @@ InputDevice Input::lastDevice() {
 const std::vector<PointerEvent>& Input::pointerEvents() {
     return in().pointer;
 }
+const std::vector<WheelEvent>& Input::wheelEvents() {
+    return in().wheel;
+}
 Vec2 Input::pointerPosition() {
     return in().pointerPos;
 }
@@ -110,6 +114,7 @@ void Input::beginFrame() {
     s.padDown.fill(false);
     s.padPressed.clear();
     s.pointer.clear();
+    s.wheel.clear();
     s.text.clear();
     s.backspace = false;
 }
@@ -163,6 +168,12 @@ void Input::pointer(PointerEvent e) {
     if (e.kind == PointerEvent::Kind::Down) s.device = InputDevice::Pointer;
     if (e.kind == PointerEvent::Kind::Down) s.pointerHeld = true;
     if (e.kind == PointerEvent::Kind::Up) s.pointerHeld = false;
+}
+
+void Input::wheel(WheelEvent e) {
+    auto& s = in();
+    s.wheel.push_back(e);
+    s.device = InputDevice::Pointer;
 }
 
 void Input::typeText(const std::string& utf8) {

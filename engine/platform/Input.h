@@ -51,6 +51,13 @@ struct PointerEvent {
     int id = 0;    // finger or mouse button
 };
 
+/// A mouse wheel turned with the pointer at `position`: `notches` > 0 towards the player
+/// (scrolling down), < 0 away.
+struct WheelEvent {
+    Vec2 position; // reference-canvas pixels
+    int notches = 0;
+};
+
 class Input {
 public:
     /// True when `key` went down in this frame.
@@ -67,6 +74,7 @@ public:
     static int padsConnected();
     static InputDevice lastDevice();
     static const std::vector<PointerEvent>& pointerEvents();
+    static const std::vector<WheelEvent>& wheelEvents();
     static Vec2 pointerPosition();
     static bool pointerHeld();
     /// Text typed this frame (UTF-8), for the focused input field.
@@ -84,6 +92,7 @@ public:
     static void consumePad(PadButton button);
     static void setPadsConnected(int count);
     static void pointer(PointerEvent e);
+    static void wheel(WheelEvent e);
     static void typeText(const std::string& utf8);
     static void reset();
     /// The key's name in input scripts ("N", "SPACE", "LEFT", "F11", "0", "KP_PLUS", ...).

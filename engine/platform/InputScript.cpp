@@ -155,6 +155,12 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
                 return fail("drag distance must be numbers");
             if (!parseNumber(fr, e.frames) || e.frames < 0)
                 return fail("drag FRAMES must be a whole number >= 0");
+        } else if (tok == "wheel") {
+            e.kind = ScriptEvent::Kind::Wheel;
+            if (!needName()) return fail(err.empty() ? "wheel needs an object name" : err);
+            std::string n;
+            if (!nextToken(s, n, &err) || !parseNumber(n, e.notches) || e.notches == 0)
+                return fail("wheel needs OBJECTNAME NOTCHES (a whole number, not 0)");
         } else if (tok == "background") {
             e.kind = ScriptEvent::Kind::Background;
         } else if (tok == "foreground") {
@@ -206,6 +212,8 @@ std::string InputScript::format(const ScriptEvent& e) {
     case ScriptEvent::Kind::Drag:
         return f + "drag " + quoteIfNeeded(e.name) + " " + formatFloat(e.delta.x) + " " +
                formatFloat(e.delta.y) + " " + std::to_string(e.frames);
+    case ScriptEvent::Kind::Wheel:
+        return f + "wheel " + quoteIfNeeded(e.name) + " " + std::to_string(e.notches);
     case ScriptEvent::Kind::Background:
         return f + "background";
     case ScriptEvent::Kind::Foreground:

@@ -5,6 +5,7 @@
 //   FRAME pad BUTTON                     (Input::padName: A, B, X, Y, START, UP, LEFT_SHOULDER...)
 //   FRAME tap OBJECTNAME
 //   FRAME drag OBJECTNAME DX DY FRAMES
+//   FRAME wheel OBJECTNAME NOTCHES       (a mouse wheel over a scroll view; > 0 towards the player)
 //   FRAME background
 //   FRAME foreground
 //   FRAME text OBJECTNAME TEXT...        (the rest of the line, UTF-8)
@@ -32,13 +33,14 @@
 namespace eng {
 
 struct ScriptEvent {
-    enum class Kind { Key, Pad, Tap, Drag, Background, Foreground, Text } kind = Kind::Key;
+    enum class Kind { Key, Pad, Tap, Drag, Wheel, Background, Foreground, Text } kind = Kind::Key;
     int64_t frame = 0;
     Key key = Key::N;
     PadButton pad = PadButton::A;
     std::string name;
     Vec2 delta;
     int frames = 0;
+    int notches = 0; // wheel
     std::string text;
     int line = 0;
 };

@@ -78,6 +78,9 @@ Vec2 Display::pointSize() {
 std::string Display::rendererName() {
     return ds().backend->rendererName();
 }
+void Display::setIcon(const Bitmap& picture) {
+    ds().backend->setIcon(picture);
+}
 void Display::setFullscreen(bool on) {
     ds().backend->setFullscreen(on);
 }

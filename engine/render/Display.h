@@ -44,6 +44,8 @@ public:
     /// Output size in the units of the platform's pointer events.
     static Vec2 pointSize();
     /// Fullscreen on the desktop's resolution, or back to the window (windows only).
+    /// The window's icon (nothing without a window).
+    static void setIcon(const Bitmap& picture);
     static void setFullscreen(bool on);
     static bool fullscreen();
     /// The window's place and size when not fullscreen (nullopt without a window).

@@ -36,6 +36,8 @@ public:
     /// Fills the screen on the desktop's resolution (true) or goes back to the window.
     virtual void setFullscreen(bool /*on*/) {}
     virtual bool fullscreen() const { return false; }
+    /// The picture the desktop shows for the window (task bar, window list, title bar).
+    virtual void setIcon(const Bitmap& /*picture*/) {}
     /// The window's place and size while not fullscreen, in screen pixels; nullopt: no window.
     virtual std::optional<Rect> windowPlace() const { return std::nullopt; }
     /// Prepares a frame: returns where to draw, with the output size in pixels and the factor

@@ -5,10 +5,13 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Text.h"
 #include "engine/ui/UiSystem.h"
+
+#include <algorithm>
 
 namespace eng {
 
@@ -111,6 +114,20 @@ Bitmap RenderSystem::capture(int width, int height, int supersample) {
     int ss = supersample >= 1 ? std::min(supersample, 4) : settingSupersample();
     SoftwareRenderTarget target(width * ss, height * ss);
     drawFrame(target, {float(width), float(height)}, ss);
+    return target.read(ss);
+}
+
+Bitmap RenderSystem::paint(int width, int height, const std::function<void(DrawList&)>& draw,
+                           int supersample) {
+    const int ss = std::clamp(supersample, 1, 4);
+    if (width <= 0 || height <= 0) return {};
+    SoftwareRenderTarget target(width * ss, height * ss); // starts transparent
+    DrawList list;
+    list.setPixelScale(float(ss));
+    list.setView({{0, 0}, {float(width), float(height)}});
+    draw(list);
+    list.sort();
+    target.submit(list, Affine{float(ss), 0, 0, float(ss), 0, 0});
     return target.read(ss);
 }
 

@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class DrawList;
+
 struct FrameStats {
     size_t batches = 0; // drawables' submissions
     size_t vertices = 0;
@@ -28,6 +30,10 @@ public:
     /// Renders the current state offscreen and returns the picture (`supersample` < 1: the
     /// "render.supersample" setting).
     static Bitmap capture(int width = 1920, int height = 1080, int supersample = 0);
+    /// A picture of `width` x `height` pixels on a transparent ground: `draw` adds to a list in
+    /// those pixels (y down), rasterised `supersample` times finer and averaged down.
+    static Bitmap paint(int width, int height, const std::function<void(DrawList&)>& draw,
+                        int supersample = 4);
     /// Called right after each frame a window has shown (its present returned): benchmarks
     /// time frames here. Empty: none.
     static void setPresentListener(std::function<void()> listener);

@@ -212,6 +212,20 @@ double WindowDisplay::refreshPeriod() const {
     return refreshPeriod_;
 }
 
+void WindowDisplay::setIcon(const Bitmap& picture) {
+    if (picture.empty() || !window_) return;
+    // SDL copies the pixels: the surface only borrows the bitmap's for the call.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()),
+                                                        picture.width, picture.height, 32,
+                                                        picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::warning(std::string("display: no window icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
+}
+
 void WindowDisplay::setFullscreen(bool on) {
     if (on == fullscreen()) return;
     if (on) {

@@ -36,6 +36,7 @@ public:
     void setFullscreen(bool on) override;
     bool fullscreen() const override;
     std::optional<Rect> windowPlace() const override;
+    void setIcon(const Bitmap& picture) override;
     double refreshPeriod() const override;
     RenderTarget* beginFrame(Vec2* outputSize, int* supersample) override;
     void endFrame() override;

@@ -109,6 +109,25 @@ void ScrollView::dragTo(Vec2 delta) {
     reportIfMoved();
 }
 
+void ScrollView::wheel(int notches) {
+    if (notches == 0 || dragging_) return;
+    if (onWheel) {
+        onWheel(notches);
+        return;
+    }
+    RectTransform* c = content.get();
+    if (!c) return;
+    // As a drag the other way: the content moves up (or left) to show what comes next.
+    const float d = -wheelStep * float(notches) / contentScale(*c);
+    Vec2 p = c->anchoredPosition;
+    if (vertical)
+        p.y += d;
+    else if (horizontal)
+        p.x += d;
+    c->anchoredPosition = clampPosition(p);
+    reportIfMoved();
+}
+
 void ScrollView::endDrag() {
     if (!dragging_) return;
     dragging_ = false;

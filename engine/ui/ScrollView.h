@@ -33,6 +33,11 @@ public:
     std::vector<std::function<void()>> onEndDrag;
     /// After the content moved (by a drag or by code), with normalizedPosition().
     std::vector<std::function<void(Vec2)>> onValueChanged;
+    /// Canvas pixels one notch of a mouse wheel scrolls (vertical views first, else horizontal).
+    float wheelStep = 120;
+    /// When set, a wheel turned over the view calls it instead of scrolling by wheelStep: a view
+    /// that moves by whole items (a row of cards) steps them itself. Notches as for wheel().
+    std::function<void(int notches)> onWheel;
 
     bool isDragging() const { return dragging_; }
     /// The content's place within its limits per axis, 0..1 (0 when an axis has no range).
@@ -43,6 +48,10 @@ public:
 
     /// Keeps the content within its limits and reports movement (after the frame's updates).
     void lateUpdate() override;
+
+    /// A mouse wheel turned over the view: `notches` > 0 turned towards the player (the content
+    /// moves on: a list goes down, a row to its next item), < 0 away.
+    void wheel(int notches);
 
     // UI system internals: a drag from its start, `delta` canvas pixels so far.
     void beginDrag();

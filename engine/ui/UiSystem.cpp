@@ -446,6 +446,22 @@ void pointerUp(const PointerEvent& e) {
     s.dirty = true;
 }
 
+void wheelAt(const WheelEvent& w) {
+    for (GameObject* o = hit(w.position); o; o = o->parent()) {
+        if (auto* sv = enabledComponent<ScrollView>(*o)) {
+            ScriptEvent ev;
+            ev.kind = ScriptEvent::Kind::Wheel;
+            ev.name = o->name();
+            ev.notches = w.notches;
+            record(scriptLine(ev), 0);
+            sv->wheel(w.notches);
+            ui().dirty = true;
+            return;
+        }
+        if (o->getComponent<Canvas>()) return;
+    }
+}
+
 void typing() {
     auto& s = ui();
     InputField* f = s.focused.get();
@@ -644,6 +660,8 @@ void UiSystem::processInput() {
             break;
         }
     }
+    for (const WheelEvent& w : Input::wheelEvents())
+        wheelAt(w);
     typing();
     padNavigation();
     s.dirty = true;
@@ -719,6 +737,18 @@ bool UiSystem::tap(const std::string& objectName) {
     if (InputField* cur = ui().focused.get(); cur && cur != f) cur->endEdit();
     f->focus();
     ui().focused = f;
+    return true;
+}
+
+bool UiSystem::wheel(const std::string& objectName, int notches) {
+    GameObject* o = findActive(
+        objectName, [](GameObject& g) { return enabledComponent<ScrollView>(g) != nullptr; });
+    if (!o) {
+        Log::warning("wheel: no active scroll view named '" + objectName + "'");
+        return false;
+    }
+    enabledComponent<ScrollView>(*o)->wheel(notches);
+    ui().dirty = true;
     return true;
 }
 

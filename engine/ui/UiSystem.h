@@ -44,7 +44,8 @@ public:
     /// Canvas pixels a press must move before it becomes a drag.
     static constexpr float kDragThreshold = 16;
 
-    /// Routes this frame's pointer events and typed text to the UI (handlers run here).
+    /// Routes this frame's pointer and wheel events and typed text to the UI (handlers run here).
+    /// A wheel goes to the scroll view under the pointer.
     static void processInput();
     /// Marks the layout out of date for this frame: rectangles and canvas positions of every UI
     /// element are measured again when next needed (input, drawing, dumps, RectTransform reads).
@@ -58,6 +59,9 @@ public:
     /// Presses the active UI object of that name (its button) as a tap would. False, with a log
     /// line, when there is none or it cannot be pressed.
     static bool tap(const std::string& objectName);
+    /// Turns a mouse wheel `notches` over the active scroll view of that name (see
+    /// ScrollView::wheel). False, with a log line, when there is none.
+    static bool wheel(const std::string& objectName, int notches);
     /// Types `text` into the active input field of that name (replacing its text). Into a
     /// password field, kMaskedText types passwordPlaceholder() instead.
     static bool typeText(const std::string& objectName, const std::string& text);

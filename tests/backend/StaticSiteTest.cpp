@@ -2,7 +2,7 @@
 #include "backend/http/StaticSite.h"
 #include "RawHttp.h"
 #include "ServiceTestSupport.h"
-#include "support/TempDataDir.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -41,7 +41,7 @@ std::string header(const StaticSite::Answer& a, const std::string& name) {
 }
 
 struct Site : ::testing::Test {
-    testsupport::TempDataDir dir;
+    testsupport::TempFolder dir;
     std::string secret = dir.file("outside.txt");
     std::string page = "<!doctype html><title>Partyline</title>" + std::string(4000, ' ');
 
@@ -129,7 +129,7 @@ TEST_F(Site, ARevalidatedFileIsNotSentAgainUntilItChanges) {
 }
 
 TEST(StaticSiteLoad, AFolderWithoutAPageOrThatCannotBeReadIsRefused) {
-    testsupport::TempDataDir dir;
+    testsupport::TempFolder dir;
     std::string error;
     EXPECT_FALSE(StaticSite::load(dir.file("nothing-here"), &error));
     EXPECT_NE(error.find("not a readable folder"), std::string::npos) << error;
@@ -144,7 +144,7 @@ namespace {
 
 // The page and the API on one origin: the files need no key and leave the API as it was.
 TEST(ServedSite, TheServerAnswersPageFilesBesideTheApi) {
-    testsupport::TempDataDir dir;
+    testsupport::TempFolder dir;
     write(dir.file("site/index.html"), "<!doctype html>" + std::string(2000, ' '));
     write(dir.file("site/partyline.wasm"), std::string(100, '\1'));
     backend::test::TestDatabase db(backend::test::StoreKind::Sqlite);
@@ -179,7 +179,7 @@ TEST(ServedSite, TheServerAnswersPageFilesBesideTheApi) {
 }
 
 TEST(ServedSite, AWebFolderThatCannotBeServedStopsTheStart) {
-    testsupport::TempDataDir dir;
+    testsupport::TempFolder dir;
     backend::test::TestDatabase db(backend::test::StoreKind::Sqlite);
     auto settings = backend::test::testApiSettings();
     settings.webDir = dir.file("no-such-site");

@@ -2,6 +2,8 @@
 // the file area's folder (the preferences follow it), removed with everything in it afterwards.
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <string>
 
 namespace testsupport {
@@ -13,12 +15,12 @@ public:
     TempDataDir(const TempDataDir&) = delete;
     TempDataDir& operator=(const TempDataDir&) = delete;
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return folder_.path(); }
     /// path() joined with `name`.
     std::string file(const std::string& name) const;
 
 private:
-    std::string path_;
+    TempFolder folder_;
     std::string previous_;
 };
 
