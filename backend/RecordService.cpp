@@ -369,6 +369,9 @@ Result<Record> RecordService::saveUnguarded(const Record& r) {
     if (!cls) return errors::unknownClass(r.className);
     auto fields = Schema::normalize(*cls, r.fields);
     if (!fields.ok()) return fields.error();
+    // Only a record whose run replays to these very fields is stored.
+    if (settings_.replayCheck && (cls->replayRequired || r.replay))
+        if (auto refused = settings_.replayCheck(*cls, fields.value(), r.replay)) return *refused;
 
     Record out(cls->name);
     out.fields = fields.value();

@@ -103,6 +103,11 @@ Schema Schema::defaults() {
     FieldSpec combo = makeField("combo", FieldType::Integer);
     combo.minimum = 0;
     hi.fields = {name, score, character, knockout, combo};
+    hi.replayChecks = {{"score", "mileage"},
+                       {"characterid", "characterid"},
+                       {"knockout", "knockout"},
+                       {"combo", "combo"}};
+    hi.replayRequired = true;
     Schema s;
     s.classes_.push_back(std::move(hi));
     return s;
@@ -196,6 +201,24 @@ Result<Schema> Schema::fromJson(const std::string& text) {
             if (fs.ranked && fs.type != FieldType::Number && fs.type != FieldType::Integer)
                 return bad(where + " can only be ranked when it is a number or an integer.");
             cls.fields.push_back(std::move(fs));
+        }
+        // "replay": {"confirm": {"field": "end state", ...}, "required": true}
+        if (auto r = c.find("replay"); r != c.end()) {
+            const std::string where = inQuotes(cls.name) + ".replay";
+            if (!r->is_object() || !r->contains("confirm") || !(*r)["confirm"].is_object() ||
+                (*r)["confirm"].empty())
+                return bad(where + " needs a non-empty \"confirm\" object.");
+            for (auto& [field, end] : (*r)["confirm"].items()) {
+                if (!cls.field(field) || !end.is_string())
+                    return bad(where + " confirms " + inQuotes(field) +
+                               ", which needs to be a field of the class, by an end-state name.");
+                cls.replayChecks.push_back({field, end.get<std::string>()});
+            }
+            if (r->contains("required")) {
+                if (!(*r)["required"].is_boolean())
+                    return bad(where + ".required must be true or false.");
+                cls.replayRequired = (*r)["required"].get<bool>();
+            }
         }
         s.classes_.push_back(std::move(cls));
     }

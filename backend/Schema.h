@@ -27,9 +27,20 @@ struct FieldSpec {
     std::optional<double> minimum, maximum;
 };
 
+/// A field a replay of the run must confirm: the record's `field` equals the verifier's
+/// `endState` value (see partyline-verify's output).
+struct ReplayCheck {
+    std::string field;
+    std::string endState;
+};
+
 struct ClassSpec {
     std::string name;
     std::vector<FieldSpec> fields;
+    /// What a replay must confirm; empty: the class takes no replay.
+    std::vector<ReplayCheck> replayChecks;
+    /// A save without a replay is refused (when the service verifies replays at all).
+    bool replayRequired = false;
 
     const FieldSpec* field(std::string_view name) const;
     std::vector<const FieldSpec*> rankedFields() const;
@@ -38,7 +49,8 @@ struct ClassSpec {
 class Schema {
 public:
     /// "HiScore": name (string, at most 32 characters), score (finite number >= 0, ranked),
-    /// characterid (integer 0..17), knockout and combo (integers >= 0).
+    /// characterid (integer 0..17), knockout and combo (integers >= 0); a replay must confirm
+    /// score = mileage, characterid, knockout and combo, and is required.
     static Schema defaults();
     /// Reads {"classes": [{"name": ..., "fields": [{"name", "type", "required", "ranked",
     /// "minLength", "maxLength", "minimum", "maximum"}]}]}; the error names what is wrong.

@@ -61,6 +61,13 @@ const std::vector<Flag>& flags() {
          "interactive (default, Argon2id 64 MiB) or test-only-fast (tests only: weak!)"},
         {"request-log", "PARTYLINE_REQUEST_LOG", "on (default) or off: one log line per request"},
         {"log-file", "PARTYLINE_LOG_FILE", "also write the log to this file"},
+        {"verifiers", "PARTYLINE_VERIFIERS",
+         "partyline-verify programs, ':' between several (one per game version): a record of a "
+         "class that takes replays is stored only when its run replays to it"},
+        {"verify-seconds", "PARTYLINE_VERIFY_SECONDS", "wall time one replay check may take (10)"},
+        {"verify-memory-mb", "PARTYLINE_VERIFY_MEMORY_MB",
+         "address space of one replay check in MiB (1024; 0: no limit)"},
+        {"verify-concurrency", "PARTYLINE_VERIFY_CONCURRENCY", "replay checks at once (2)"},
         {"help", nullptr, "show this text", false},
     };
     return f;
@@ -274,6 +281,32 @@ Result<ServerOptions> ServerOptions::parse(int argc, const char* const* argv,
     if (has("request-log") && !boolean("request-log", &o.api.requestLog))
         return bad("--request-log must be on or off.");
     if (has("log-file")) o.logFile = values["log-file"];
+    if (has("verifiers")) {
+        std::string list = values["verifiers"];
+        for (size_t at = 0; at <= list.size();) {
+            size_t colon = std::min(list.find(':', at), list.size());
+            if (colon > at) o.verify.programs.push_back(list.substr(at, colon - at));
+            at = colon + 1;
+        }
+    }
+    if (has("verify-seconds")) {
+        long long n = 0;
+        if (!integer("verify-seconds", 1, 3600, &n))
+            return bad("--verify-seconds needs a number from 1 to 3600.");
+        o.verify.wallTime = std::chrono::seconds(n);
+    }
+    if (has("verify-memory-mb")) {
+        long long n = 0;
+        if (!integer("verify-memory-mb", 0, 1 << 20, &n))
+            return bad("--verify-memory-mb needs a number from 0 to 1048576.");
+        o.verify.memoryBytes = size_t(n) << 20;
+    }
+    if (has("verify-concurrency")) {
+        long long n = 0;
+        if (!integer("verify-concurrency", 1, 1024, &n))
+            return bad("--verify-concurrency needs a number from 1 to 1024.");
+        o.verify.concurrency = int(n);
+    }
     return o;
 }
 

@@ -2,6 +2,7 @@
 // them; docs/operations.md explains them.
 #pragma once
 
+#include "backend/ReplayVerifier.h"
 #include "backend/ServiceSettings.h"
 #include "backend/http/ApiServer.h"
 #include "backend/storage/StoreFactory.h"
@@ -16,6 +17,8 @@ struct ServerOptions {
     ApiServerSettings api;
     ServiceSettings service;
     StoreOptions store;
+    /// Replay checks; no programs: records are stored without one.
+    VerifierSettings verify;
     std::string database = "partyline.sqlite";
     /// Running without an application key was asked for explicitly.
     bool development = false;

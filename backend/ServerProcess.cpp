@@ -70,6 +70,26 @@ int ServerProcess::run(int argc, const char* const* argv) {
         ServiceLog::warning("Password hashing uses the test-only minimum limits; passwords "
                             "stored now are weakly protected.");
 
+    if (!opts.verify.programs.empty()) {
+        auto verifier = ReplayVerifier::create(opts.verify);
+        if (!verifier.ok()) {
+            ServiceLog::error(verifier.error().message);
+            return 1;
+        }
+        std::shared_ptr<ReplayVerifier> v = std::move(verifier.value());
+        std::string versions;
+        for (const std::string& version : v->versions())
+            versions += (versions.empty() ? "" : ", ") + version;
+        ServiceLog::info("Replays are checked before a record is stored (game versions " +
+                         versions + ").");
+        opts.service.replayCheck = [v](const ClassSpec& cls, const eng::net::Fields& fields,
+                                       const std::optional<std::string>& replay) {
+            return v->check(cls, fields, replay);
+        };
+    } else {
+        ServiceLog::warning("Replays are not checked (no --verifiers): any client that has the "
+                            "application key can store any score.");
+    }
     opts.service.log = ServiceLog::sink();
     opts.api.log = ServiceLog::sink();
     std::unique_ptr<Service> service;

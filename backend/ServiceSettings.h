@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace backend {
@@ -23,7 +25,14 @@ struct LoginThrottlePolicy {
     int64_t forgetAfterMs = 15 * 60 * 1000;
 };
 
+/// Plays a save's replay and checks it against the record's fields (see ReplayVerifier). Empty:
+/// replays are not verified (the embedded offline board, a development service).
+using ReplayCheckFn = std::function<std::optional<eng::net::Error>(
+    const ClassSpec& cls, const eng::net::Fields& fields,
+    const std::optional<std::string>& replay)>;
+
 struct ServiceSettings {
+    ReplayCheckFn replayCheck;
     Schema schema = Schema::defaults();
     PasswordHashing passwordHashing = PasswordHashing::Interactive;
     int defaultFindLimit = 100;

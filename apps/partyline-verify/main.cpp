@@ -3,6 +3,7 @@
 // links the game itself); see docs/RunCapsule.md and docs/operations.md.
 //
 //   partyline-verify [--allow-demo] FILE|-
+//   partyline-verify --version          the simulation version it plays
 //
 // Prints one JSON object on standard output and exits with
 //   0  the run replayed: {"result":"ok","mileage","stars","knockout","combo","characterid",
@@ -93,7 +94,10 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--allow-demo")
             allowDemo = true;
-        else if (a == "--help" || a == "-h") {
+        else if (a == "--version") {
+            std::cout << eng::simulationVersion() << "\n";
+            return 0;
+        } else if (a == "--help" || a == "-h") {
             std::cout << "Usage: partyline-verify [--allow-demo] FILE|-\n";
             return 0;
         } else if (path.empty())
@@ -143,6 +147,9 @@ int main(int argc, char** argv) {
             break;
         case eng::CapsuleEvent::Kind::Tap:
             script += "tap " + e.name;
+            break;
+        case eng::CapsuleEvent::Kind::Pad:
+            script += "pad " + e.name;
             break;
         case eng::CapsuleEvent::Kind::Background:
             script += "background";

@@ -120,32 +120,6 @@ void fail(const std::string& message) {
         message.c_str());
 }
 
-} // namespace
-
-extern "C" {
-
-/// The whole game state as JSON, for the page and its tests (read only); once the game has
-/// ended, the state it ended in.
-EMSCRIPTEN_KEEPALIVE const char* partyline_state_json() {
-    static std::string state;
-    state = app && !replay.over ? content::dumpStateJson() : finalState;
-    return state.c_str();
-}
-
-/// Queues one input as an input script would give it, at the next frame: "tap NAME" taps a UI
-/// object by name, "key NAME" presses a key. For the page's tests and tools.
-EMSCRIPTEN_KEEPALIVE void partyline_input(const char* line) {
-    if (!app || replay.over || !line) return;
-    const std::string text = line;
-    if (text.rfind("tap ", 0) == 0) {
-        app->queueTap(text.substr(4));
-    } else if (text.rfind("key ", 0) == 0) {
-        if (auto key = eng::Input::keyFromName(text.substr(4))) app->queueKey(*key);
-    }
-}
-
-namespace {
-
 bool defineAndLoadSettings(const char* settingsJson) {
     content::defineSettings();
     // The page ships a subset of the CJK face holding every glyph the game's texts use.
@@ -183,6 +157,28 @@ void run(eng::AppConfig cfg) {
 }
 
 } // namespace
+
+extern "C" {
+
+/// The whole game state as JSON, for the page and its tests (read only); once the game has
+/// ended, the state it ended in.
+EMSCRIPTEN_KEEPALIVE const char* partyline_state_json() {
+    static std::string state;
+    state = app && !replay.over ? content::dumpStateJson() : finalState;
+    return state.c_str();
+}
+
+/// Queues one input as an input script would give it, at the next frame: "tap NAME" taps a UI
+/// object by name, "key NAME" presses a key. For the page's tests and tools.
+EMSCRIPTEN_KEEPALIVE void partyline_input(const char* line) {
+    if (!app || replay.over || !line) return;
+    const std::string text = line;
+    if (text.rfind("tap ", 0) == 0) {
+        app->queueTap(text.substr(4));
+    } else if (text.rfind("key ", 0) == 0) {
+        if (auto key = eng::Input::keyFromName(text.substr(4))) app->queueKey(*key);
+    }
+}
 
 /// Starts the game once the data folder has been read back from IndexedDB.
 EMSCRIPTEN_KEEPALIVE void partyline_start(int seedLow, int seedHigh, const char* settingsJson) {

@@ -90,6 +90,26 @@ std::optional<eng::net::Fields> fieldsFrom(const json& body, ApiAnswer& res) {
     return out;
 }
 
+// The optional "replay" member: a run capsule in base64, bounded before it is decoded.
+bool replayFrom(const json& body, Record& r, ApiAnswer& res) {
+    auto it = body.find("replay");
+    if (it == body.end()) return true;
+    std::optional<std::string> bytes;
+    if (it->is_string() &&
+        it->get_ref<const std::string&>().size() <= (eng::net::wire::kMaxReplayBytes + 2) / 3 * 4)
+        bytes =
+            eng::net::wire::base64Decode(it->get<std::string>(), eng::net::wire::kMaxReplayBytes);
+    if (!bytes) {
+        sendError(res,
+                  errors::make(422, "replay_invalid",
+                               "\"replay\" must be a run capsule in base64, at most " +
+                                   std::to_string(eng::net::wire::kMaxReplayBytes) + " bytes."));
+        return false;
+    }
+    r.replay = std::move(*bytes);
+    return true;
+}
+
 std::optional<int64_t> intIn(const json& j, const char* key, int64_t lo, int64_t hi,
                              ApiAnswer& res) {
     auto it = j.find(key);
@@ -442,11 +462,12 @@ void ApiRoutes::installHealthRoute() {
 void ApiRoutes::installRecordRoutes() {
     add("POST", "/v1/classes/*", [this](const ApiRequest& req, const Params& p, ApiAnswer& res) {
         auto body = bodyObject(req, res);
-        if (!body || !onlyKeys(*body, {"fields"}, res)) return;
+        if (!body || !onlyKeys(*body, {"fields", "replay"}, res)) return;
         auto fields = fieldsFrom(*body, res);
         if (!fields) return;
         Record r(p[0]);
         r.fields = std::move(*fields);
+        if (!replayFrom(*body, r, res)) return;
         auto out = service_.records().save(r);
         if (!out.ok()) return sendError(res, out.error());
         sendJson(res, 201, eng::net::wire::recordToJson(out.value()));
@@ -454,10 +475,11 @@ void ApiRoutes::installRecordRoutes() {
 
     add("PUT", "/v1/classes/*/*", [this](const ApiRequest& req, const Params& p, ApiAnswer& res) {
         auto body = bodyObject(req, res);
-        if (!body || !onlyKeys(*body, {"fields"}, res)) return;
+        if (!body || !onlyKeys(*body, {"fields", "replay"}, res)) return;
         auto fields = fieldsFrom(*body, res);
         if (!fields) return;
         Record r(p[0]);
+        if (!replayFrom(*body, r, res)) return;
         r.objectId = p[1];
         if (const std::string* key = req.header(eng::net::wire::kWriteKeyHeader)) r.writeKey = *key;
         r.fields = std::move(*fields);

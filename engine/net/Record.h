@@ -27,6 +27,9 @@ public:
     /// answer to the save that created the record; later reads never carry it.
     std::optional<std::string> writeKey;
     Fields fields;
+    /// The capsule of the run the fields come from (engine/platform/RunCapsule.h, as bytes),
+    /// sent beside the fields for the service to replay; never stored or read back.
+    std::optional<std::string> replay;
 
     void set(const std::string& field, Value value) { fields[field] = std::move(value); }
     /// The field's value, or null when the record has no such field.

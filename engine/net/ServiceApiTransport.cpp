@@ -89,6 +89,7 @@ Result<Record> ServiceApiTransport::save(size_t w, const Record& rec) {
     for (const auto& [name, v] : rec.fields)
         fields[name] = wire::toJson(v);
     body["fields"] = std::move(fields);
+    if (rec.replay) body["replay"] = wire::base64Encode(*rec.replay);
     Result<json> r = Error{};
     if (rec.objectId) {
         Headers h;

@@ -70,6 +70,54 @@ std::optional<Record> recordFromJson(const json& j, const std::string& className
     return r;
 }
 
+namespace {
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+} // namespace
+
+std::string base64Encode(const std::string& bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
+        if (i + 1 < bytes.size()) n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size()) n |= uint32_t(uint8_t(bytes[i + 2]));
+        out.push_back(kBase64[(n >> 18) & 63]);
+        out.push_back(kBase64[(n >> 12) & 63]);
+        out.push_back(i + 1 < bytes.size() ? kBase64[(n >> 6) & 63] : '=');
+        out.push_back(i + 2 < bytes.size() ? kBase64[n & 63] : '=');
+    }
+    return out;
+}
+
+std::optional<std::string> base64Decode(const std::string& text, size_t maxBytes) {
+    if (text.size() % 4 != 0 || text.size() / 4 * 3 > maxBytes + 2) return std::nullopt;
+    auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    std::string out;
+    for (size_t i = 0; i < text.size(); i += 4) {
+        bool last = i + 4 == text.size();
+        int pad = last ? (text[i + 3] == '=') + (text[i + 2] == '=') : 0;
+        if (pad == 1 && text[i + 2] == '=') return std::nullopt;
+        uint32_t n = 0;
+        for (int k = 0; k < 4; ++k) {
+            int v = k >= 4 - pad ? 0 : value(text[i + size_t(k)]);
+            if (v < 0) return std::nullopt;
+            n = n << 6 | uint32_t(v);
+        }
+        out.push_back(char(n >> 16));
+        if (pad < 2) out.push_back(char(n >> 8 & 0xff));
+        if (pad < 1) out.push_back(char(n & 0xff));
+    }
+    if (out.size() > maxBytes) return std::nullopt;
+    return out;
+}
+
 json errorToJson(const Error& error) {
     return {{"error", {{"code", error.code}, {"message", error.message}}}};
 }

@@ -25,6 +25,12 @@ std::optional<Value> valueFromJson(const nlohmann::json& j);
 
 /// {"objectId": id, "fields": {...}} with "writeKey" when the record carries one.
 nlohmann::json recordToJson(const Record& record);
+/// Longest replay a save may carry, in bytes before base64.
+constexpr size_t kMaxReplayBytes = 256 * 1024;
+/// Standard base64 with padding (the "replay" member of a save).
+std::string base64Encode(const std::string& bytes);
+/// nullopt when `text` is not padded standard base64 or decodes to more than `maxBytes`.
+std::optional<std::string> base64Decode(const std::string& text, size_t maxBytes);
 /// None when `j` does not have that shape or a field value is not a value.
 std::optional<Record> recordFromJson(const nlohmann::json& j, const std::string& className);
 

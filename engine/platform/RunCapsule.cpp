@@ -14,6 +14,7 @@ namespace {
 constexpr char kMagic[4] = {'P', 'L', 'R', 'C'};
 constexpr uint8_t kFormat = 1;
 constexpr size_t kVersionChars = 16;
+constexpr size_t kHeaderBytes = 5 + kVersionChars;
 
 class Writer {
 public:
@@ -103,7 +104,6 @@ std::vector<uint8_t> RunCapsule::encode() const {
         events.size() > kMaxEvents || frames < 0 || frames > kMaxFrames)
         return {};
     Writer w;
-    w.bytes(version.data(), version.size());
     w.u8(demo ? 1 : 0);
     w.u64(seed);
     w.u64(eng::bitCast<uint64_t>(startTime));
@@ -119,7 +119,9 @@ std::vector<uint8_t> RunCapsule::encode() const {
         w.varint(uint64_t(e.frame - last));
         last = e.frame;
         w.u8(uint8_t(e.kind));
-        if (e.kind == CapsuleEvent::Kind::Key || e.kind == CapsuleEvent::Kind::Tap) w.text(e.name);
+        if (e.kind == CapsuleEvent::Kind::Key || e.kind == CapsuleEvent::Kind::Tap ||
+            e.kind == CapsuleEvent::Kind::Pad)
+            w.text(e.name);
     }
     w.varint(uint64_t(frames));
     w.u64(endDigest);
@@ -127,6 +129,7 @@ std::vector<uint8_t> RunCapsule::encode() const {
     if (!Deflate::compress(w.out, packed, nullptr)) return {};
     std::vector<uint8_t> out(kMagic, kMagic + 4);
     out.push_back(kFormat);
+    out.insert(out.end(), version.begin(), version.end());
     out.insert(out.end(), packed.begin(), packed.end());
     return out.size() <= kMaxBytes ? out : std::vector<uint8_t>{};
 }
@@ -142,16 +145,19 @@ std::optional<RunCapsule> RunCapsule::decode(const std::vector<uint8_t>& bytes,
     if (bytes.size() < 5 || std::memcmp(bytes.data(), kMagic, 4) != 0)
         return fail("not a run capsule");
     if (bytes[4] != kFormat) return fail("capsule format " + std::to_string(bytes[4]));
+    RunCapsule c;
+    if (bytes.size() < kHeaderBytes) return fail("version");
+    c.version.assign(bytes.begin() + 5, bytes.begin() + long(kHeaderBytes));
+    if (!isHex(c.version)) return fail("version");
     std::vector<uint8_t> plain;
     std::string why;
-    if (!Deflate::decompress(std::span<const uint8_t>(bytes).subspan(5), plain, &why, kMaxInflated))
+    if (!Deflate::decompress(std::span<const uint8_t>(bytes).subspan(kHeaderBytes), plain, &why,
+                             kMaxInflated))
         return fail("compression: " + why);
 
     Reader r(plain);
-    RunCapsule c;
     uint8_t flags = 0;
     uint64_t v = 0;
-    if (!r.bytes(c.version, kVersionChars) || !isHex(c.version)) return fail("version");
     if (!r.u8(flags) || flags > 1) return fail("flags");
     c.demo = flags & 1;
     if (!r.u64(c.seed)) return fail("seed");
@@ -183,11 +189,14 @@ std::optional<RunCapsule> RunCapsule::decode(const std::vector<uint8_t>& bytes,
         frame += int64_t(v);
         if (frame > kMaxFrames) return fail("event past the longest run");
         e.frame = frame;
-        if (!r.u8(kind) || kind > 3) return fail("event kind");
+        if (!r.u8(kind) || kind > uint8_t(CapsuleEvent::Kind::Pad)) return fail("event kind");
         e.kind = CapsuleEvent::Kind(kind);
         if (e.kind == CapsuleEvent::Kind::Key) {
             if (!r.text(e.name, kMaxNameBytes) || !Input::keyFromName(e.name))
                 return fail("a key the game has no name for");
+        } else if (e.kind == CapsuleEvent::Kind::Pad) {
+            if (!r.text(e.name, kMaxNameBytes) || !Input::padFromName(e.name))
+                return fail("a pad button the game has no name for");
         } else if (e.kind == CapsuleEvent::Kind::Tap) {
             if (!r.text(e.name, kMaxNameBytes) || !plausibleName(e.name)) return fail("tap name");
         }

@@ -15,10 +15,10 @@
 namespace eng {
 
 struct CapsuleEvent {
-    enum class Kind : uint8_t { Key = 0, Tap = 1, Background = 2, Foreground = 3 };
+    enum class Kind : uint8_t { Key = 0, Tap = 1, Background = 2, Foreground = 3, Pad = 4 };
     int64_t frame = 0; // counted from the run's first frame
     Kind kind = Kind::Key;
-    std::string name; // the key's name ("N") or the tapped object's name
+    std::string name; // the key's name ("N"), the pad button's ("A") or the tapped object's name
     bool operator==(const CapsuleEvent&) const = default;
 };
 
@@ -48,11 +48,12 @@ struct RunCapsule {
 
     bool operator==(const RunCapsule&) const = default;
 
-    /// The capsule as bytes (a short header, then raw deflate). Empty when it cannot be written.
+    /// The capsule as bytes (magic, format and version in the clear, then raw deflate). Empty when
+    /// it cannot be written.
     std::vector<uint8_t> encode() const;
     /// Reads a capsule. nullopt with `error` set ("malformed: ...") when the bytes are not one
     /// this format allows: wrong magic, damaged or oversized compression, a field out of its
-    /// bounds, events out of order or past the end, a key the game has no name for.
+    /// bounds, events out of order or past the end, a key or pad button the game has no name for.
     static std::optional<RunCapsule> decode(const std::vector<uint8_t>& bytes, std::string* error);
 };
 

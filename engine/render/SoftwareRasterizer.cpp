@@ -29,6 +29,19 @@ inline void blend(uint8_t* p, int r, int g, int b, int a) {
     p[3] = uint8_t(std::min(255, a + ((p[3] * ia) >> 8)));
 }
 
+// `n` pixels of one colour from `p`: written when opaque (`a` 256), else blended one by one.
+inline void span(uint8_t* p, int n, int r, int g, int b, int a) {
+    if (a >= 256) {
+        uint8_t px[4] = {uint8_t(r), uint8_t(g), uint8_t(b), 255};
+        uint32_t word;
+        std::memcpy(&word, px, 4);
+        std::fill(reinterpret_cast<uint32_t*>(p), reinterpret_cast<uint32_t*>(p) + n, word);
+        return;
+    }
+    for (int i = 0; i < n; ++i, p += 4)
+        blend(p, r, g, b, a);
+}
+
 // The first pixel whose centre is at or right of x: pixels x0 <= i < x1 are covered for the
 // half-open span [x0, x1), so a shared edge gives its pixels to one side only.
 inline int firstCentreAtOrAfter(float x) {
@@ -134,16 +147,7 @@ void SoftwareRasterizer::triangle(const RasterVertex& v0, const RasterVertex& v1
         if (x0 >= x1) continue;
         uint8_t* p = pixels_ + size_t(y) * size_t(pitch_) + size_t(x0) * 4;
         if (uniform) {
-            if (ua >= 256) {
-                uint8_t px[4] = {uint8_t(ur), uint8_t(ug), uint8_t(ub), 255};
-                uint32_t word;
-                std::memcpy(&word, px, 4);
-                std::fill(reinterpret_cast<uint32_t*>(p),
-                          reinterpret_cast<uint32_t*>(p) + (x1 - x0), word);
-            } else {
-                for (int x = x0; x < x1; ++x, p += 4)
-                    blend(p, ur, ug, ub, ua);
-            }
+            span(p, x1 - x0, ur, ug, ub, ua);
             continue;
         }
         const float cx = float(x0) + 0.5f;
@@ -158,6 +162,14 @@ void SoftwareRasterizer::triangle(const RasterVertex& v0, const RasterVertex& v1
             dc[k] = fix(dx[k] * 255.0f);
         }
         auto channel = [](int32_t v) { return std::clamp(v >> 16, 0, 255); };
+        if (!tex && dc[0] == 0 && dc[1] == 0 && dc[2] == 0 && dc[3] == 0) {
+            // The colour does not change along the row (a vertical gradient: skies, hills,
+            // panels, most of a frame's pixels): the same pixels as below, a colour a row.
+            const int a = channel(c[3]);
+            if (a <= 0) continue;
+            span(p, x1 - x0, channel(c[0]), channel(c[1]), channel(c[2]), a + (a >> 7));
+            continue;
+        }
         if (!tex) {
             for (int x = x0; x < x1; ++x, p += 4) {
                 int a = channel(c[3]);

@@ -8,6 +8,7 @@
 #include "game/online/RankingLoader.h"
 #include "game/online/RankingNode.h"
 #include "game/online/ScoreFormat.h"
+#include "game/run/RunCapsuleRecorder.h"
 #include "game/state/GameText.h"
 #include "game/state/GlobalController.h"
 
@@ -423,6 +424,9 @@ eng::Routine RankingSceneManager::sendRoutine() {
     rec.set(COLUMN_SCORE, _lastScore->Value());
     rec.set(COLUMN_KNOCKOUT, GlobalController::nowknockout);
     rec.set(COLUMN_COMBO, GlobalController::bestcombo);
+    // The run's capsule travels with its score, for the service to play it again.
+    if (const std::vector<uint8_t>* capsule = RunCapsuleRecorder::lastCapsule())
+        rec.replay = std::string(capsule->begin(), capsule->end());
     if (rec.objectId)
         if (auto key = eng::Prefs::getString(BoardWriteKeyPrefsKey())) rec.writeKey = *key;
 

@@ -48,6 +48,10 @@ void onInput(int64_t frame, const std::string& line) {
         c.kind = eng::CapsuleEvent::Kind::Key;
         c.name = eng::Input::keyName(e.key);
         break;
+    case eng::ScriptEvent::Kind::Pad:
+        c.kind = eng::CapsuleEvent::Kind::Pad;
+        c.name = eng::Input::padName(e.pad);
+        break;
     case eng::ScriptEvent::Kind::Tap:
         c.kind = eng::CapsuleEvent::Kind::Tap;
         c.name = e.name;

@@ -3,6 +3,8 @@
 #include "RawHttp.h"
 #include "ServiceTestSupport.h"
 
+#include "backend/ServiceErrors.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -104,10 +106,33 @@ TEST(ErrorTable, EveryDocumentedErrorIsWhatTheServerAnswers) {
         return a.body.value("objectId", std::string());
     };
 
+    auto checked = [&](int status, const char* code) {
+        TestDatabase other(StoreKind::Sqlite);
+        ServiceSettings settings = testServiceSettings();
+        settings.replayCheck = [status, code](const ClassSpec&, const eng::net::Fields&,
+                                              const std::optional<std::string>&) {
+            return std::optional<eng::net::Error>(errors::make(status, code, "refused"));
+        };
+        TestServer s(other, testApiSettings(kKey), settings);
+        return ask(s.port(), "POST", "/v1/classes/HiScore", {key}, record);
+    };
+
     std::map<std::pair<int, std::string>, std::function<Answer()>> triggers = {
         {{400, "bad_request"}, [&] { return post("/v1/classes/HiScore/count", "{"); }},
         {{400, "invalid_record"},
          [&] { return post("/v1/classes/HiScore", R"({"fields":{"name":null}})"); }},
+        {{422, "replay_invalid"},
+         [&] {
+             return post("/v1/classes/HiScore",
+                         R"({"fields":{"name":"a","score":1,"characterid":0,"knockout":0,)"
+                         R"("combo":0},"replay":"not base64!"})");
+         }},
+        // What a replay check answers travels to the client as the table says (the checks
+        // themselves, with the real verifier, are in ReplayVerificationTest).
+        {{422, "replay_mismatch"}, [&] { return checked(422, "replay_mismatch"); }},
+        {{422, "replay_unsupported_version"},
+         [&] { return checked(422, "replay_unsupported_version"); }},
+        {{503, "verification_busy"}, [&] { return checked(503, "verification_busy"); }},
         {{400, "invalid_query"},
          [&] { return post("/v1/classes/HiScore/find", R"({"order":{"field":"score"}})"); }},
         {{400, "invalid_user_name"},

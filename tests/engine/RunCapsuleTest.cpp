@@ -27,6 +27,7 @@ RunCapsule sample() {
     c.events = {{0, CapsuleEvent::Kind::Key, "N"},
                 {12, CapsuleEvent::Kind::Key, "M"},
                 {12, CapsuleEvent::Kind::Tap, "onPauseButtonPressed"},
+                {40, CapsuleEvent::Kind::Pad, "LEFT_SHOULDER"},
                 {300, CapsuleEvent::Kind::Background, ""},
                 {360, CapsuleEvent::Kind::Foreground, ""}};
     c.frames = 3600;
@@ -39,8 +40,8 @@ std::vector<uint8_t> wrap(const std::vector<uint8_t>& plain) {
     std::vector<uint8_t> packed;
     EXPECT_TRUE(eng::Deflate::compress(plain, packed, nullptr));
     std::vector<uint8_t> out = packed;
-    const uint8_t head[] = {'P', 'L', 'R', 'C', 1};
-    out.insert(out.begin(), std::begin(head), std::end(head));
+    const std::string head = std::string("PLRC\x01") + "0123456789abcdef";
+    out.insert(out.begin(), head.begin(), head.end());
     return out;
 }
 
@@ -86,7 +87,7 @@ TEST(RunCapsule, AnythingTheGameCouldNotHaveWrittenIsRefusedWithAReason) {
         {"truncated", truncated, "compression"},
         {"larger than any capsule", huge, "larger than"},
         {"inflates to more than any capsule", bomb, "compression"},
-        {"a billion frames", wrap({}), "version"},
+        {"a billion frames", wrap({}), "flags"},
         {"an input after the end", with([](RunCapsule& c) {
                                        c.events.push_back({3600, CapsuleEvent::Kind::Key, "N"});
                                    }).encode(),
@@ -95,8 +96,7 @@ TEST(RunCapsule, AnythingTheGameCouldNotHaveWrittenIsRefusedWithAReason) {
     };
     // Hand-made payloads where the writer would refuse.
     {
-        RunCapsule c = sample();
-        std::vector<uint8_t> plain(c.version.begin(), c.version.end());
+        std::vector<uint8_t> plain;
         plain.push_back(0);              // flags
         plain.insert(plain.end(), 8, 0); // seed
         plain.insert(plain.end(), 8, 0); // start time 0.0

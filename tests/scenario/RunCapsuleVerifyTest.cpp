@@ -44,17 +44,19 @@ Verified verify(const std::string& path, std::vector<std::string> flags = {}) {
 }
 
 /// A player's session: the home screen, the first character, then jumps and attacks on a
-/// rhythm of its own until the run ends; its capsule and the state it ended in.
+/// rhythm of its own until the run ends (on the keys, or on a game pad); its capsule and the
+/// state it ended in.
 struct PlayedRun {
     std::vector<uint8_t> capsule;
     json state;
 };
 
-PlayedRun playerRun(const testsupport::TempDataDir& dir, int seed, int rhythm) {
-    std::string script = "20 tap onCharacterSelect\n60 key N\n72 key N\n80 key M\n";
+PlayedRun playerRun(const testsupport::TempDataDir& dir, int seed, int rhythm, bool pad = false) {
+    const std::string jump = pad ? " pad A\n" : " key N\n", attack = pad ? " pad X\n" : " key M\n";
+    std::string script = "20 tap onCharacterSelect\n60" + jump + "72" + jump + "80" + attack;
     for (int f = 120; f < 3000; f += rhythm)
-        script += std::to_string(f) + " key N\n" + std::to_string(f + 11) + " key N\n" +
-                  std::to_string(f + 17) + " key M\n";
+        script += std::to_string(f) + jump + std::to_string(f + 11) + jump +
+                  std::to_string(f + 17) + attack;
     std::string inputs = dir.file("inputs" + std::to_string(seed) + ".txt");
     std::ofstream(inputs) << script;
     std::string capsule = dir.file("run" + std::to_string(seed) + ".cap");
@@ -80,14 +82,25 @@ bool accepted(const Verified& v, const json& claim) {
 
 TEST(RunCapsuleVerify, APlayersRunsReplayToTheirEnd) {
     testsupport::TempDataDir dir;
-    for (auto [seed, rhythm] : {std::pair{11, 55}, std::pair{12, 47}, std::pair{13, 61}}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        PlayedRun run = playerRun(dir, seed, rhythm);
+    struct Played {
+        int seed, rhythm;
+        bool pad;
+    };
+    for (auto [seed, rhythm, pad] : {Played{11, 55, false}, Played{12, 47, false},
+                                     Played{13, 61, false}, Played{14, 53, true}}) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + (pad ? " on a pad" : ""));
+        PlayedRun run = playerRun(dir, seed, rhythm, pad);
         ASSERT_FALSE(run.capsule.empty()) << "the run ended and kept its capsule";
         std::string error;
         auto capsule = RunCapsule::decode(run.capsule, &error);
         ASSERT_TRUE(capsule) << error;
         EXPECT_FALSE(capsule->demo);
+        if (pad) {
+            EXPECT_TRUE(
+                std::any_of(capsule->events.begin(), capsule->events.end(),
+                            [](const auto& e) { return e.kind == CapsuleEvent::Kind::Pad; }))
+                << "the pad's presses are the run's inputs";
+        }
         std::string honest = dir.file("honest.cap");
         writeBytes(honest, run.capsule);
         Verified v = verify(honest);
