@@ -118,15 +118,17 @@ bool floorTop(const FloorObjectController& floor, FloorEdge& out) {
 
 /// The solid box of a character's body: the first non-trigger collider on its object.
 const eng::Collider2D* bodyCollider(const eng::GameObject& obj) {
-    for (auto* c : obj.getComponents<eng::Collider2D>())
-        if (!c->isTrigger() && c->isActiveAndEnabled()) return c;
+    for (auto& component : obj.components())
+        if (auto* c = dynamic_cast<const eng::Collider2D*>(component.get()))
+            if (!c->isTrigger() && c->isActiveAndEnabled()) return c;
     return nullptr;
 }
 
 /// An enemy's or obstacle's contact box: the trigger on its own object.
 const eng::Collider2D* threatCollider(const eng::GameObject& obj) {
-    for (auto* c : obj.getComponents<eng::Collider2D>())
-        if (c->isActiveAndEnabled()) return c;
+    for (auto& component : obj.components())
+        if (auto* c = dynamic_cast<const eng::Collider2D*>(component.get()))
+            if (c->isActiveAndEnabled()) return c;
     return nullptr;
 }
 
@@ -175,7 +177,15 @@ public:
         useMagic(*app);
         double now = eng::Time::time();
         pressDue(*app, now);
-        PilotView view;
+        // A fresh view each frame, in the lists of the last one (spared allocations).
+        std::vector<FloorEdge> floors = std::move(view_.floors);
+        std::vector<Threat> threats = std::move(view_.threats);
+        floors.clear();
+        threats.clear();
+        view_ = PilotView{};
+        view_.floors = std::move(floors);
+        view_.threats = std::move(threats);
+        PilotView& view = view_;
         if (!look(*leader, view)) return;
         view.sinceJump = float(now - lastJump_);
         // The press lands next frame and the take-off acts in the physics step after it.
@@ -309,7 +319,14 @@ private:
             magicCooldown_ = std::max(0, magicCooldown_ - 1);
             return;
         }
-        eng::GameObject* button = eng::GameObject::find("setMagicalPower");
+        // The run scene has one magic button, shown while magic is ready: found once (also while
+        // hidden), then only looked at, instead of searching the scenes every frame.
+        eng::GameObject* button = magicButton_.get();
+        if (!button) {
+            for (auto& scene : eng::SceneManager::openScenes())
+                if ((button = scene->find("setMagicalPower", true))) break;
+            magicButton_ = button;
+        }
         if (button && button->activeInHierarchy()) {
             app.queueTap("setMagicalPower");
             magicCooldown_ = 10;
@@ -386,6 +403,8 @@ private:
 
     eng::Ref<PartyController> party_;
     eng::Ref<MainGameController> game_;
+    eng::Ref<eng::GameObject> magicButton_;
+    PilotView view_;
     int startStep_ = 0;
     int waited_ = 0;
     int magicCooldown_ = 0;

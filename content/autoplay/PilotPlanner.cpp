@@ -248,15 +248,20 @@ PilotDecision PilotPlanner::decide(const PilotView& v) {
     PilotDecision d;
     d.attack = !v.attacking && threatInReach(v);
 
-    // What the running close-range attack meets before it ends needs no jumping over.
-    PilotView view = v;
+    // What the running close-range attack meets before it ends needs no jumping over. (The view
+    // is copied only then.)
+    PilotView withoutMet;
+    const PilotView* planned = &v;
     if (v.attacking && v.attackCoversReach) {
+        withoutMet = v;
         std::vector<ThreatPath> walkers = paths(v);
         std::vector<Threat> left;
         for (const ThreatPath& w : walkers)
             if (!meets(v, w, 0, v.attackRemaining)) left.push_back(*w.threat);
-        view.threats = std::move(left);
+        withoutMet.threats = std::move(left);
+        planned = &withoutMet;
     }
+    const PilotView& view = *planned;
 
     // Once the end is this close, a jump pressed now is the last that still acts in time.
     const float lastResort = std::max(kLastResort, view.latency + 0.16f);

@@ -278,6 +278,7 @@ void GameObject::attachComponent(std::unique_ptr<Component> c, uint8_t frameHook
     components_.push_back(std::move(c));
     lookupCache_.clear();
     ++shapeVersion_; // a new body or collider changes what this object's colliders belong to
+    reshapedBelow();
     if (scene_) scene_->registerComponent(raw);
     Runtime::componentAdded(raw);
 }
@@ -314,6 +315,7 @@ std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
 
 void GameObject::adoptChild(std::unique_ptr<GameObject> child, size_t index) {
     child->parent_ = this;
+    child->reshapedBelow();
     child->setSceneRecursive(scene_);
     if (index >= children_.size())
         children_.push_back(std::move(child));
@@ -352,14 +354,22 @@ bool PhysicsWriteScope::active() {
 
 void GameObject::transformChanged() {
     ++g_transformEpoch;
-    if (!g_physicsWrites) ++shapeVersion_;
-    transformChangedBelow();
+    const bool reshaped = !g_physicsWrites;
+    if (reshaped) ++shapeVersion_;
+    transformChangedBelow(reshaped);
 }
 
-void GameObject::transformChangedBelow() {
+void GameObject::transformChangedBelow(bool reshaped) {
     ++transformVersion_;
+    if (reshaped) ++chainShapeVersion_;
     for (auto& ch : children_)
-        ch->transformChangedBelow();
+        ch->transformChangedBelow(reshaped);
+}
+
+void GameObject::reshapedBelow() {
+    ++chainShapeVersion_;
+    for (auto& ch : children_)
+        ch->reshapedBelow();
 }
 
 Vec2 GameObject::drawShiftInHierarchy() const {

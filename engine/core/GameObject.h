@@ -164,7 +164,9 @@ public:
     std::unique_ptr<GameObject> detachChild(GameObject* child);
     void adoptChild(std::unique_ptr<GameObject> child, size_t index = SIZE_MAX);
     void transformChanged();
-    void transformChangedBelow();
+    void transformChangedBelow(bool reshaped);
+    /// Marks this object and everything below it as reshaped (see chainShapeVersion).
+    void reshapedBelow();
     uint64_t transformVersion() const { return transformVersion_; }
 
     /// Where this object and everything below it are drawn relative to their transforms, for
@@ -183,6 +185,10 @@ public:
     /// Bumped when this object's own transform changes by anything but a physics step's
     /// write-back (and when it changes parent): colliders re-measure only then.
     uint64_t shapeVersion() const { return shapeVersion_; }
+    /// Bumped whenever the shape version of this object or of an ancestor is, and when this
+    /// object or an ancestor moves to another parent: while it stays, the chain above a collider
+    /// is as it was.
+    uint64_t chainShapeVersion() const { return chainShapeVersion_; }
 
 private:
     friend class Transform;
@@ -207,6 +213,7 @@ private:
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
     uint64_t transformVersion_ = 0;
     uint64_t shapeVersion_ = 0;
+    uint64_t chainShapeVersion_ = 0;
     Vec2 drawShift_{};
     uint64_t drawShiftVersion_ = 0;
 };

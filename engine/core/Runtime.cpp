@@ -60,13 +60,13 @@ void flushAwake() {
 
 template <class Fn> void forEachLiveComponent(uint8_t hook, Fn&& fn) {
     // Index loops: components added during the pass are appended and skipped by the start gate.
+    // Each scene keeps the components with a hook apart, in registry order.
     for (auto& scene : SceneManager::openScenes()) {
-        auto& reg = scene->registry();
+        auto& reg = scene->hooked(hook);
         size_t n = reg.size();
         for (size_t i = 0; i < n && i < reg.size(); ++i) {
             Component* c = reg[i];
-            if (!c || !(c->frameHooks() & hook) || !c->lifeToken()->alive || !c->hasStarted() ||
-                !c->isActiveAndEnabled())
+            if (!c || !c->lifeToken()->alive || !c->hasStarted() || !c->isActiveAndEnabled())
                 continue;
             fn(c);
         }

@@ -39,6 +39,7 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) {
 
 void Scene::adoptRoot(std::unique_ptr<GameObject> obj, size_t index) {
     obj->parent_ = nullptr;
+    obj->reshapedBelow();
     obj->setSceneRecursive(this);
     if (index >= roots_.size())
         roots_.push_back(std::move(obj));
@@ -93,6 +94,26 @@ void Scene::forEachObject(const std::function<bool(GameObject&)>& fn) const {
     visit(roots_, fn);
 }
 
+namespace {
+int hookIndex(uint8_t hook) {
+    return hook == Component::kUpdateHook        ? 0
+           : hook == Component::kFixedUpdateHook ? 1
+           : hook == Component::kAnimationHook   ? 2
+                                                 : 3;
+}
+} // namespace
+
+std::vector<Component*>& Scene::hooked(uint8_t hook) {
+    return hooked_[hookIndex(hook)];
+}
+
+void Scene::registerComponent(Component* c) {
+    registry_.push_back(c);
+    for (uint8_t hook : {Component::kUpdateHook, Component::kFixedUpdateHook,
+                         Component::kAnimationHook, Component::kLateUpdateHook})
+        if (c->frameHooks() & hook) hooked_[hookIndex(hook)].push_back(c);
+}
+
 void Scene::flushDestroyed() {
     int guard = 0;
     while (!destroyQueue_.empty() && guard++ < 64) {
@@ -105,7 +126,10 @@ void Scene::flushDestroyed() {
             o->markDestroyedRecursive();
         for (GameObject* o : list)
             notifyDestroy(*o);
-        std::erase_if(registry_, [](Component* c) { return !c->lifeToken()->alive; });
+        auto gone = [](Component* c) { return !c->lifeToken()->alive; };
+        std::erase_if(registry_, gone);
+        for (auto& list : hooked_)
+            std::erase_if(list, gone);
         for (GameObject* o : list) {
             // A descendant of another destroyed object goes with that object.
             bool ancestorDead = false;
@@ -126,6 +150,8 @@ void Scene::clear() {
     for (size_t i = 0; i < roots_.size(); ++i)
         notifyDestroy(*roots_[i]);
     registry_.clear();
+    for (auto& list : hooked_)
+        list.clear();
     destroyQueue_.clear();
     roots_.clear();
 }

@@ -36,7 +36,10 @@ public:
 
     // Engine internals.
     std::vector<Component*>& registry() { return registry_; }
-    void registerComponent(Component* c) { registry_.push_back(c); }
+    /// The registry's components that have the frame hook `hook` (one Component::Hook bit), in
+    /// registry order: a frame pass visits only those.
+    std::vector<Component*>& hooked(uint8_t hook);
+    void registerComponent(Component* c);
     void adoptRoot(std::unique_ptr<GameObject> obj, size_t index = SIZE_MAX);
     std::unique_ptr<GameObject> detachRoot(GameObject* obj);
     void queueDestroy(GameObject* obj) { destroyQueue_.push_back(obj); }
@@ -49,6 +52,7 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> registry_;
+    std::vector<Component*> hooked_[4]; // by hook bit
     std::vector<GameObject*> destroyQueue_;
     std::unique_ptr<PhysicsWorld> physics_;
 };

@@ -135,6 +135,16 @@ Affine Collider2D::relativeMatrix(b2Body* body) const {
 }
 
 Bounds Collider2D::bounds() const {
+    const uint64_t placed = gameObject().transformVersion();
+    if (placed == measuredTransformVersion_ && shapeVersion_ == measuredShapeVersion_)
+        return measuredBounds_;
+    measuredBounds_ = measureBounds();
+    measuredTransformVersion_ = placed;
+    measuredShapeVersion_ = shapeVersion_;
+    return measuredBounds_;
+}
+
+Bounds Collider2D::measureBounds() const {
     Affine m = transform().worldMatrix();
     Bounds b{{1e30f, 1e30f}, {-1e30f, -1e30f}};
     if (isCircle()) {
@@ -143,12 +153,19 @@ Bounds Collider2D::bounds() const {
         float r = circleRadius() * std::max(sx, sy);
         return {{c.x - r, c.y - r}, {c.x + r, c.y + r}};
     }
-    for (auto& path : localOutlines())
-        for (Vec2 p : path) {
-            Vec2 w = m.apply(p + offset_);
-            b.min = {std::min(b.min.x, w.x), std::min(b.min.y, w.y)};
-            b.max = {std::max(b.max.x, w.x), std::max(b.max.y, w.y)};
-        }
+    struct Grow {
+        const Affine& m;
+        Vec2 offset;
+        Bounds& b;
+    } grow{m, offset_, b};
+    visitOutlinePoints(
+        [](void* context, Vec2 p) {
+            Grow& g = *static_cast<Grow*>(context);
+            Vec2 w = g.m.apply(p + g.offset);
+            g.b.min = {std::min(g.b.min.x, w.x), std::min(g.b.min.y, w.y)};
+            g.b.max = {std::max(g.b.max.x, w.x), std::max(g.b.max.y, w.y)};
+        },
+        &grow);
     if (b.min.x > b.max.x) {
         Vec3 p = transform().position();
         return {{p.x, p.y}, {p.x, p.y}};
@@ -178,7 +195,14 @@ void Collider2D::sync() {
     // Nothing about the collider or the chain of objects above it changed since its fixtures were
     // made (physics write-backs do not count): they still fit, without measuring anything.
     int layer = gameObject().layer();
+    const uint64_t chainVersion = gameObject().chainShapeVersion();
+    if (!fixtures_.empty() && chainVersion == builtChainVersion_ && layer == builtLayer_ &&
+        trigger_ == builtTrigger_ && shapeVersion_ == builtShapeVersion_)
+        return;
+    // The chain's version also moves for changes the chain's key does not see (a new parent
+    // that is the old one): the key decides, as it always did.
     uint64_t key = chainKey(gameObject());
+    builtChainVersion_ = chainVersion;
     if (!fixtures_.empty() && key == builtChainKey_ && layer == builtLayer_ &&
         trigger_ == builtTrigger_ && shapeVersion_ == builtShapeVersion_)
         return;
@@ -269,6 +293,18 @@ void Collider2D::sync() {
 std::vector<std::vector<Vec2>> BoxCollider2D::localOutlines() const {
     Vec2 h = size_ * 0.5f;
     return {{{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}};
+}
+
+void Collider2D::visitOutlinePoints(PointVisitor visit, void* context) const {
+    for (const auto& path : localOutlines())
+        for (Vec2 p : path)
+            visit(context, p);
+}
+
+void BoxCollider2D::visitOutlinePoints(PointVisitor visit, void* context) const {
+    Vec2 h = size_ * 0.5f;
+    for (Vec2 p : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}})
+        visit(context, p);
 }
 
 std::vector<std::vector<Vec2>> CircleCollider2D::localOutlines() const {

@@ -43,7 +43,9 @@ public:
     int contactPriority() const { return contactPriority_; }
     void setContactPriority(int priority) { contactPriority_ = priority; }
 
-    /// World-space bounding box of the shape, from the object's current transform.
+    /// World-space bounding box of the shape, from the object's current transform. Kept until
+    /// the object's transform (or an ancestor's) or the shape changes: game code asks for the
+    /// same boxes many times a frame.
     Bounds bounds() const;
     Rigidbody2D* attachedRigidbody() const;
     uint64_t id() const { return id_; }
@@ -51,6 +53,10 @@ public:
 protected:
     /// Convex outlines in local space (before offset), counter-clockwise or not.
     virtual std::vector<std::vector<Vec2>> localOutlines() const = 0;
+    /// Calls `visit(context, p)` for every point of localOutlines(), in the same order, without
+    /// making the outlines (bounds() asks many times a frame).
+    using PointVisitor = void (*)(void* context, Vec2 p);
+    virtual void visitOutlinePoints(PointVisitor visit, void* context) const;
     virtual bool isCircle() const { return false; }
     virtual float circleRadius() const { return 0; }
     void shapeChanged() { shapeVersion_++; }
@@ -59,6 +65,7 @@ private:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
 
+    Bounds measureBounds() const;
     /// Creates, re-creates or removes the fixtures so they match the object's state.
     void sync();
     void destroyFixtures();
@@ -79,7 +86,11 @@ private:
     bool builtTrigger_ = false;
     uint64_t shapeVersion_ = 0, builtShapeVersion_ = ~0ull;
     uint64_t builtChainKey_ = 0;
+    uint64_t builtChainVersion_ = ~0ull; // the object's chainShapeVersion() at the last sync
     uint64_t staticPlacedVersion_ = ~0ull;
+    // bounds() as last measured, and the transform and shape versions it was measured at.
+    mutable Bounds measuredBounds_{};
+    mutable uint64_t measuredTransformVersion_ = ~0ull, measuredShapeVersion_ = ~0ull;
     PhysicsWorld* world_ = nullptr;
 };
 
@@ -97,6 +108,7 @@ public:
 
 protected:
     std::vector<std::vector<Vec2>> localOutlines() const override;
+    void visitOutlinePoints(PointVisitor visit, void* context) const override;
 
 private:
     Vec2 size_;
@@ -116,6 +128,11 @@ public:
 
 protected:
     std::vector<std::vector<Vec2>> localOutlines() const override { return paths_; }
+    void visitOutlinePoints(PointVisitor visit, void* context) const override {
+        for (const auto& path : paths_)
+            for (Vec2 p : path)
+                visit(context, p);
+    }
 
 private:
     std::vector<std::vector<Vec2>> paths_;
