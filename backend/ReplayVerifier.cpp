@@ -32,7 +32,9 @@ Error invalid(const std::string& why) {
 // Writes the capsule to an unlinked temporary file the child reads as its standard input.
 int capsuleFile(const std::string& capsule) {
     char path[] = "/tmp/partyline-capsule-XXXXXX";
-    int fd = ::mkstemp(path);
+    // Close-on-exec: a verification started meanwhile from another thread must not inherit it
+    // (the child's own copy, its standard input, is made by dup2 and stays open).
+    int fd = ::mkostemp(path, O_CLOEXEC);
     if (fd < 0) return -1;
     ::unlink(path);
     size_t done = 0;
@@ -104,7 +106,7 @@ ReplayVerifier::Outcome ReplayVerifier::run(const std::string& commandLine,
         // The child: only calls that are safe between fork and exec.
         ::dup2(in, 0);
         ::dup2(out[1], 1);
-        int devnull = ::open("/dev/null", O_WRONLY);
+        int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (devnull >= 0) ::dup2(devnull, 2);
         if (memory > 0) {
             rlimit m{memory, memory};
