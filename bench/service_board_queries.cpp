@@ -641,6 +641,51 @@ void BM_SqlOffsetWindow(benchmark::State& state) {
     report(state, "SQL LIMIT 10 OFFSET k", "service", n, us);
 }
 
+/// The store's part of a window the cache does not hold: ten records by seq, at random
+/// places of the order (scores are random per row, so their seqs are too); and of an own
+/// record it does not hold: one record by objectId.
+void BM_StoreRecordsBySeq(benchmark::State& state) {
+    const size_t n = size_t(state.range(0));
+    Board& b = board(n);
+    const auto& cls = *b.service->settings().schema.find("HiScore");
+    backend::SqlFind first;
+    first.limit = 1;
+    const auto lowest = b.service->store().find(cls, first);
+    if (lowest.empty()) return state.SkipWithError("no records");
+    const int64_t base = lowest.front().seq;
+    Rng rng(7);
+    std::vector<double> us;
+    for (auto _ : state) {
+        std::vector<int64_t> seqs;
+        for (int i = 0; i < 10; ++i)
+            seqs.push_back(base + int64_t(rng() % n));
+        const auto t0 = Clock::now();
+        const auto found = b.service->store().recordsBySeq(cls, seqs);
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (found.size() != seqs.size()) return state.SkipWithError("a record was not found");
+    }
+    report(state, "store: 10 by seq", "service", n, us);
+}
+
+void BM_StoreRecordById(benchmark::State& state) {
+    const size_t n = size_t(state.range(0));
+    Board& b = board(n);
+    const auto& cls = *b.service->settings().schema.find("HiScore");
+    Rng rng(8);
+    std::vector<double> us;
+    backend::SqlFind q;
+    q.equalTo.emplace_back(nullptr, eng::net::Value(std::string()));
+    q.limit = 1;
+    for (auto _ : state) {
+        q.equalTo.front().second = eng::net::Value(objectIdFor(rng() % n));
+        const auto t0 = Clock::now();
+        const auto found = b.service->store().find(cls, q);
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (found.size() != 1) return state.SkipWithError("the record was not found");
+    }
+    report(state, "store: 1 by objectId", "service", n, us);
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -670,6 +715,12 @@ void printSummary() {
                 std::printf(" %8.2f", median(s->second.p50) / median(r->second.p50));
             std::printf("\n");
         }
+    // What a read the record cache does not hold spends in the store, without the HTTP round
+    // trip (the service's own record and window p50s above include it).
+    for (const char* q : {"store: 10 by seq", "store: 1 by objectId"})
+        for (size_t n : all)
+            if (auto s = gResults.find({q, "service", n}); s != gResults.end())
+                std::printf("%-22s %10zu %26s\n", q, n, mmm(s->second.p50).c_str());
     if (std::count(all.begin(), all.end(), 1000000) &&
         std::count(all.begin(), all.end(), 10000000)) {
         std::printf("\ngrowth 10M / 1M of the median p50 (service)\n");
@@ -679,7 +730,8 @@ void printSummary() {
             if (a != gResults.end() && b != gResults.end())
                 std::printf("%-22s %8.2f\n", q.name, median(b->second.p50) / median(a->second.p50));
         }
-        for (const char* q : {"SQL COUNT(*) > x", "SQL LIMIT 10 OFFSET k"}) {
+        for (const char* q : {"store: 10 by seq", "store: 1 by objectId", "SQL COUNT(*) > x",
+                              "SQL LIMIT 10 OFFSET k"}) {
             auto a = gResults.find({q, "service", 1000000});
             auto b = gResults.find({q, "service", 10000000});
             if (a != gResults.end() && b != gResults.end())
@@ -706,6 +758,14 @@ int main(int argc, char** argv) {
                 ->Iterations(5000)
                 ->Apply(bench::minMedianMax);
         }
+        benchmark::RegisterBenchmark("StoreRecordsBySeq", BM_StoreRecordsBySeq)
+            ->Arg(arg)
+            ->Iterations(5000)
+            ->Apply(bench::minMedianMax);
+        benchmark::RegisterBenchmark("StoreRecordById", BM_StoreRecordById)
+            ->Arg(arg)
+            ->Iterations(5000)
+            ->Apply(bench::minMedianMax);
         const int64_t sqlIterations = n >= 1000000 ? 5 : 2000; // seconds each at 10M
         benchmark::RegisterBenchmark("SqlRankCount", BM_SqlRankCount)
             ->Arg(arg)

@@ -138,29 +138,7 @@ int main(int argc, char** argv) {
     if (!content::boot(boot, &error)) return refuse("replay_invalid", error, 1);
     if (!RunCapsuleRecorder::replay(*capsule, &error)) return refuse("replay_invalid", error, 3);
 
-    std::string script;
-    for (const eng::CapsuleEvent& e : capsule->events) {
-        script += std::to_string(e.frame) + " ";
-        switch (e.kind) {
-        case eng::CapsuleEvent::Kind::Key:
-            script += "key " + e.name;
-            break;
-        case eng::CapsuleEvent::Kind::Tap:
-            script += "tap " + e.name;
-            break;
-        case eng::CapsuleEvent::Kind::Pad:
-            script += "pad " + e.name;
-            break;
-        case eng::CapsuleEvent::Kind::Background:
-            script += "background";
-            break;
-        case eng::CapsuleEvent::Kind::Foreground:
-            script += "foreground";
-            break;
-        }
-        script += "\n";
-    }
-    auto inputs = eng::InputScript::parse(script, &error);
+    auto inputs = eng::InputScript::parse(capsule->inputScript(), &error);
     if (!inputs) return refuse("replay_invalid", "an input the game cannot produce: " + error, 3);
 
     eng::AppConfig cfg;

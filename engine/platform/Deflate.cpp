@@ -48,7 +48,7 @@ bool Deflate::compress(std::span<const uint8_t> in, std::vector<uint8_t>& out, s
 }
 
 bool Deflate::decompress(std::span<const uint8_t> in, std::vector<uint8_t>& out, std::string* error,
-                         size_t maxOutput) {
+                         size_t maxOutput, size_t* used) {
     out.clear();
     if (in.size() > UINT_MAX) {
         if (error) *error = "inflate: input too large";
@@ -86,6 +86,7 @@ bool Deflate::decompress(std::span<const uint8_t> in, std::vector<uint8_t>& out,
         inflateEnd(&zs);
         return false;
     }
+    if (used) *used = in.size() - zs.avail_in;
     inflateEnd(&zs);
     out = std::move(result);
     return true;

@@ -23,8 +23,10 @@ public:
     /// Inflates one raw deflate stream from `in` into `out`, kInflateChunk bytes at a time, until
     /// the stream ends. Bytes after the end of the stream are ignored. False with `error` set when
     /// the data is not a complete deflate stream or inflates to more than `maxOutput` bytes.
+    /// `used`, when given, gets how many bytes of `in` the stream took.
     static bool decompress(std::span<const uint8_t> in, std::vector<uint8_t>& out,
-                           std::string* error, size_t maxOutput = kDefaultMaxInflated);
+                           std::string* error, size_t maxOutput = kDefaultMaxInflated,
+                           size_t* used = nullptr);
 };
 
 } // namespace eng

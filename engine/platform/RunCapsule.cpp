@@ -151,9 +151,12 @@ std::optional<RunCapsule> RunCapsule::decode(const std::vector<uint8_t>& bytes,
     if (!isHex(c.version)) return fail("version");
     std::vector<uint8_t> plain;
     std::string why;
-    if (!Deflate::decompress(std::span<const uint8_t>(bytes).subspan(kHeaderBytes), plain, &why,
-                             kMaxInflated))
+    size_t used = 0;
+    const auto body = std::span<const uint8_t>(bytes).subspan(kHeaderBytes);
+    if (!Deflate::decompress(body, plain, &why, kMaxInflated, &used))
         return fail("compression: " + why);
+    // Nothing may follow the body: a second capsule glued on would otherwise ride along unread.
+    if (used != body.size()) return fail("bytes after the compressed body");
 
     Reader r(plain);
     uint8_t flags = 0;
@@ -209,6 +212,32 @@ std::optional<RunCapsule> RunCapsule::decode(const std::vector<uint8_t>& bytes,
         return fail("an input after the run's end");
     if (!r.done()) return fail("bytes after the end");
     return c;
+}
+
+std::string RunCapsule::inputScript() const {
+    std::string script;
+    for (const CapsuleEvent& e : events) {
+        script += std::to_string(e.frame);
+        switch (e.kind) {
+        case CapsuleEvent::Kind::Key:
+            script += " key " + e.name;
+            break;
+        case CapsuleEvent::Kind::Tap:
+            script += " tap " + e.name;
+            break;
+        case CapsuleEvent::Kind::Pad:
+            script += " pad " + e.name;
+            break;
+        case CapsuleEvent::Kind::Background:
+            script += " background";
+            break;
+        case CapsuleEvent::Kind::Foreground:
+            script += " foreground";
+            break;
+        }
+        script += "\n";
+    }
+    return script;
 }
 
 } // namespace eng

@@ -55,6 +55,8 @@ struct RunCapsule {
     /// this format allows: wrong magic, damaged or oversized compression, a field out of its
     /// bounds, events out of order or past the end, a key or pad button the game has no name for.
     static std::optional<RunCapsule> decode(const std::vector<uint8_t>& bytes, std::string* error);
+    /// The inputs as input-script lines (InputScript.h), one per event, for the replay to play.
+    std::string inputScript() const;
 };
 
 } // namespace eng

@@ -71,6 +71,8 @@ TEST(RunCapsule, AnythingTheGameCouldNotHaveWrittenIsRefusedWithAReason) {
         return c;
     };
     std::vector<uint8_t> truncated(good.begin(), good.end() - 3);
+    std::vector<uint8_t> spliced = good; // a second capsule glued on after the first
+    spliced.insert(spliced.end(), good.begin(), good.end());
     std::vector<uint8_t> badMagic = good;
     badMagic[0] = 'X';
     RunCapsule long_ = sample();
@@ -85,6 +87,7 @@ TEST(RunCapsule, AnythingTheGameCouldNotHaveWrittenIsRefusedWithAReason) {
         {"empty", {}, "not a run capsule"},
         {"wrong magic", badMagic, "not a run capsule"},
         {"truncated", truncated, "compression"},
+        {"two capsules spliced", spliced, "bytes after the compressed body"},
         {"larger than any capsule", huge, "larger than"},
         {"inflates to more than any capsule", bomb, "compression"},
         {"a billion frames", wrap({}), "flags"},
@@ -111,8 +114,8 @@ TEST(RunCapsule, AnythingTheGameCouldNotHaveWrittenIsRefusedWithAReason) {
         for (uint8_t b : {0x80, 0x94, 0xeb, 0xdc, 0x03})
             billion.push_back(b); // 10^9 frames
         billion.insert(billion.end(), 8, 0);
-        cases[5].bytes = wrap(billion);
-        cases[5].reason = "run length";
+        cases[6].bytes = wrap(billion);
+        cases[6].reason = "run length";
         std::vector<uint8_t> badKey = plain;
         badKey.push_back(1); // one event
         badKey.push_back(0); // at frame 0
@@ -122,8 +125,8 @@ TEST(RunCapsule, AnythingTheGameCouldNotHaveWrittenIsRefusedWithAReason) {
             badKey.push_back(uint8_t(ch));
         badKey.push_back(10);
         badKey.insert(badKey.end(), 8, 0);
-        cases[7].bytes = wrap(badKey);
-        cases[7].reason = "a key the game has no name for";
+        cases[8].bytes = wrap(badKey);
+        cases[8].reason = "a key the game has no name for";
     }
     EXPECT_TRUE(long_.encode().empty()) << "the game never writes a run past the longest";
     for (const Case& c : cases) {
