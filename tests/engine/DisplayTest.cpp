@@ -15,6 +15,7 @@
 #include "engine/ui/UiKit.h"
 #include "engine/ui/UiSystem.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -197,7 +198,8 @@ TEST_F(DisplayWindow, FramesDrawIntoTheWindow) {
 // software playing through the player's controls; and each is recorded once.
 TEST(WindowRecording, AnyKeyFromAnySourceIsRecordedOnce) {
     test::resetEngine();
-    std::string path = (std::filesystem::path(::testing::TempDir()) / "window-keys.txt").string();
+    testsupport::TempFolder folder;
+    std::string path = folder.file("window-keys.txt");
     eng::SceneManager::registerScene("Keys", [](eng::Scene&) {});
     std::string err;
     auto script = eng::InputScript::parse("2 key N\n2 key N\n", &err);
@@ -236,7 +238,8 @@ TEST(WindowRecording, AnyKeyFromAnySourceIsRecordedOnce) {
 // lets go of what it held, and what it pressed is recorded as script lines.
 TEST(GamePads, HotPluggedPadsPressButtonsAndAreRecorded) {
     test::resetEngine();
-    std::string path = (std::filesystem::path(::testing::TempDir()) / "pad-keys.txt").string();
+    testsupport::TempFolder folder;
+    std::string path = folder.file("pad-keys.txt");
     eng::SceneManager::registerScene("Pads", [](eng::Scene&) {});
     // The dummy video driver's window never has the focus that pad events otherwise need.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");

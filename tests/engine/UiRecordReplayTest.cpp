@@ -11,6 +11,7 @@
 #include "engine/ui/UiKit.h"
 #include "engine/ui/UiSystem.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -77,7 +78,8 @@ Outcome run(eng::AppConfig cfg, std::function<void(int64_t)> player) {
 }
 
 TEST(UiRecordReplay, RecordedSessionReplaysToTheSameState) {
-    std::string path = (std::filesystem::path(::testing::TempDir()) / "ui-session.txt").string();
+    testsupport::TempFolder folder;
+    std::string path = folder.file("ui-session.txt");
     eng::AppConfig rec;
     rec.recordPath = path;
     // A player: an uneven drag along the row, a tap on "Go", a name typed with a correction, a
@@ -137,7 +139,8 @@ namespace {
 // A script's password (a test logging in, an old recording) is masked in the recording made
 // while it plays, like a typed one; a name is kept.
 TEST(UiRecordReplay, APasswordFromAScriptIsMaskedInTheRecording) {
-    std::string path = (std::filesystem::path(::testing::TempDir()) / "ui-pass.txt").string();
+    testsupport::TempFolder folder;
+    std::string path = folder.file("ui-pass.txt");
     std::string err;
     auto script = eng::InputScript::parse(
         "2 text nameInputField runner\n3 text PassWord correct-horse-9\n", &err);
@@ -162,7 +165,8 @@ namespace {
 // Taps and texts that come from a script are recorded too; names with spaces must come back as
 // the same one name when the recording is read.
 TEST(UiRecordReplay, ScriptedTapsAndTextsOnSpacedNamesRecordReadably) {
-    std::string path = (std::filesystem::path(::testing::TempDir()) / "ui-spaced.txt").string();
+    testsupport::TempFolder folder;
+    std::string path = folder.file("ui-spaced.txt");
     test::resetEngine();
     eng::UiSystem::reset();
     int presses = 0;

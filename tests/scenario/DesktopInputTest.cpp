@@ -171,8 +171,9 @@ TEST_F(WindowedGame, ThePlayButtonsShowPadGlyphsUntilTheNextClick) {
 // turn of several; over the open credits it scrolls them, and stops at their ends. What it did
 // is recorded as wheel lines, and the recording replays to the same card.
 TEST_F(WindowedGame, TheWheelMovesTheCardsOneANotchAndScrollsTheCredits) {
-    const std::string path =
-        (std::filesystem::path(::testing::TempDir()) / "wheel-record.txt").string();
+    // In the test's own folder: a shared temporary folder is written by every suite running at
+    // once on the machine, and another run's recording would be read back as this one's.
+    const std::string path = data.file("wheel-record.txt");
     close();
     open(path);
     frames(2);
