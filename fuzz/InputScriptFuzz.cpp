@@ -1,8 +1,8 @@
 // libFuzzer target for input scripts (--input, the recorder's files, replays): any text through
 // the parser. Besides "no crash, no sanitizer report", what the recorder writes of a parsed event
 // must parse back to the same line, so a recording replays as it was made.
-#include "engine/core/Log.h"
 #include "engine/platform/InputScript.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,19 +10,12 @@
 
 namespace {
 
-void check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzzsupport::check;
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool once = [] {
-        eng::Log::setEchoEnabled(false);
-        return true;
-    }();
-    (void)once;
-    eng::Log::clearCapture();
+    fuzzsupport::quietLog();
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::string error;
     std::optional<eng::InputScript> script = eng::InputScript::parse(text, &error);

@@ -7,11 +7,11 @@
 // Besides "no crash, no sanitizer report" it checks that what reads writes back and reads again
 // unchanged, that a start state that is put back is captured as the same bytes, and that the
 // script holds exactly the capsule's inputs (no name can smuggle in a line of its own).
-#include "engine/core/Log.h"
 #include "engine/platform/Deflate.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/RunCapsule.h"
+#include "fuzz/FuzzSupport.h"
 #include "game/state/RunStartState.h"
 
 #include <cstdint>
@@ -21,9 +21,7 @@
 
 namespace {
 
-void check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzzsupport::check;
 
 void exercise(const std::vector<uint8_t>& bytes) {
     std::string error;
@@ -76,12 +74,7 @@ void exercise(const std::vector<uint8_t>& bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool once = [] {
-        eng::Log::setEchoEnabled(false);
-        return true;
-    }();
-    (void)once;
-    eng::Log::clearCapture();
+    fuzzsupport::quietLog();
     std::vector<uint8_t> bytes(data, data + size);
     exercise(bytes);
 

@@ -5,9 +5,9 @@
 // Besides "no crash, no sanitizer report" it checks two properties: a record that loads saves
 // back and loads again unchanged, and applying it to the game state leaves a roster and a
 // language that the game can index.
-#include "engine/core/Log.h"
 #include "engine/core/NrbfReader.h"
 #include "engine/core/NrbfWriter.h"
+#include "fuzz/FuzzSupport.h"
 #include "game/state/GlobalController.h"
 #include "game/state/SaveFileHooks.h"
 #include "game/state/binarySaveLoad.h"
@@ -17,11 +17,9 @@
 
 namespace {
 
-using G = GlobalController;
+using fuzzsupport::check;
 
-void check(bool ok) {
-    if (!ok) std::abort();
-}
+using G = GlobalController;
 
 bool sameFloat(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -67,12 +65,7 @@ void exerciseReaderAndWriter(std::span<const uint8_t> bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool once = [] {
-        eng::Log::setEchoEnabled(false);
-        return true;
-    }();
-    (void)once;
-    eng::Log::clearCapture();
+    fuzzsupport::quietLog();
     const std::vector<uint8_t> file(data, data + size);
     std::vector<uint8_t> payload;
 

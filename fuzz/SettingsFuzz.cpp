@@ -2,8 +2,8 @@
 // bytes through the JSON reader over one setting of each kind. A file that is refused changes
 // nothing; one that is taken leaves every setting of its own kind, and the values it set read
 // back the same when written out and read again.
-#include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,9 +13,7 @@
 
 namespace {
 
-void check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzzsupport::check;
 
 using Value = eng::Settings::Value;
 
@@ -47,13 +45,12 @@ bool same(const std::vector<Value>& a, const std::vector<Value>& b) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool once = [] {
-        eng::Log::setEchoEnabled(false);
+    static const bool defined = [] {
         defineAll();
         return true;
     }();
-    (void)once;
-    eng::Log::clearCapture();
+    (void)defined;
+    fuzzsupport::quietLog();
     eng::Settings::resetToDefaults();
     const std::vector<Value> before = snapshot();
 
