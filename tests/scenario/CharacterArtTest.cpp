@@ -13,6 +13,7 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
+#include "support/ShotPath.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,11 +28,7 @@ namespace art = content::art;
 using eng::Color;
 using eng::Vec2;
 
-std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("PARTYLINE_SCREENSHOT_DIR");
-    std::filesystem::path base = dir && *dir ? dir : ::testing::TempDir();
-    return (base / name).string();
-}
+using test::shotPath;
 
 // The eight maps' ground colours, for checking that every figure reads on each of them.
 const Color kMaps[8] = {Color::hex(0x8fd16a), Color::hex(0x3f8f86), Color::hex(0x5a3f86),

@@ -16,6 +16,7 @@
 #include "game/online/RankingSceneManager.h"
 #include "game/state/GlobalController.h"
 #include "support/HomeFixture.h"
+#include "support/ShotPath.h"
 
 #include <array>
 #include <filesystem>
@@ -25,11 +26,7 @@ namespace {
 using eng::net::Record;
 using eng::net::Result;
 
-std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("PARTYLINE_SCREENSHOT_DIR");
-    std::filesystem::path base = dir && *dir ? dir : ::testing::TempDir();
-    return (base / name).string();
-}
+using test::shotPath;
 
 class HomeScreenshotsTest : public test::HomeFixture {
 protected:

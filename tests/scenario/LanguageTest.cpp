@@ -23,6 +23,7 @@
 #include "game/state/GlobalController.h"
 #include "game/state/LocalizedText.h"
 #include "support/HomeFixture.h"
+#include "support/ShotPath.h"
 
 #include <filesystem>
 #include <functional>
@@ -36,11 +37,7 @@ using GC = GlobalController;
 using eng::net::Record;
 using eng::net::Result;
 
-std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("PARTYLINE_SCREENSHOT_DIR");
-    std::filesystem::path base = dir && *dir ? dir : ::testing::TempDir();
-    return (base / name).string();
-}
+using test::shotPath;
 
 bool hasJapanese(const std::string& text) {
     for (char32_t c : eng::Text::decodeUtf8(text))

@@ -15,6 +15,7 @@
 #include "game/party/PlayerControllerParent.h"
 #include "game/state/GlobalController.h"
 #include "support/PartyStage.h"
+#include "support/ShotPath.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,11 +28,7 @@ using GC = GlobalController;
 using eng::Color;
 using eng::Vec2;
 
-std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("PARTYLINE_SCREENSHOT_DIR");
-    std::filesystem::path base = dir && *dir ? dir : ::testing::TempDir();
-    return (base / name).string();
-}
+using test::shotPath;
 
 // The eight maps' ground colours.
 const Color kMaps[8] = {Color::hex(0x8fd16a), Color::hex(0x3f8f86), Color::hex(0x5a3f86),

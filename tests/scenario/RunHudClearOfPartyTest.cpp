@@ -20,6 +20,7 @@
 #include "game/party/PlayerControllerParent.h"
 #include "game/state/GlobalController.h"
 #include "support/EngineFixture.h"
+#include "support/ShotPath.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,11 +35,7 @@ using GC = GlobalController;
 
 constexpr eng::Vec2 kCanvas{1920, 1080};
 
-std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("PARTYLINE_SCREENSHOT_DIR");
-    std::filesystem::path base = dir && *dir ? dir : ::testing::TempDir();
-    return (base / name).string();
-}
+using test::shotPath;
 
 struct Box {
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;

@@ -21,6 +21,7 @@
 #include "game/run/MainGameController.h"
 #include "game/state/GlobalController.h"
 #include "support/EngineFixture.h"
+#include "support/ShotPath.h"
 #include "support/TempDataDir.h"
 
 #include <cstdlib>
@@ -31,11 +32,7 @@ namespace {
 
 using GC = GlobalController;
 
-std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("PARTYLINE_SCREENSHOT_DIR");
-    std::filesystem::path base = dir && *dir ? dir : ::testing::TempDir();
-    return (base / name).string();
-}
+using test::shotPath;
 
 class RunScene : public test::EngineFixture {
 protected:

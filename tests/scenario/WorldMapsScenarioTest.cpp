@@ -20,6 +20,7 @@
 #include "game/world/EnemyController.h"
 #include "game/world/FloorObjectController.h"
 #include "game/world/StageObjectController.h"
+#include "support/ShotPath.h"
 #include "support/WorldFixture.h"
 
 #include <algorithm>
@@ -34,11 +35,7 @@ using G = GlobalController;
 using E = EnemyController;
 using F = FloorObjectController;
 
-std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("PARTYLINE_SCREENSHOT_DIR");
-    std::filesystem::path base = dir && *dir ? dir : ::testing::TempDir();
-    return (base / name).string();
-}
+using test::shotPath;
 
 class WorldMaps : public test::WorldFixture {
 protected:
