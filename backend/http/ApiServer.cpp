@@ -391,13 +391,23 @@ private:
         if (!front_.settings().requestLog) return;
         const auto us =
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_).count();
-        std::string method = method_.empty() ? "-" : method_;
         // Path only: secrets travel in headers and bodies, never in the path.
-        front_.log(eng::LogLevel::Info, address_ + " " + method + " " +
-                                            ApiRoutes::pathForLog(target_.empty() ? "-" : target_) +
-                                            " " + std::to_string(status_) + " " +
-                                            std::to_string(bodyBytes_) + "B " + std::to_string(us) +
-                                            "us");
+        const std::string path = ApiRoutes::pathForLog(target_.empty() ? "-" : target_);
+        std::string line;
+        line.reserve(address_.size() + method_.size() + path.size() + 40);
+        line.append(address_)
+            .append(1, ' ')
+            .append(method_.empty() ? "-" : method_)
+            .append(1, ' ')
+            .append(path)
+            .append(1, ' ')
+            .append(std::to_string(status_))
+            .append(1, ' ')
+            .append(std::to_string(bodyBytes_))
+            .append("B ")
+            .append(std::to_string(us))
+            .append("us");
+        front_.log(eng::LogLevel::Info, line);
         method_.clear();
         target_.clear();
     }
