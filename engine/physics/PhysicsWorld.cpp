@@ -135,11 +135,19 @@ void PhysicsWorld::sync() {
     for (size_t i = 0; i < colliders_.size(); ++i)
         colliders_[i]->sync();
     syncedEpoch_ = transformEpoch();
+    syncedInputEpoch_ = physicsInputEpoch();
     dirtyLists_ = false;
 }
 
 void PhysicsWorld::syncIfMoved() {
-    if (dirtyLists_ || syncedEpoch_ != transformEpoch()) sync();
+    if (!dirtyLists_ && syncedEpoch_ == transformEpoch()) return;
+    // Something moved, but nothing a sync reads (only the camera, effects or the interface):
+    // the sync would find every body and collider as it left them.
+    if (!dirtyLists_ && syncedInputEpoch_ == physicsInputEpoch()) {
+        syncedEpoch_ = transformEpoch();
+        return;
+    }
+    sync();
 }
 
 void PhysicsWorld::step(float dt) {
@@ -161,6 +169,7 @@ void PhysicsWorld::step(float dt) {
             bodies_[i]->endStep();
         }
     syncedEpoch_ = transformEpoch();
+    syncedInputEpoch_ = physicsInputEpoch();
     dispatch();
 }
 
