@@ -169,7 +169,14 @@ void PhysicsWorld::step(float dt) {
             bodies_[i]->endStep();
         }
     syncedEpoch_ = transformEpoch();
-    syncedInputEpoch_ = physicsInputEpoch();
+    // A body on an object below another body's was moved by that one's write-back, after its
+    // own: the next sync places it, so until then the frame points sync whenever anything moves.
+    bool stale = false;
+    for (size_t i = 0; i < bodies_.size() && !stale; ++i) {
+        const Rigidbody2D* b = bodies_[i];
+        stale = alive(b) && b->body() && b->gameObject().transformVersion() != b->syncedVersion;
+    }
+    syncedInputEpoch_ = stale ? ~0ull : physicsInputEpoch();
     dispatch();
 }
 
