@@ -217,14 +217,16 @@ std::string bytesOf(const RunCapsule& c) {
     return std::string(b.begin(), b.end());
 }
 
-/// A lone jump of the run's second half: a first jump from the ground (no press in the second
-/// before) that is not doubled soon after.
+/// A lone jump, of the run's second half where there is one: a first jump from the ground (no press
+/// in the second before) that is not doubled soon after.
 size_t loneJump(const RunCapsule& c) {
     size_t n = c.events.size();
     auto isJump = [](const CapsuleEvent& e) {
         return e.kind == CapsuleEvent::Kind::Key && e.name == "N";
     };
-    for (size_t i = n / 2; i < n; ++i) {
+    // The second half first, then the first.
+    for (size_t j = 0; j < n; ++j) {
+        const size_t i = (n / 2 + j) % n;
         if (!isJump(c.events[i])) continue;
         bool lone = true;
         for (size_t k = 0; k < n && lone; ++k)
@@ -588,6 +590,8 @@ int main(int argc, char** argv) {
     int honestStored = 0, honestEqual = 0;
     std::vector<std::string> honestProblems;
     std::mutex mutex;
+    int resent = 0;
+    std::string resentWhy;
     {
         std::atomic<int> next{0};
         std::vector<std::thread> workers;
@@ -601,9 +605,23 @@ int main(int argc, char** argv) {
                 std::filesystem::create_directories(cs.files.dataDir, ec);
                 cs.timeout = std::chrono::seconds(120);
                 eng::net::HttpBackendClient client(cs);
-                auto send = [&](Record r) {
-                    return await<Result<Record>>(
-                        client, [&](auto done) { client.save(std::move(r), done); });
+                // A save that got no answer at all (a kept-alive connection the service closed
+                // as it was reused) is no verdict: it is sent once more, and counted.
+                auto send = [&](const Record& r) {
+                    auto once = [&] {
+                        return await<Result<Record>>(client,
+                                                     [&](auto done) { client.save(r, done); });
+                    };
+                    auto out = once();
+                    if (out && !out->ok() && out->error().status == 0) {
+                        {
+                            std::lock_guard<std::mutex> lock(mutex);
+                            ++resent;
+                            resentWhy = out->error().message;
+                        }
+                        out = once();
+                    }
+                    return out;
                 };
                 for (int i; (i = next++) < count;) {
                     const Run& run = runs[size_t(i)];
@@ -788,6 +806,9 @@ int main(int argc, char** argv) {
         std::printf("\n");
         if (t.rightCode + t.sameRun != t.sent || t.notMade) ok = false;
     }
+    if (resent)
+        std::printf("(%d saves got no answer and were sent once more: %s)\n", resent,
+                    resentWhy.c_str());
     std::printf("(same run: the changed inputs replay to the honest run itself, every party "
                 "member at the same place at every frame: a press moved within one physics step "
                 "takes off in the same step, so there is nothing to refuse)\n");
