@@ -151,7 +151,9 @@ void PhysicsWorld::syncIfMoved() {
 }
 
 void PhysicsWorld::step(float dt) {
-    sync();
+    // Nothing a sync reads changed since the last one (the fixed updates only set velocities,
+    // say): it would find every body and collider as it left them.
+    if (dirtyLists_ || syncedInputEpoch_ != physicsInputEpoch()) sync();
     for (size_t i = 0; i < bodies_.size(); ++i)
         if (alive(bodies_[i])) bodies_[i]->beginStep();
     if (g_stepTiming) {
@@ -169,7 +171,14 @@ void PhysicsWorld::step(float dt) {
             bodies_[i]->endStep();
         }
     syncedEpoch_ = transformEpoch();
-    syncedInputEpoch_ = physicsInputEpoch();
+    // A body on an object below another body's was moved by that one's write-back, after its
+    // own: the next sync places it, so until then the frame points sync whenever anything moves.
+    bool stale = false;
+    for (size_t i = 0; i < bodies_.size() && !stale; ++i) {
+        const Rigidbody2D* b = bodies_[i];
+        stale = alive(b) && b->body() && b->gameObject().transformVersion() != b->syncedVersion;
+    }
+    syncedInputEpoch_ = stale ? ~0ull : physicsInputEpoch();
     dispatch();
 }
 
