@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <thread>
@@ -36,6 +37,8 @@ int ServerProcess::run(int argc, const char* const* argv) {
                      opts.logFile.c_str());
         return 1;
     }
+    // Nothing reads the log back in the server: no copy of its lines is kept in memory.
+    eng::Log::setCaptureEnabled(false);
 
     // Every open connection is a descriptor: take all the system allows this process, and say
     // so when that is fewer than the connections the server would accept.
@@ -59,6 +62,9 @@ int ServerProcess::run(int argc, const char* const* argv) {
     sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // The request lines are written by a thread of their own, off the event loops.
+    std::optional<ServiceLog::Writer> logWriter;
+    logWriter.emplace();
 
     if (!opts.api.appKey)
         ServiceLog::warning("Development mode: no application key is asked for. Never run a "
@@ -155,6 +161,7 @@ int ServerProcess::run(int argc, const char* const* argv) {
     housekeeping.join();
     service.reset();
     ServiceLog::info("partyline-server stopped.");
+    logWriter.reset(); // every queued line written before the file closes
     eng::Log::closeFile();
     return 0;
 }

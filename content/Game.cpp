@@ -32,7 +32,7 @@ namespace content {
 
 namespace {
 constexpr const char* kPasswordPlaceholder = "input.passwordPlaceholder";
-// The demo's run ends at the result screen; this only guards against a run that never ends
+// The pilot's run ends at the result screen; this only guards against a run that never ends
 // (30 minutes of game time).
 constexpr int64_t kAutoplayFrameCap = 60 * 60 * 30;
 } // namespace
@@ -60,9 +60,9 @@ bool applyRecordedSetup(const eng::InputScript& script, bool& autoplay, std::str
     return true;
 }
 
-int64_t headlessFrameCount(const eng::InputScript* script, bool autoplay) {
+int64_t headlessFrameCount(const eng::InputScript* script, bool piloted) {
     if (script && script->endFrame()) return *script->endFrame();
-    if (autoplay) return kAutoplayFrameCap;
+    if (piloted) return kAutoplayFrameCap;
     return script ? script->lastFrame() + 1 : 1;
 }
 
@@ -141,7 +141,9 @@ bool boot(const BootOptions& options, std::string* error) {
     if (options.headless)
         if (auto* b = OnlineServices::backend()) b->setLockstep(true);
     online::startAds();
-    autoplay::enable(options.autoplay);
+    autoplay::setMode(options.autoplay    ? autoplay::Mode::Demo
+                      : options.autopilot ? autoplay::Mode::Player
+                                          : autoplay::Mode::Off);
     if (options.autoplay) autoplay::prepareRun();
     return true;
 }
@@ -151,12 +153,13 @@ void attach(eng::App& app) {
     app.addPoller([] { OnlineServices::poll(eng::Time::unscaledDeltaTime()); });
     // Every run keeps its capsule, for the board to check the score it sends.
     RunCapsuleRecorder::attach(app);
-    RunCapsuleRecorder::setDemo(autoplay::enabled());
+    RunCapsuleRecorder::setDemo(autoplay::demo());
 }
 
 std::string defaultScene() {
-    // The demo goes straight into a run; the game opens on the home screen.
-    return autoplay::enabled() ? "MainGame" : "CharacterSelect";
+    // The demo goes straight into a run; the game (a player's piloted run too) opens on the home
+    // screen.
+    return autoplay::demo() ? "MainGame" : "CharacterSelect";
 }
 
 std::string dumpStateJson() {

@@ -19,7 +19,8 @@ namespace content {
 
 struct BootOptions {
     bool headless = false;
-    bool autoplay = false;
+    bool autoplay = false;    // the demo: the pilot plays a run of its own set-up
+    bool autopilot = false;   // the pilot plays a player's run, from the home screen
     bool saveDemo = false;    // with autoplay: the demo writes into the data folder
     std::string dataDir;      // empty: the platform's user data folder for the game
     std::string settingsPath; // empty: settings.json in the data folder when it exists
@@ -35,9 +36,9 @@ struct BootOptions {
 bool applyRecordedSetup(const eng::InputScript& script, bool& autoplay, std::string& scene,
                         std::string* error);
 /// The frame count a headless run stops at when no count is asked for: where the recording of
-/// `script` stopped, else the demo's frame cap (a demo stops at the end of its run), else just
-/// after the script's last event; one frame without a script.
-int64_t headlessFrameCount(const eng::InputScript* script, bool autoplay);
+/// `script` stopped, else, when the pilot plays (`piloted`), its frame cap (it stops at the end of
+/// its run), else just after the script's last event; one frame without a script.
+int64_t headlessFrameCount(const eng::InputScript* script, bool piloted);
 
 /// Registers settings definitions (before a settings file is read).
 void defineSettings();
@@ -51,7 +52,7 @@ void attach(eng::App& app);
 std::string defaultScene();
 /// The whole game state and the engine's view of it as one JSON object (see --dump-state).
 std::string dumpStateJson();
-/// True once the run the autopilot plays has ended (the result screen is open).
+/// True once the run the pilot plays (demo or player's) has ended (the result screen is open).
 bool autoplayRunFinished();
 /// A one-screen summary of the run (maps cleared, mileage, stars, best combo, knock-outs).
 std::string runSummary();

@@ -29,6 +29,9 @@ std::string usageText() {
   --capsule FILE      at exit, the capsule of the last run that ended (for partyline-verify)
   --autoplay          the demo bot plays: jumps, attacks and uses magic by itself; a demo
                       plays on its own state and writes nothing into the data folder
+  --autopilot         the autopilot plays a player's run: from the home screen (it taps start)
+                      to the result screen, on the player's own progress and data folder; the
+                      run's capsule is a player's. With --headless it stops at the result screen
   --save-demo         with --autoplay: the demo saves into the data folder like a player
                       (progress, preferences, board record)
   --dump-state FILE   at exit, the whole game state as JSON ("-" for standard output)
@@ -63,6 +66,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--save-demo") {
             o.saveDemo = true;
         } else if (a == "--help" || a == "-h") {
@@ -110,5 +115,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         }
     }
     if (o.saveDemo && !o.autoplay) return fail("--save-demo is for a demo: it needs --autoplay");
+    if (o.autopilot && o.autoplay)
+        return fail("--autopilot plays a player's run, --autoplay the demo: choose one");
+    if (o.autopilot && !o.inputPath.empty())
+        return fail(
+            "--autopilot plays by itself: a recording of its run replays with --input alone");
     return o;
 }

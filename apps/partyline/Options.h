@@ -10,6 +10,7 @@
 struct Options {
     bool headless = false;
     bool autoplay = false;
+    bool autopilot = false;
     bool saveDemo = false;
     bool help = false;
     bool listSettings = false;

@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     content::BootOptions boot;
     boot.headless = options->headless;
     boot.autoplay = options->autoplay;
+    boot.autopilot = options->autopilot;
     boot.saveDemo = options->saveDemo;
     boot.dataDir = options->dataDir;
     boot.settingsPath = options->settingsPath;
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
         cfg.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     cfg.frames = options->frames;
     if (cfg.frames < 0 && options->headless) {
-        cfg.frames = content::headlessFrameCount(script ? &*script : nullptr, options->autoplay);
+        cfg.frames = content::headlessFrameCount(script ? &*script : nullptr,
+                                                 options->autoplay || options->autopilot);
     }
     cfg.script = std::move(script);
 
@@ -106,8 +108,9 @@ int main(int argc, char** argv) {
     eng::Events::catchQuitSignals();
     eng::App app(cfg);
     content::attach(app);
-    // A replay stops where its recording did; a demo of its own at the end of its run.
-    if (options->autoplay && options->frames < 0 && !(cfg.script && cfg.script->endFrame()))
+    // A replay stops where its recording did; the pilot's run (demo or player's) at its end.
+    const bool piloted = options->autoplay || options->autopilot;
+    if (piloted && options->frames < 0 && !(cfg.script && cfg.script->endFrame()))
         app.setStopCondition([] { return content::autoplayRunFinished(); });
 
     auto wallStart = std::chrono::steady_clock::now();
@@ -153,7 +156,7 @@ int main(int argc, char** argv) {
                      options->dumpStatePath.c_str());
         code = 1;
     }
-    if (options->autoplay && options->headless) {
+    if (piloted && options->headless) {
         char tail[96];
         std::snprintf(tail, sizeof tail, "frames: %lld\nwall time: %.2f s\n",
                       static_cast<long long>(app.frameIndex()), wall);

@@ -38,8 +38,13 @@ using error_code = boost::system::error_code;
 
 namespace {
 
-using PlainStream = beast::tcp_stream;
-using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+// A connection's handlers all run on its event loop's one thread, so its stream takes the
+// loop's own executor: no strand (which would only order what one thread runs in order anyway)
+// and no type-erased executor, both of which cost an allocation or an indirection per step.
+using LoopExecutor = asio::io_context::executor_type;
+using Socket = asio::basic_stream_socket<tcp, LoopExecutor>;
+using PlainStream = beast::basic_stream<tcp, LoopExecutor>;
+using TlsStream = beast::ssl_stream<PlainStream>;
 
 /// What a closing connection may still read and drop after its last answer, so that the
 /// client's unread request bytes do not make the kernel reset the connection before the
@@ -148,7 +153,7 @@ private:
         return loops;
     }
     void accept();
-    void admit(tcp::socket socket);
+    void admit(Socket socket);
 
     ApiServerSettings settings_;
     ApiRoutes routes_;
@@ -200,7 +205,7 @@ protected:
 
 namespace {
 
-template <class Stream> beast::tcp_stream& tcpOf(Stream& s) {
+template <class Stream> PlainStream& tcpOf(Stream& s) {
     return beast::get_lowest_layer(s);
 }
 
@@ -353,7 +358,7 @@ private:
         tcpOf(stream_).expires_never();
         // The answer's write starts on the pool thread that made it: while a request is out
         // nothing else touches the stream (closeIfIdle leaves a busy connection alone), and one
-        // hand-over fewer is a wake-up fewer per request. The write completes on the strand.
+        // hand-over fewer is a wake-up fewer per request. The write completes on the event loop.
         asio::post(front_.poolFor(*request), [self = self(), request, checked] {
             self->write(self->front_.routes().handle(*request, checked));
         });
@@ -391,13 +396,23 @@ private:
         if (!front_.settings().requestLog) return;
         const auto us =
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_).count();
-        std::string method = method_.empty() ? "-" : method_;
         // Path only: secrets travel in headers and bodies, never in the path.
-        front_.log(eng::LogLevel::Info, address_ + " " + method + " " +
-                                            ApiRoutes::pathForLog(target_.empty() ? "-" : target_) +
-                                            " " + std::to_string(status_) + " " +
-                                            std::to_string(bodyBytes_) + "B " + std::to_string(us) +
-                                            "us");
+        const std::string path = ApiRoutes::pathForLog(target_.empty() ? "-" : target_);
+        std::string line;
+        line.reserve(address_.size() + method_.size() + path.size() + 40);
+        line.append(address_)
+            .append(1, ' ')
+            .append(method_.empty() ? "-" : method_)
+            .append(1, ' ')
+            .append(path)
+            .append(1, ' ')
+            .append(std::to_string(status_))
+            .append(1, ' ')
+            .append(std::to_string(bodyBytes_))
+            .append("B ")
+            .append(std::to_string(us))
+            .append("us");
+        front_.log(eng::LogLevel::Info, line);
         method_.clear();
         target_.clear();
     }
@@ -507,7 +522,7 @@ bool ApiServer::Front::start(std::string* error) {
 
 void ApiServer::Front::accept() {
     auto& loop = *loops_[nextLoop_++ % loops_.size()];
-    acceptor_.async_accept(asio::make_strand(loop), [this](error_code ec, tcp::socket socket) {
+    acceptor_.async_accept(loop.get_executor(), [this](error_code ec, Socket socket) {
         if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
         if (!ec) admit(std::move(socket));
         // Out of descriptors: wait a moment rather than spin on the failing accept.
@@ -517,7 +532,7 @@ void ApiServer::Front::accept() {
     });
 }
 
-void ApiServer::Front::admit(tcp::socket socket) {
+void ApiServer::Front::admit(Socket socket) {
     error_code ec;
     const auto peer = socket.remote_endpoint(ec);
     if (ec || stopping_) return;

@@ -67,7 +67,7 @@ private:
 };
 
 struct PilotState {
-    bool enabled = false;
+    Mode mode = Mode::Off;
     double gameOverTime = -1;
     TimingNoise noise;
     NoiseSource noiseSource;
@@ -419,6 +419,32 @@ private:
     bool resumeQueued_ = false;
 };
 
+/// The pilot's hand on the home screen: taps start once the screen has settled, and again now and
+/// then while the screen stays (a tap that met a panel opening), a few times at most.
+class HomePilot : public eng::Behaviour {
+public:
+    const char* typeName() const override { return "HomePilot"; }
+
+    void update() override {
+        eng::App* app = eng::App::current();
+        if (!app || app->config().script || tries_ >= kTries) return;
+        if (++frames_ < kSettleFrames + tries_ * kRetryFrames) return;
+        eng::GameObject* start = gameObject().scene()->find("onCharacterSelect");
+        if (!start || !start->activeInHierarchy()) return;
+        if (++tries_ == kTries)
+            eng::Log::warning("Autopilot: the home screen's start did not take; trying once more");
+        app->queueTap("onCharacterSelect");
+    }
+
+private:
+    // Half a second to look at the screen, like a player; then a retry every two seconds.
+    static constexpr int kSettleFrames = 30;
+    static constexpr int kRetryFrames = 120;
+    static constexpr int kTries = 3;
+    int frames_ = 0;
+    int tries_ = 0;
+};
+
 } // namespace
 
 void defineSettings() {
@@ -426,12 +452,24 @@ void defineSettings() {
                           "Autopilot: log what it sees and decides each frame (with --log)");
 }
 
+void setMode(Mode mode) {
+    state().mode = mode;
+}
+
+Mode mode() {
+    return state().mode;
+}
+
 void enable(bool on) {
-    state().enabled = on;
+    state().mode = on ? Mode::Demo : Mode::Off;
 }
 
 bool enabled() {
-    return state().enabled;
+    return state().mode != Mode::Off;
+}
+
+bool demo() {
+    return state().mode == Mode::Demo;
 }
 
 void prepareRun() {
@@ -449,7 +487,12 @@ void setTimingNoise(const TimingNoise& noise) {
 }
 
 void addTo(eng::Scene& scene) {
+    state().gameOverTime = -1;
     scene.createObject("Autopilot")->addComponent<Autopilot>();
+}
+
+void addToHome(eng::Scene& scene) {
+    if (state().mode == Mode::Player) scene.createObject("HomePilot")->addComponent<HomePilot>();
 }
 
 bool runFinished() {

@@ -6,6 +6,7 @@
 #include "content/Module.h"
 #include "content/Registry.h"
 #include "content/art/characters/CharacterArt.h"
+#include "content/autoplay/Autopilot.h"
 #include "content/home/RosterTexts.h"
 #include "content/sound/SoundBank.h"
 #include "content/ui/HomeArt.h"
@@ -446,6 +447,7 @@ PARTYLINE_CONTENT_MODULE(CharacterSelectScene, 500) {
     eng::SceneManager::registerScene("CharacterSelect", [](eng::Scene& s) {
         buildCharacterSelect(s);
         gametext::localizeScene(s);
+        content::autoplay::addToHome(s);
     });
 }
 

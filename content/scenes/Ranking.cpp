@@ -96,9 +96,12 @@ eng::RectTransform* list(eng::Scene& scene, eng::GameObject* parent, const std::
          {std::tuple{"スコア", 3, ui::kColumnScore}, std::tuple{"コンボ", 4, ui::kColumnCombo},
           std::tuple{"撃破", 5, ui::kColumnKnockout}}) {
         // A header may take the gaps beside its column: the words are wider than the numbers.
-        eng::Label* c = eng::UiKit::label(scene, h, name + "Column" + text, text, {0, 0.5f},
-                                          {ui::columnX(column) - ui::kColumnGap * 0.5f, 0},
-                                          {width + ui::kColumnGap, 48}, eng::TextSize::Small);
+        // The combo's takes a little of its neighbours' headers too, whose words are shorter.
+        const float reach = column == 4 ? ui::kColumnGap * 0.5f : 0;
+        eng::Label* c =
+            eng::UiKit::label(scene, h, name + "Column" + text, text, {0, 0.5f},
+                              {ui::columnX(column) - ui::kColumnGap * 0.5f - reach, 0},
+                              {width + ui::kColumnGap + 2 * reach, 48}, eng::TextSize::Small);
         c->shrinkToFit = true;
     }
     eng::ScrollView* sv =
@@ -136,7 +139,7 @@ void buildRanking(eng::Scene& scene) {
 
     small(scene, p, "ScoreHeader", "スコア", {300, 78}, {230, 40});
     // Shrunk rather than run into each other when the words are long.
-    small(scene, p, "ComboHeader", "コンボ", {568, 78}, {76, 40})->shrinkToFit = true;
+    small(scene, p, "ComboHeader", "コンボ", {556, 78}, {100, 40})->shrinkToFit = true;
     small(scene, p, "KnockoutHeader", "撃破", {654, 78}, {76, 40})->shrinkToFit = true;
     ScoreLine now = scoreLine(scene, p, "今回", "NowScore", "nowScoreCharacterImage", "scoreLabel",
                               "comboLabel", "knockoutLabel", 118, eng::palette::Primary);

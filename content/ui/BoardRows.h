@@ -15,8 +15,9 @@ inline constexpr const char* kUnavailableRow = "RankingUnavailableNode";
 /// keeps neighbouring columns apart whatever they hold.
 inline constexpr float kRowHeight = 66;
 inline constexpr float kColumnGap = 8;
-inline constexpr float kColumnRank = 66, kColumnFace = 58, kColumnName = 156, kColumnScore = 124,
-                       kColumnCombo = 64, kColumnKnockout = 64;
+// The combo column is wider than its five digits need: its header ("Combo") is the longest word.
+inline constexpr float kColumnRank = 66, kColumnFace = 58, kColumnName = 150, kColumnScore = 116,
+                       kColumnCombo = 78, kColumnKnockout = 64;
 /// Where a column starts in a row (0 rank, 1 face, 2 name, 3 score, 4 combo, 5 knock-outs).
 constexpr float columnX(int column) {
     const float widths[] = {kColumnRank, kColumnFace, kColumnName, kColumnScore, kColumnCombo};

@@ -13,6 +13,8 @@
 #include "engine/ui/UiKit.h"
 #include "engine/ui/UiTween.h"
 
+#include <initializer_list>
+
 namespace content::hud {
 
 namespace {
@@ -100,12 +102,13 @@ struct PadGlyph {
 constexpr PadGlyph kPadA{"A", Color::hex(0x3FB950)};
 constexpr PadGlyph kPadX{"X", Color::hex(0x3D7BE0)};
 constexpr PadGlyph kPadY{"Y", Color::hex(0xE8A317)};
+constexpr PadGlyph kPadB{"B", Color::hex(0xD9403A)};
 constexpr PadGlyph kPadStart{"START", Color::hex(0x3A3550)};
 
 eng::GameObject* padGlyph(eng::Scene& s, eng::GameObject* parent, const std::string& name,
-                          PadGlyph glyph, Vec2 anchor, Vec2 pos) {
+                          PadGlyph glyph, Vec2 anchor, Vec2 pos, float round = 70) {
     const bool pill = std::string(glyph.text).size() > 1;
-    const Vec2 size = pill ? Vec2{124, 52} : Vec2{70, 70};
+    const Vec2 size = pill ? Vec2{124, 52} : Vec2{round, round};
     auto* badge = UiKit::element(s, parent, name, anchor, pos, size);
     auto* img = badge->gameObject().addComponent<eng::Image>();
     img->color = glyph.color;
@@ -116,8 +119,11 @@ eng::GameObject* padGlyph(eng::Scene& s, eng::GameObject* parent, const std::str
     img->shadowSize = 8;
     img->shadowOffset = {0, 3};
     img->raycastTarget = false;
-    auto* l = hudLabel(s, &badge->gameObject(), name + "Letter", glyph.text, {0.5f, 0.5f}, {0, -2},
-                       size, pill ? TextSize::Small : TextSize::Body + 4);
+    auto* l =
+        hudLabel(s, &badge->gameObject(), name + "Letter", glyph.text, {0.5f, 0.5f}, {0, -2}, size,
+                 pill         ? TextSize::Small
+                 : round < 70 ? TextSize::Body
+                              : TextSize::Body + 4);
     l->bold = true;
     l->outlineColor = Color::hex(0x14102A, 0.8f);
     l->outlineWidth = 3;
@@ -343,14 +349,17 @@ void buildFlash(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
 }
 
 /// One step of the start: a card with its play button's icon, naming the step and, on desktops,
-/// its keys; a tick shows once it is done. `pointsDown` adds a tail towards the button below it.
+/// its keys, or while a pad is in use the pad's buttons for it; a tick shows once it is done.
+/// `pointsDown` adds a tail towards the button below it.
 eng::GameObject* promptStep(eng::Scene& s, eng::GameObject* parent, const std::string& name,
                             const std::string& words, const std::string& keys,
-                            eng::SpriteRef iconArt, Vec2 anchor, Vec2 pos, bool pointsDown,
-                            eng::GameObject*& tick) {
+                            std::initializer_list<PadGlyph> padButtons, eng::SpriteRef iconArt,
+                            Vec2 anchor, Vec2 pos, bool pointsDown, eng::GameObject*& tick) {
     const bool phone = eng::Device::isPhone();
     constexpr float kWidth = 400;
-    const float height = phone ? 96.0f : 150.0f;
+    // A phone shows no keys, but a pad may be paired with it: the card grows a line for the pad.
+    constexpr float kTallHeight = 150.0f;
+    const float height = phone ? 96.0f : kTallHeight;
     auto* bubble = UiKit::panel(s, parent, name, anchor, pos, {kWidth, height}, 30);
     bubble->raycastTarget = false;
     eng::GameObject* b = &bubble->gameObject();
@@ -363,11 +372,36 @@ eng::GameObject* promptStep(eng::Scene& s, eng::GameObject* parent, const std::s
                            {kTextWidth, 66}, TextSize::Large, true);
     l->shrinkToFit = true;
     l->bold = true;
+    auto* hints = b->addComponent<eng::DeviceGlyphs>();
     if (!phone) {
         auto* k = UiKit::label(s, b, name + "Keys", keys, {0, 0}, {kTextLeft, 84}, {kTextWidth, 50},
                                TextSize::Body, true);
         k->color = eng::palette::InkSoft;
         k->shrinkToFit = true;
+        hints->keyLook = &k->gameObject();
+    }
+    // The pad's buttons in a row where the keys are, a slash between two that do the same.
+    auto* row = UiKit::element(s, b, name + "Pad", {0, 0}, {kTextLeft, 80}, {kTextWidth, 56});
+    constexpr float kGlyph = 52, kSlash = 34;
+    // Centred under the words, as the keys' line is.
+    const float rowWidth = float(padButtons.size()) * (kGlyph + kSlash) - kSlash;
+    float x = (kTextWidth - rowWidth) * 0.5f;
+    for (const PadGlyph& g : padButtons) {
+        if (&g != padButtons.begin()) {
+            auto* slash = UiKit::label(s, &row->gameObject(), name + "PadOr", "/", {0, 0}, {x, 0},
+                                       {kSlash, kGlyph}, TextSize::Body, true);
+            slash->color = eng::palette::InkSoft;
+            x += kSlash;
+        }
+        padGlyph(s, &row->gameObject(), name + "Pad" + g.text, g, {0, 0}, {x, 2}, kGlyph)
+            ->setActive(true);
+        x += kGlyph;
+    }
+    row->gameObject().setActive(false);
+    hints->padLook = &row->gameObject();
+    if (phone) {
+        hints->keyHeight = height;
+        hints->padHeight = kTallHeight;
     }
     if (pointsDown) {
         auto* arrow = UiKit::element(s, b, name + "Arrow", {0.5f, 1}, {0, 34}, {60, 40});
@@ -400,11 +434,12 @@ void buildStartPrompt(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
     // four runs from the left edge to the leader a third of the way in, and jumps up to the
     // HUD's band, so nothing of the prompt may sit over the jump button.
     constexpr float kStepsUp = -380, kStepGap = 36, kStepWidth = 400;
-    hud.startPromptAttack = promptStep(s, p, "StartPromptAttack", "アタック", "X / M", attackIcon(),
-                                       {1, 1}, {-44, kStepsUp}, true, hud.startPromptAttackDone);
+    hud.startPromptAttack =
+        promptStep(s, p, "StartPromptAttack", "アタック", "X / M", {kPadX, kPadB}, attackIcon(),
+                   {1, 1}, {-44, kStepsUp}, true, hud.startPromptAttackDone);
     hud.startPromptJump =
-        promptStep(s, p, "StartPromptJump", "ジャンプを2回", "Space / N / ↑", jumpIcon(), {1, 1},
-                   {-44 - kStepWidth - kStepGap, kStepsUp}, false, hud.startPromptJumpDone);
+        promptStep(s, p, "StartPromptJump", "ジャンプを2回", "Space / N / ↑", {kPadA}, jumpIcon(),
+                   {1, 1}, {-44 - kStepWidth - kStepGap, kStepsUp}, false, hud.startPromptJumpDone);
     hud.startPrompt = p;
 }
 

@@ -32,16 +32,23 @@ void masterStage(void* bus, Uint8* stream, int len) {
 } // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // After a failed open the audio subsystem stays up (see below): a later attempt reuses it.
+    static bool heldAfterFailure = false;
+    if (!heldAfterFailure && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;
     }
+    heldAfterFailure = false;
     // No allowed changes: SDL converts to whatever the hardware wants, and our clips stay
     // playable as they are.
     if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels,
                             kDeviceBufferFrames, nullptr, 0) != 0) {
         if (error) *error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Closing the subsystem here would wait for SDL's device-watching thread to wake from
+        // its 100 ms sleep, and the first picture with it: a machine without a sound card would
+        // start a tenth of a second later for nothing. The subsystem is left up instead; the
+        // process's end takes the thread down.
+        heldAfterFailure = true;
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);

@@ -15,11 +15,25 @@ struct LogState {
     FILE* file = nullptr;
     LogLevel echoLevel = LogLevel::Warning;
     bool echo = true;
+    bool capture = true;
 };
+
+void capture(LogState& s, LogLevel level, std::string_view text) {
+    if (!s.capture) return;
+    if (s.entries.size() >= kCaptureLimit) {
+        // Drop the oldest half at once: amortised O(1) per entry.
+        s.entries.erase(s.entries.begin(), s.entries.begin() + kCaptureLimit / 2);
+    }
+    s.entries.push_back({level, std::string(text)});
+}
 
 LogState& state() {
     static LogState s;
     return s;
+}
+
+void appendLine(std::string& out, const LogEntry& e) {
+    out.append(Log::levelName(e.level)).append(1, ' ').append(e.text).append(1, '\n');
 }
 
 } // namespace
@@ -39,11 +53,7 @@ const char* Log::levelName(LogLevel level) {
 void Log::write(LogLevel level, std::string_view text) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.entries.size() >= kCaptureLimit) {
-        // Drop the oldest half at once: amortised O(1) per entry.
-        s.entries.erase(s.entries.begin(), s.entries.begin() + kCaptureLimit / 2);
-    }
-    s.entries.push_back({level, std::string(text)});
+    capture(s, level, text);
     if (s.file) {
         std::fprintf(s.file, "%s %.*s\n", levelName(level), int(text.size()), text.data());
         std::fflush(s.file);
@@ -51,6 +61,23 @@ void Log::write(LogLevel level, std::string_view text) {
     if (s.echo && level >= s.echoLevel) {
         std::fprintf(stderr, "%s %.*s\n", levelName(level), int(text.size()), text.data());
     }
+}
+
+void Log::writeAll(const std::vector<LogEntry>& entries) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    std::string toFile;
+    std::string toEcho;
+    for (const LogEntry& e : entries) {
+        capture(s, e.level, e.text);
+        if (s.file) appendLine(toFile, e);
+        if (s.echo && e.level >= s.echoLevel) appendLine(toEcho, e);
+    }
+    if (!toFile.empty()) {
+        std::fwrite(toFile.data(), 1, toFile.size(), s.file);
+        std::fflush(s.file);
+    }
+    if (!toEcho.empty()) std::fwrite(toEcho.data(), 1, toEcho.size(), stderr);
 }
 
 void Log::info(std::string_view text) {
@@ -88,6 +115,12 @@ void Log::setEchoEnabled(bool on) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     s.echo = on;
+}
+
+void Log::setCaptureEnabled(bool on) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.capture = on;
 }
 
 const std::vector<LogEntry>& Log::entries() {

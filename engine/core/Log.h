@@ -21,6 +21,9 @@ public:
     static void warning(std::string_view text);
     static void error(std::string_view text);
     static void write(LogLevel level, std::string_view text);
+    /// Writes many entries in order under one lock, with one write to the file and one to
+    /// stderr for all of them: for a writer that batches a busy server's lines.
+    static void writeAll(const std::vector<LogEntry>& entries);
 
     /// Appends every later entry to `path` ("INFO text", "WARN text", "ERROR text"). Returns false
     /// when the file cannot be opened.
@@ -29,6 +32,9 @@ public:
     /// Minimum level echoed to stderr; default Warning. Info lines of a long run stay quiet.
     static void setEchoLevel(LogLevel level);
     static void setEchoEnabled(bool on);
+    /// The in-memory capture below; on by default. A server that nothing reads back turns it
+    /// off rather than keep (and copy) its last entries.
+    static void setCaptureEnabled(bool on);
 
     /// Captured entries, oldest first. The capture keeps the newest entries up to a bound so that
     /// an endless demo run does not grow without limit. Read it while no other thread logs (tests);

@@ -1,6 +1,8 @@
 #include "engine/ui/DeviceGlyphs.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/RectTransform.h"
 
 namespace eng {
 
@@ -17,6 +19,9 @@ void DeviceGlyphs::apply(bool pad) {
     shown_ = int(pad);
     if (GameObject* k = keyLook.get()) k->setActive(!pad);
     if (GameObject* p = padLook.get()) p->setActive(pad);
+    const float height = pad ? padHeight : keyHeight;
+    if (height > 0)
+        if (auto* rt = gameObject().getComponent<RectTransform>()) rt->sizeDelta.y = height;
 }
 
 } // namespace eng

@@ -15,6 +15,10 @@ public:
     Ref<GameObject> keyLook;
     /// Shown while a pad is in use.
     Ref<GameObject> padLook;
+    /// When above 0, the height of the control's own rectangle with each look (a card that
+    /// holds a line for the keys, or none on a phone, and a row of pad glyphs).
+    float keyHeight = 0;
+    float padHeight = 0;
 
     void start() override;
     void update() override;

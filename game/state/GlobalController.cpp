@@ -50,7 +50,7 @@ GlobalController::QuestTexts GlobalController::startQuestTexts() {
         "Clear the Volcano",       // PLACE_VOLCANO
         "Clear the Forest",        // PLACE_FOREST
         "Clear the Castle",        // PLACE_CATSLE
-        "Defeat any monsters",     // ENEMY_ALL
+        "Defeat monsters",         // ENEMY_ALL
         "Defeat small monsters",   // ENEMY_SIZE_SMALL
         "Defeat big monsters",     // ENEMY_SIZE_BIG
         "Smash obstacles",         // ENEMY_OBSTACLE
@@ -71,9 +71,9 @@ GlobalController::QuestTexts GlobalController::startQuestTexts() {
         "Defeat Ancient Trees",    // ENEMY_OLDBIGTREE
         "Defeat Living Armors",    // ENEMY_ARMORGHOST
         "Defeat Heavy Knights",    // ENEMY_KINGDOMKNIGHT
-        "Use Magical Power",       // MAGICALPOWER
-        "Make double jumps",       // DOUBLEJUMP_COUNT
-        "Defeat foes by stomping", // ENEMY_TRAMPLING
+        "Use magic",               // MAGICALPOWER
+        "Double jump",             // DOUBLEJUMP_COUNT
+        "Stomp on monsters",       // ENEMY_TRAMPLING
     };
     return {texts, english};
 }

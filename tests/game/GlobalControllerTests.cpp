@@ -193,7 +193,7 @@ TEST_F(GlobalControllerTest, QuestTextsAreTheJapaneseTableAndItsEnglishRow) {
         EXPECT_EQ(distinct.size(), 32u) << "every quest has words of its own, row " << lang;
     }
     EXPECT_EQ(G::questdetail[G::ENGLISH][G::PLACE_MEADOW], "Clear the Meadow");
-    EXPECT_EQ(G::questdetail[G::ENGLISH][G::ENEMY_TRAMPLING], "Defeat foes by stomping");
+    EXPECT_EQ(G::questdetail[G::ENGLISH][G::ENEMY_TRAMPLING], "Stomp on monsters");
     EXPECT_EQ(G::questdetail[G::JAPANESE][G::PLACE_MEADOW], "ステージ周回：草原");
     EXPECT_EQ(G::questdetail[G::JAPANESE][G::PLACE_CATSLE], "ステージ周回：城内");
     EXPECT_EQ(G::questdetail[G::JAPANESE][G::ENEMY_OBSTACLE], "破壊：障害物");
@@ -221,7 +221,7 @@ TEST_F(GlobalControllerTest, JsonDumpHoldsEveryFieldUnderItsName) {
     EXPECT_EQ(j["partymemberid"], json({0, 0, 0, 0}));
     EXPECT_EQ(j["mapclearcnt"], json(std::vector<int>(8, 1)));
     EXPECT_EQ(j["questdetail"][0][30], "行動：２段ジャンプ");
-    EXPECT_EQ(j["questdetail"][1][30], "Make double jumps");
+    EXPECT_EQ(j["questdetail"][1][30], "Double jump");
     EXPECT_FALSE(j.contains("MAXPARTYMEMBER")) << "constants are left out";
     EXPECT_EQ(GlobalControllerJson::dump().find('\n'), std::string::npos);
 }

@@ -170,7 +170,7 @@ TEST_F(Quest, TheEnglishSettingShowsTheEnglishRow) {
     GC::questnum = GC::DOUBLEJUMP_COUNT;
     GC::questparam = 20;
     openRun();
-    EXPECT_EQ(run.display.hud.questtext->text, "Quest: Make double jumps");
+    EXPECT_EQ(run.display.hud.questtext->text, "Quest: Double jump");
 }
 
 } // namespace

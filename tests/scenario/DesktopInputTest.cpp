@@ -1,8 +1,8 @@
 // The game in a window driven through the platform's own events: a game pad (SDL's virtual
 // joystick stands in for one, plugged in while the game runs) whose Y and either shoulder start
-// magical mode once the gauge is full, while the play buttons show its glyphs until the next
-// click; and a mouse wheel that moves the home screen's cards one a notch and scrolls the
-// credits, recorded and replayed like the other inputs.
+// magical mode once the gauge is full, while the play buttons and the start prompt's cards show
+// its glyphs until the next click; and a mouse wheel that moves the home screen's cards one a
+// notch and scrolls the credits, recorded and replayed like the other inputs.
 #include "content/Module.h"
 #include "content/Registry.h"
 #include "content/ui/WindowIcon.h"
@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/App.h"
 #include "engine/platform/InputScript.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiSystem.h"
@@ -138,8 +139,11 @@ TEST_F(WindowedGame, ThePlayButtonsShowPadGlyphsUntilTheNextClick) {
     GC::nowgamemode = GC::MODE_GAME_PREPARE;
     eng::SceneManager::loadNow("MainGame");
     frames(2);
-    const char* keys[] = {"pushJumpButtonKey", "pushAttackButtonKey"};
-    const char* glyphs[] = {"pushJumpButtonPad", "pushAttackButtonPad", "onPauseButtonPressedPad"};
+    // The start prompt's cards name the same buttons as the play buttons do.
+    const char* keys[] = {"pushJumpButtonKey", "pushAttackButtonKey", "StartPromptJumpKeys",
+                          "StartPromptAttackKeys"};
+    const char* glyphs[] = {"pushJumpButtonPad", "pushAttackButtonPad", "onPauseButtonPressedPad",
+                            "StartPromptJumpPad", "StartPromptAttackPad"};
     for (const char* k : keys)
         EXPECT_TRUE(shown(k)) << k;
     for (const char* g : glyphs)
@@ -150,6 +154,15 @@ TEST_F(WindowedGame, ThePlayButtonsShowPadGlyphsUntilTheNextClick) {
         EXPECT_FALSE(shown(k)) << k;
     for (const char* g : glyphs)
         EXPECT_TRUE(shown(g)) << g;
+    EXPECT_TRUE(shown("StartPrompt")) << "an attack alone does not start play";
+    for (auto [glyph, letter] : {std::pair{"StartPromptJumpPadALetter", "A"},
+                                 std::pair{"StartPromptAttackPadXLetter", "X"},
+                                 std::pair{"StartPromptAttackPadBLetter", "B"}}) {
+        eng::GameObject* o = eng::SceneManager::activeScene()->find(glyph, true);
+        ASSERT_NE(o, nullptr) << glyph;
+        EXPECT_TRUE(o->activeInHierarchy()) << glyph;
+        EXPECT_EQ(o->getComponent<eng::Label>()->text, letter);
+    }
 
     // A click anywhere: the player is on the mouse again.
     SDL_Event e{};

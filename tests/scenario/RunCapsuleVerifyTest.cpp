@@ -108,6 +108,49 @@ TEST(RunCapsuleVerify, APlayersRunsReplayToTheirEnd) {
     }
 }
 
+// The autopilot plays a player's run as a player would: the home screen first (it taps start),
+// the player's own progress in the player's data folder, to the result screen; its capsule is a
+// player's and verifies without the demo's allowance. The next run in the same folder starts from
+// the stars the first one won.
+TEST(RunCapsuleVerify, TheAutopilotPlaysAPlayersRunFromTheHomeScreen) {
+    testsupport::TempDataDir dir;
+    std::string capsulePath = dir.file("run.cap");
+    auto piloted = [&] {
+        test::GameRun run =
+            test::runGame({"--headless", "--autopilot", "--seed", "3", "--data-dir",
+                           dir.file("data"), "--capsule", capsulePath, "--dump-state", "-"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::string dump = test::dumpedState(run);
+        return dump.empty() ? json::object() : json::parse(dump);
+    };
+    json first = piloted();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.at("scene"), "RankingBoard") << "it played to the result screen";
+    EXPECT_GT(first.at("gettotalmileage").get<int>(), 0);
+    std::vector<uint8_t> bytes = readBytes(capsulePath);
+    std::string error;
+    auto capsule = RunCapsule::decode(bytes, &error);
+    ASSERT_TRUE(capsule) << error;
+    EXPECT_FALSE(capsule->demo);
+    EXPECT_TRUE(accepted(verify(capsulePath), first));
+
+    json second = piloted();
+    ASSERT_FALSE(second.empty());
+    EXPECT_GT(second.at("totalstarcnt").get<int>(), first.at("totalstarcnt").get<int>())
+        << "the player's progress is kept and grows";
+    EXPECT_TRUE(accepted(verify(capsulePath), second));
+
+    for (const std::vector<std::string>& clash :
+         {std::vector<std::string>{"--autopilot", "--autoplay"},
+          std::vector<std::string>{"--autopilot", "--input", capsulePath}}) {
+        std::vector<std::string> args{"--headless", "--data-dir", dir.file("other")};
+        args.insert(args.end(), clash.begin(), clash.end());
+        test::GameRun refused = test::runGame(args);
+        EXPECT_EQ(refused.exitCode, 2) << clash.back();
+        EXPECT_NE(refused.err.find("--autopilot"), std::string::npos) << refused.err;
+    }
+}
+
 // Forged from a long run (the demo's, verified as if it were a player's), where every input the
 // autopilot gave acted: each change is refused outright or replays to another end.
 TEST(RunCapsuleVerify, ForgedCapsulesAreCaught) {
