@@ -25,6 +25,11 @@ using eng::UiKit;
 using eng::Vec2;
 namespace TextSize = eng::TextSize;
 
+// How far the full-window layers (the magical flash, the pause panel's shade) reach past the
+// canvas, canvas pixels: the canvas is letterboxed in the window, and a 9:16 window's bars are
+// about 1170 high, an ultrawide 32:9 one's about 960 wide.
+constexpr float kBleed = 1400;
+
 // Canvas order, bottom to top.
 constexpr int kHudCanvasOrder = 0;
 constexpr int kPauseCanvasOrder = 10;
@@ -336,7 +341,7 @@ void buildMagic(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
 
 void buildFlash(eng::Scene& s, eng::GameObject* root, RunHud& hud) {
     auto* rt = UiKit::element(s, root, "MagicalPowerFlash", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
-    rt->stretch(-400, -400, -400, -400); // reaches past the letterbox on wide windows
+    rt->stretch(-kBleed, -kBleed, -kBleed, -kBleed);
     eng::GameObject& flash = rt->gameObject();
     auto* group = flash.addComponent<eng::CanvasGroup>();
     group->blocksRaycasts = false;
@@ -479,7 +484,7 @@ PausePanel buildPausePanel(eng::Scene& scene) {
     eng::Canvas* canvas = UiKit::canvas(scene, "PauseCanvas", kPauseCanvasOrder);
     auto* dim = UiKit::element(scene, &canvas->gameObject(), "PausePanel", {0.5f, 0.5f}, {0, 0},
                                {1920, 1080});
-    dim->stretch(-400, -400, -400, -400);
+    dim->stretch(-kBleed, -kBleed, -kBleed, -kBleed);
     eng::GameObject* root = &dim->gameObject();
     auto* shade = root->addComponent<eng::Image>();
     shade->color = Color::hex(0x14102A, 0.62f); // catches every press outside the board

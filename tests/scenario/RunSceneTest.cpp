@@ -233,7 +233,7 @@ class RunSceneAspects : public RunScene {};
 
 // From a portrait phone to an ultrawide monitor: the leader stands at the same place of the frame
 // the HUD is laid out on, with at least the 16:9 view ahead of it, the HUD and the buttons on
-// screen, and nothing of the HUD over the leader.
+// screen, nothing of the HUD over the leader, and the full-window layers over the whole window.
 TEST_F(RunSceneAspects, TheLeaderKeepsItsPlaceAndItsViewAheadFromPortraitToUltrawide) {
     content::autoplay::enable(true);
     loadLaterMap(GC::Meadow, {0, 4, 9, 12}, 2);
@@ -277,6 +277,16 @@ TEST_F(RunSceneAspects, TheLeaderKeepsItsPlaceAndItsViewAheadFromPortraitToUltra
             if (o->activeInHierarchy()) {
                 EXPECT_FALSE(r.contains(at) || r.contains(head)) << name << " over the leader";
             }
+        }
+        // The pause panel's shade and the magical flash cover the whole window, bars and all.
+        for (const char* name : {"PausePanel", "MagicalPowerFlash"}) {
+            eng::GameObject* o = eng::SceneManager::activeScene()->find(name, true);
+            ASSERT_NE(o, nullptr) << name;
+            eng::Rect r = o->getComponent<eng::RectTransform>()->canvasBounds();
+            eng::Vec2 lo = box.toOutput({r.x, r.y}), hi = box.toOutput({r.x + r.w, r.y + r.h});
+            EXPECT_TRUE(lo.x <= 0 && lo.y <= 0 && hi.x >= size.x && hi.y >= size.y)
+                << name << " covers the window: " << lo.x << "," << lo.y << " to " << hi.x << ","
+                << hi.y;
         }
         eng::Bitmap shot = eng::RenderSystem::capture(a.w, a.h);
         ASSERT_EQ(shot.width, a.w);

@@ -4,12 +4,14 @@
 // quickly and stay small, and checked, shared lookups.
 #include "content/art/world/WorldArt.h"
 #include "content/Registry.h"
+#include "content/Tuning.h"
 #include "content/art/world/StagePalette.h"
 #include "content/art/world/WorldArtBuild.h"
 #include "engine/core/Log.h"
 #include "engine/fx/OneShotEffect.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParallaxSpriteRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/VectorMesh.h"
@@ -154,6 +156,42 @@ TEST_F(WorldArt, SheetsJoinTheirNeighboursWithoutASeam) {
     EXPECT_GT(
         seamRows(art::backgroundSheet(0, 1, 0), art::backgroundSheet(0, 1, 1), 144, 1.0f, -15, 45),
         5);
+}
+
+// The farthest layer is the backdrop of every other: a portrait window (9:16, which sees the
+// landscape frame's width and so 3.2 times its height) with the camera 12 units above or below
+// the horizon sees it from top to bottom, none of the camera's clear colour.
+TEST_F(WorldArt, TheFarLayerFillsAPortraitWindowFromTopToBottom) {
+    openScene("Portrait");
+    const int W = 45, H = 80;
+    const float halfHeight = content::tuning::kCameraHalfHeight * (16.0f / 9.0f) / (9.0f / 16.0f);
+    const Color clear = Color::hex(0xff00ff);
+    eng::Scene* scene = eng::SceneManager::activeScene();
+    for (int st = 0; st < art::kStageCount; ++st)
+        for (float above : {12.0f, -12.0f}) {
+            eng::GameObject* sheet = scene->createObject("Sheet");
+            sheet->addComponent<eng::ParallaxSpriteRenderer>(art::backgroundSheet(st, 0, 0),
+                                                             art::kLayerParallax[0]);
+            eng::GameObject* camObj = scene->createObject("Main Camera");
+            camObj->transform().setLocalPosition({0, above, -10});
+            auto* cam = camObj->addComponent<eng::Camera>();
+            cam->orthographicSize = halfHeight;
+            cam->backgroundColor = clear;
+            eng::Bitmap shot = eng::RenderSystem::capture(W, H, 1);
+            eng::GameObject::destroy(sheet);
+            eng::GameObject::destroy(camObj);
+            frames(1);
+            int bare = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    Color c = shot.at(x, y);
+                    bare += std::fabs(c.r - clear.r) + std::fabs(c.g - clear.g) +
+                                std::fabs(c.b - clear.b) <
+                            0.05f;
+                }
+            EXPECT_EQ(bare, 0) << art::stageName(st) << ", camera " << above
+                               << " units off the horizon";
+        }
 }
 
 TEST_F(WorldArt, NearLayerSheetsMeetLowSoHeightStepsHideBehindTheFloors) {

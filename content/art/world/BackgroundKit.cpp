@@ -50,6 +50,7 @@ void sky(Sheet& s, Color top, Color horizon) {
     s.art.add(kit::flat(rect({s.left(), kFillBottom}, {s.right(), 0.05f}), horizon));
     s.art.add(kit::vertical(rect({s.left(), 0}, {s.right(), 22}), mid, horizon));
     s.art.add(kit::vertical(rect({s.left(), 21.9f}, {s.right(), kSkyTop}), top, mid));
+    s.art.add(kit::flat(rect({s.left(), kSkyTop - 0.02f}, {s.right(), kSheetTop}), top));
 }
 
 float heightAt(const Points& line, float x) {

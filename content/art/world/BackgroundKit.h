@@ -16,9 +16,13 @@ using eng::Vec2;
 using kit::Points;
 using kit::Wave;
 
-/// How far below the horizon every layer's fill reaches, and how high the sky goes.
-inline constexpr float kFillBottom = -130.0f;
+/// How far below the horizon every layer's fill reaches, where the sky's gradient ends (its
+/// colour goes on, flat, up to kSheetTop). A portrait window sees the landscape frame's width, so
+/// 3.2 times its height: with the camera 12 units off the horizon, the far layer (parallax 0.2)
+/// shows 147 units of its picture above and below the horizon.
+inline constexpr float kFillBottom = -200.0f;
 inline constexpr float kSkyTop = 140.0f;
+inline constexpr float kSheetTop = 200.0f;
 
 struct Sheet {
     int stage, layer, index;
@@ -41,7 +45,7 @@ struct Sheet {
 /// stand on the line are added before it, so that the ground hides their roots.
 void ground(Sheet& s, const Points& line, Color top, Color base, float fade = 8.0f);
 /// The sky from the horizon up: horizon colour at y = 0, top colour at kSkyTop (in two bands, so
-/// the sky stays light well above the horizon).
+/// the sky stays light well above the horizon) and above it.
 void sky(Sheet& s, Color top, Color horizon);
 /// The height of `line` (a horizon made by kit::horizon) at x.
 float heightAt(const Points& line, float x);

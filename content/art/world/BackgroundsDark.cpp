@@ -24,6 +24,8 @@ void ceiling(Sheet& s, float level, const std::vector<Wave>& shared, const std::
     fill.push_back({s.right(), kSkyTop});
     fill.push_back({s.left(), kSkyTop});
     s.art.add(kit::vertical(fill, shade(c, 0.35f, kWorldShade), c));
+    s.art.add(kit::flat(rect({s.left(), kSkyTop - 0.02f}, {s.right(), kSheetTop}),
+                        shade(c, 0.35f, kWorldShade)));
     if (s.line > 0) s.art.add(kit::stroke(edge, s.line, s.ink));
     for (float x : s.spread(spikes, spikeLen * 0.5f + 3))
         spike(s, {x, heightAt(edge, x) + 0.6f}, s.rnd.range(spikeLen * 0.6f, spikeLen),
