@@ -151,7 +151,9 @@ void PhysicsWorld::syncIfMoved() {
 }
 
 void PhysicsWorld::step(float dt) {
-    sync();
+    // Nothing a sync reads changed since the last one (the fixed updates only set velocities,
+    // say): it would find every body and collider as it left them.
+    if (dirtyLists_ || syncedInputEpoch_ != physicsInputEpoch()) sync();
     for (size_t i = 0; i < bodies_.size(); ++i)
         if (alive(bodies_[i])) bodies_[i]->beginStep();
     if (g_stepTiming) {
