@@ -155,6 +155,13 @@ void buildRanking(eng::Scene& scene) {
     board->highKnockoutLabel = best.knockout;
     board->highScoreCharacterImage = best.face;
 
+    // Under the score table: why a send was not registered.
+    eng::Label* message = eng::UiKit::label(scene, p, "sendMessageLabel", "", {0, 0}, {36, 330},
+                                            {700, 56}, eng::TextSize::Small, true);
+    message->color = eng::palette::DangerShade;
+    message->shrinkToFit = true;
+    board->sendMessageLabel = message;
+
     // Registering: the name, as long as the service keeps it, and send.
     small(scene, p, "NameCaption", "ランキングに登録する名前", {772, 94}, {420, 40});
     // The field's notices ("up to 32 characters") show on the line under it, above the button.

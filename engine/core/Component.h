@@ -115,6 +115,11 @@ public:
     /// protected) counts as declared, so that nothing that may be used is skipped.
     template <class T> static constexpr uint8_t frameHooksOf();
 
+protected:
+    /// Bodies and colliders say so in their constructors: whatever changes their object or
+    /// what lies above it may change the physics world (see physicsInputEpoch).
+    void markPhysicsInput() { physicsInput_ = true; }
+
 private:
     friend class GameObject;
     friend class Runtime;
@@ -128,6 +133,7 @@ private:
     bool started_ = false;
     bool destroyNotified_ = false;
     uint8_t frameHooks_ = kAllHooks;
+    bool physicsInput_ = false;
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
 };
 

@@ -186,6 +186,7 @@ void Transform::setAsLastSibling() {
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() {
+    bumpPhysicsInputEpoch();
     token_->alive = false;
     for (auto& c : components_)
         c->markDestroyed();
@@ -275,6 +276,7 @@ void GameObject::attachComponent(std::unique_ptr<Component> c, uint8_t frameHook
     Component* raw = c.get();
     raw->bind(this);
     raw->frameHooks_ = frameHooks;
+    if (raw->physicsInput_) carriesPhysics_ = true;
     components_.push_back(std::move(c));
     lookupCache_.clear();
     ++shapeVersion_; // a new body or collider changes what this object's colliders belong to
@@ -290,6 +292,7 @@ void GameObject::setSceneRecursive(Scene* s) {
 }
 
 void GameObject::markDestroyedRecursive() {
+    bumpPhysicsInputEpoch();
     token_->alive = false;
     for (auto& c : components_)
         c->markDestroyed();
@@ -325,11 +328,18 @@ void GameObject::adoptChild(std::unique_ptr<GameObject> child, size_t index) {
 
 namespace {
 uint64_t g_transformEpoch = 0;
+uint64_t g_physicsInputEpoch = 0;
 int g_physicsWrites = 0;
 } // namespace
 
 uint64_t transformEpoch() {
     return g_transformEpoch;
+}
+uint64_t physicsInputEpoch() {
+    return g_physicsInputEpoch;
+}
+void bumpPhysicsInputEpoch() {
+    ++g_physicsInputEpoch;
 }
 
 namespace {
@@ -360,6 +370,7 @@ void GameObject::transformChanged() {
 }
 
 void GameObject::transformChangedBelow(bool reshaped) {
+    if (carriesPhysics_) ++g_physicsInputEpoch;
     ++transformVersion_;
     if (reshaped) ++chainShapeVersion_;
     for (auto& ch : children_)
@@ -367,6 +378,7 @@ void GameObject::transformChangedBelow(bool reshaped) {
 }
 
 void GameObject::reshapedBelow() {
+    if (carriesPhysics_) ++g_physicsInputEpoch;
     ++chainShapeVersion_;
     for (auto& ch : children_)
         ch->reshapedBelow();

@@ -216,6 +216,7 @@ private:
     uint64_t chainShapeVersion_ = 0;
     Vec2 drawShift_{};
     uint64_t drawShiftVersion_ = 0;
+    bool carriesPhysics_ = false; // a body or a collider was added to it
 };
 
 /// While alive, transform writes count as a physics step's write-back (see shapeVersion).
@@ -228,6 +229,11 @@ public:
 
 /// Bumped on every transform change anywhere; physics and layout resync lazily when it moved.
 uint64_t transformEpoch();
+/// Bumped whenever something a physics sync reads may have changed: a transform, layer, parent
+/// or component change of an object with a body or collider or of one above it, and any
+/// destruction. Most of a frame's moves (the camera, effects, the interface) leave it alone.
+uint64_t physicsInputEpoch();
+void bumpPhysicsInputEpoch();
 /// Bumped whenever an object becomes active or inactive or a component is enabled or disabled.
 uint64_t activationEpoch();
 void bumpActivationEpoch();

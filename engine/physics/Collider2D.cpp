@@ -69,7 +69,9 @@ uint64_t chainKey(const GameObject& o) {
 }
 } // namespace
 
-Collider2D::Collider2D() : id_(g_nextColliderId++) {}
+Collider2D::Collider2D() : id_(g_nextColliderId++) {
+    markPhysicsInput();
+}
 
 Collider2D::~Collider2D() {
     destroyFixtures();

@@ -59,7 +59,10 @@ protected:
     virtual void visitOutlinePoints(PointVisitor visit, void* context) const;
     virtual bool isCircle() const { return false; }
     virtual float circleRadius() const { return 0; }
-    void shapeChanged() { shapeVersion_++; }
+    void shapeChanged() {
+        shapeVersion_++;
+        bumpPhysicsInputEpoch();
+    }
 
 private:
     friend class PhysicsWorld;

@@ -135,15 +135,25 @@ void PhysicsWorld::sync() {
     for (size_t i = 0; i < colliders_.size(); ++i)
         colliders_[i]->sync();
     syncedEpoch_ = transformEpoch();
+    syncedInputEpoch_ = physicsInputEpoch();
     dirtyLists_ = false;
 }
 
 void PhysicsWorld::syncIfMoved() {
-    if (dirtyLists_ || syncedEpoch_ != transformEpoch()) sync();
+    if (!dirtyLists_ && syncedEpoch_ == transformEpoch()) return;
+    // Something moved, but nothing a sync reads (only the camera, effects or the interface):
+    // the sync would find every body and collider as it left them.
+    if (!dirtyLists_ && syncedInputEpoch_ == physicsInputEpoch()) {
+        syncedEpoch_ = transformEpoch();
+        return;
+    }
+    sync();
 }
 
 void PhysicsWorld::step(float dt) {
-    sync();
+    // Nothing a sync reads changed since the last one (the fixed updates only set velocities,
+    // say): it would find every body and collider as it left them.
+    if (dirtyLists_ || syncedInputEpoch_ != physicsInputEpoch()) sync();
     for (size_t i = 0; i < bodies_.size(); ++i)
         if (alive(bodies_[i])) bodies_[i]->beginStep();
     if (g_stepTiming) {
@@ -161,6 +171,14 @@ void PhysicsWorld::step(float dt) {
             bodies_[i]->endStep();
         }
     syncedEpoch_ = transformEpoch();
+    // A body on an object below another body's was moved by that one's write-back, after its
+    // own: the next sync places it, so until then the frame points sync whenever anything moves.
+    bool stale = false;
+    for (size_t i = 0; i < bodies_.size() && !stale; ++i) {
+        const Rigidbody2D* b = bodies_[i];
+        stale = alive(b) && b->body() && b->gameObject().transformVersion() != b->syncedVersion;
+    }
+    syncedInputEpoch_ = stale ? ~0ull : physicsInputEpoch();
     dispatch();
 }
 
@@ -256,14 +274,64 @@ void PhysicsWorld::dispatch() {
 }
 
 namespace {
-class LinecastCallback : public b2RayCastCallback {
+// One walk of the broad phase answers both halves of a linecast: the colliders that contain the
+// segment's start (every proxy whose box holds the start lies across the segment, however far
+// the walk has clipped it, so the walk meets them all) and the closest collider the segment
+// crosses. The ray half hands each proxy to its fixture and clips exactly as b2World::RayCast
+// does, so it finds what that call would.
+class LinecastWalk {
 public:
-    uint32_t mask;
-    bool triggers;
+    const b2BroadPhase* broadPhase = nullptr;
+    b2Vec2 start;
+    uint32_t mask = 0;
+    bool triggers = false;
+    bool findInside = false;
+    Collider2D* inside = nullptr; // among those holding the start, the collider made first
     RaycastHit2D hit;
-    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
-        if (f->IsSensor() && !triggers) return -1;
-        if (!(f->GetFilterData().categoryBits & mask)) return -1;
+
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+        b2Fixture* f = proxy->fixture;
+        if (findInside) noteInside(f, proxyId);
+        // Once the ray has met a collider at its very start it is done (Box2D's walk would
+        // stop there); the walk goes on, over a segment clipped to almost nothing, only for the
+        // colliders that hold the start.
+        if (rayDone_) return kAlmostNothing;
+        b2RayCastOutput out;
+        if (!f->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
+        const float fraction = out.fraction;
+        const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+        const float clip = report(f, point, out.normal, fraction);
+        if (clip == 0.0f) {
+            rayDone_ = true;
+            return findInside ? kAlmostNothing : 0.0f;
+        }
+        return clip;
+    }
+
+private:
+    static constexpr float kAlmostNothing = 1e-30f;
+    bool rayDone_ = false;
+
+    bool passes(b2Fixture* f) const {
+        if (f->IsSensor() && !triggers) return false;
+        return (f->GetFilterData().categoryBits & mask) != 0;
+    }
+
+    void noteInside(b2Fixture* f, int32 proxyId) {
+        const b2AABB& box = broadPhase->GetFatAABB(proxyId);
+        if (start.x < box.lowerBound.x || start.x > box.upperBound.x ||
+            start.y < box.lowerBound.y || start.y > box.upperBound.y)
+            return;
+        if (!passes(f)) return;
+        auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+        if (!c || !c->lifeToken()->alive || !f->TestPoint(start)) return;
+        if (!inside || c->id() < inside->id()) inside = c;
+    }
+
+    // A crossing: -1 leaves the segment as it was, a fraction clips it to the closest so far.
+    float report(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) {
+        if (!passes(f)) return -1;
         auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
         if (!c || !c->lifeToken()->alive) return -1;
         hit.collider = c;
@@ -271,25 +339,7 @@ public:
         hit.point = {p.x, p.y};
         hit.normal = {n.x, n.y};
         hit.fraction = fraction;
-        return fraction; // clip to the closest so far
-    }
-};
-
-// Finds the colliders whose shapes contain a point, keeping the one created first so the answer
-// does not depend on the broad phase's order.
-class ContainsPointCallback : public b2QueryCallback {
-public:
-    b2Vec2 point;
-    uint32_t mask;
-    bool triggers;
-    Collider2D* found = nullptr;
-    bool ReportFixture(b2Fixture* f) override {
-        if (f->IsSensor() && !triggers) return true;
-        if (!(f->GetFilterData().categoryBits & mask)) return true;
-        auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-        if (!c || !c->lifeToken()->alive || !f->TestPoint(point)) return true;
-        if (!found || c->id() < found->id()) found = c;
-        return true;
+        return fraction;
     }
 };
 } // namespace
@@ -298,30 +348,27 @@ RaycastHit2D PhysicsWorld::linecast(Vec2 a, Vec2 b, uint32_t layerMask, bool hit
                                     bool startInColliders) {
     Vec2 d = b - a;
     if (d.x * d.x + d.y * d.y < 1e-12f) return {}; // Box2D rejects zero-length rays
-    if (startInColliders) {
-        ContainsPointCallback inside;
-        inside.point = {a.x, a.y};
-        inside.mask = layerMask;
-        inside.triggers = hitTriggers;
-        b2AABB box;
-        box.lowerBound = {a.x - 1e-4f, a.y - 1e-4f};
-        box.upperBound = {a.x + 1e-4f, a.y + 1e-4f};
-        world_->QueryAABB(&inside, box);
-        if (inside.found) {
-            RaycastHit2D hit;
-            hit.collider = inside.found;
-            hit.object = &inside.found->gameObject();
-            hit.point = a;
-            hit.normal = d * (-1.0f / d.length());
-            hit.fraction = 0;
-            return hit;
-        }
+    LinecastWalk walk;
+    walk.broadPhase = &world_->GetContactManager().m_broadPhase;
+    walk.start = {a.x, a.y};
+    walk.mask = layerMask;
+    walk.triggers = hitTriggers;
+    walk.findInside = startInColliders;
+    b2RayCastInput input;
+    input.p1 = {a.x, a.y};
+    input.p2 = {b.x, b.y};
+    input.maxFraction = 1.0f;
+    walk.broadPhase->RayCast(&walk, input);
+    if (walk.inside) {
+        RaycastHit2D hit;
+        hit.collider = walk.inside;
+        hit.object = &walk.inside->gameObject();
+        hit.point = a;
+        hit.normal = d * (-1.0f / d.length());
+        hit.fraction = 0;
+        return hit;
     }
-    LinecastCallback cb;
-    cb.mask = layerMask;
-    cb.triggers = hitTriggers;
-    world_->RayCast(&cb, {a.x, a.y}, {b.x, b.y});
-    return cb.hit;
+    return walk.hit;
 }
 
 size_t PhysicsWorld::bodyCount() const {

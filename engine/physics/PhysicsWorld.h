@@ -103,6 +103,7 @@ private:
     std::vector<uint8_t> first_;
     std::vector<Pair> touching_;
     uint64_t syncedEpoch_ = ~0ull;
+    uint64_t syncedInputEpoch_ = ~0ull;
     uint64_t steps_ = 0;
     double stepSeconds_ = 0;
     bool dirtyLists_ = false;

@@ -25,7 +25,9 @@ b2BodyType toB2(BodyType t) {
 }
 } // namespace
 
-Rigidbody2D::Rigidbody2D(Rigidbody2DDef def) : def_(def) {}
+Rigidbody2D::Rigidbody2D(Rigidbody2DDef def) : def_(def) {
+    markPhysicsInput();
+}
 
 Rigidbody2D::~Rigidbody2D() {
     destroyBody();

@@ -379,6 +379,62 @@ TEST_F(Physics, LinecastStartingInsideAColliderHitsItAtOnceUnlessAskedNotTo) {
     EXPECT_FALSE(s.physics().linecast(a, {5, -1}, Layers::mask({"Default"})));
 }
 
+// A frame point's sync is skipped when only objects without bodies or colliders moved since the
+// last one. Whatever a sync does reach must still reach it at that point, with an unrelated
+// object moved beside it (as the camera moves every frame).
+TEST_F(Physics, AFramePointSyncsWhatChangedBesideUnrelatedMoves) {
+    Layers::define(8, "Floor");
+    const uint32_t floorMask = Layers::mask({"Floor"});
+    Scene& s = openScene("S");
+    GameObject* bystander = s.createObject("Camera");
+    auto moveBystander = [&] {
+        Vec3 p = bystander->transform().position();
+        bystander->transform().setPosition({p.x + 1, p.y, p.z});
+    };
+    GameObject* floor = s.createObject("Floor");
+    floor->setLayer("Floor");
+    auto* floorBox = floor->addComponent<BoxCollider2D>(Vec2{2, 1});
+    // A rider: a body of its own on an object below a moving body's.
+    GameObject* carrier = s.createObject("Carrier");
+    carrier->transform().setPosition({20, 0, 0});
+    Rigidbody2DDef free;
+    free.gravityScale = 0;
+    auto* carrierBody = carrier->addComponent<Rigidbody2D>(free);
+    GameObject* rider = s.createObject("Rider", carrier);
+    rider->setLayer("Floor");
+    Rigidbody2DDef carried;
+    carried.type = BodyType::Kinematic;
+    rider->addComponent<Rigidbody2D>(carried);
+    rider->addComponent<BoxCollider2D>(Vec2{1, 1});
+    GameObject* doomed = body(s, "Doomed", {-20, 0}, {1, 1}, false);
+    frames(1);
+    ASSERT_FALSE(s.physics().linecast({1.5f, 5}, {1.5f, -5}, floorMask));
+
+    // A collider resized while nothing else about it moved.
+    floorBox->setSize({4, 1});
+    moveBystander();
+    s.physics().syncIfMoved();
+    EXPECT_TRUE(s.physics().linecast({1.5f, 5}, {1.5f, -5}, floorMask)) << "the resized floor";
+
+    // A body destroyed this frame leaves the world at the frame point, not at the frame's end.
+    const size_t bodies = s.physics().bodyCount();
+    GameObject::destroy(doomed);
+    moveBystander();
+    s.physics().syncIfMoved();
+    EXPECT_EQ(s.physics().bodyCount(), bodies - 1) << "the destroyed body";
+
+    // The carrier's write-back moves the rider's object after the rider's own: the rider's body
+    // is placed at the next frame point.
+    carrierBody->setVelocity({50, 0});
+    s.physics().step(0.02f);
+    const float riderX = rider->transform().position().x;
+    ASSERT_GT(riderX, 20.5f);
+    moveBystander();
+    s.physics().syncIfMoved();
+    auto hit = s.physics().linecast({riderX, 5}, {riderX, -5}, floorMask);
+    EXPECT_EQ(hit.object, rider) << "the carried body where its object went";
+}
+
 TEST_F(Physics, LayerChangeStopsContactsAndDisabledCollidersLeave) {
     Layers::define(10, "UnTouchObject");
     Layers::setCollision(10, 0, false);
