@@ -15,16 +15,21 @@ local paths = {
   "/v1/classes/HiScore/find",
   "/v1/classes/HiScore/find",
 }
+local requests = {}
 local n = 0
 
-request = function()
-  n = n % #bodies + 1
-  return wrk.format("POST", paths[n],
-    { ["Content-Type"] = "application/json", ["X-Partyline-App-Key"] = key }, bodies[n])
+-- The requests are formatted once per wrk thread, and there is no response() callback (which
+-- makes wrk hand every answer's head and body to Lua): both cost the load generator CPU, which
+-- then limits what a run can show; the bytes on the wire are the same. wrk counts answers that
+-- are not 2xx itself, and service_http_wrk.sh fails a run that has any.
+init = function(args)
+  for i = 1, #bodies do
+    requests[i] = wrk.format("POST", paths[i],
+      { ["Content-Type"] = "application/json", ["X-Partyline-App-Key"] = key }, bodies[i])
+  end
 end
 
-response = function(status, headers, body)
-  if status ~= 200 then
-    io.stderr:write("unexpected status " .. status .. ": " .. body .. "\n")
-  end
+request = function()
+  n = n % #requests + 1
+  return requests[n]
 end

@@ -30,6 +30,24 @@ void setText(const eng::Ref<eng::Label>& label, const std::string& text) {
     if (eng::Label* l = label.get()) l->text = text;
 }
 
+/// A refusal that concerns the run itself, not the record it would go to: its replay was
+/// refused, or every check was busy. A new record would be refused the same way.
+bool refusedForTheRun(const eng::net::Error& e) {
+    return e.code.rfind("replay_", 0) == 0 || e.code == "verification_busy";
+}
+
+/// What the message line says when a send was not registered, in the player's words.
+std::string notRegisteredText(const eng::net::Error& e) {
+    if (e.code == "replay_mismatch")
+        return gametext::tr("記録とリプレイが一致しないため登録できません");
+    if (e.code == "replay_invalid") return gametext::tr("リプレイが無効なため登録できません");
+    if (e.code == "replay_unsupported_version")
+        return gametext::tr("このバージョンでは登録できません。アップデートしてください");
+    if (e.code == "verification_busy")
+        return gametext::tr("ランキングが混み合っています。しばらくしてからどうぞ");
+    return gametext::tr("登録できませんでした");
+}
+
 /// Shows `face` on `image`; with no face the image is switched off (a picture-less image would
 /// draw as a plain panel).
 void setFace(const eng::Ref<eng::Image>& image, eng::SpriteRef face) {
@@ -430,10 +448,11 @@ eng::Routine RankingSceneManager::sendRoutine() {
     if (rec.objectId)
         if (auto key = eng::Prefs::getString(BoardWriteKeyPrefsKey())) rec.writeKey = *key;
 
+    setText(sendMessageLabel, "");
     auto first = save(rec);
     co_await eng::WaitUntil{[&first] { return first->done(); }};
     Result<Record> outcome = std::move(*first->result);
-    if (!outcome.ok()) {
+    if (!outcome.ok() && !refusedForTheRun(outcome.error())) {
         // The stored record is gone, or is no longer ours to overwrite: register the run as a
         // new record instead.
         eng::Log::warning("Ranking: the record could not be saved (" + outcome.error().message +
@@ -448,6 +467,8 @@ eng::Routine RankingSceneManager::sendRoutine() {
         eng::Log::warning(
             "Ranking: the run was not registered: " +
             (outcome.ok() ? std::string("no record id came back") : outcome.error().message));
+        setText(sendMessageLabel, outcome.ok() ? gametext::tr("登録できませんでした")
+                                               : notRegisteredText(outcome.error()));
         _scoreRecord = before;
         showRegistered(before);
         busy_ = false;

@@ -63,6 +63,8 @@ public:
     eng::Ref<eng::Button> closeButton;
     eng::Ref<eng::RectTransform> scrollViewTopContent;
     eng::Ref<eng::RectTransform> scrollViewMyRankContent;
+    /// The message line under the score table: why a send was not registered (empty otherwise).
+    eng::Ref<eng::Label> sendMessageLabel;
     const eng::Template* rankingNodeTemplate = nullptr;
     const eng::Template* readingNodeTemplate = nullptr;
     const eng::Template* notFoundNodeTemplate = nullptr;

@@ -7,6 +7,9 @@
 #include "engine/platform/App.h"
 #include "engine/platform/BuildInfo.h"
 #include "engine/platform/InputScript.h"
+#include "game/Names.h"
+#include "game/party/PartyController.h"
+#include "game/party/PlayerControllerParent.h"
 #include "game/state/GlobalController.h"
 #include "game/state/RunStartState.h"
 
@@ -27,6 +30,12 @@ struct Recorder {
     bool replaying = false;
     std::optional<int64_t> replayEnd;
     uint64_t replayDigest = 0;
+    // The party's path so far: where each member stood at every frame of the run. Folded into
+    // the end digest, so that an input that moved the party for a while (a jump a frame later)
+    // is seen even when the run comes back to the same end.
+    uint64_t path = kPathStart;
+    eng::Ref<PartyController> party;
+    static constexpr uint64_t kPathStart = 1469598103934665603ull;
 };
 
 Recorder& rec() {
@@ -86,22 +95,39 @@ void mixObject(uint64_t& h, const eng::GameObject& o) {
         mixObject(h, *c);
 }
 
+void followPath(eng::App& app) {
+    Recorder& r = rec();
+    if (!(r.active || (r.replaying && !r.replayEnd)) || app.frameIndex() < r.firstFrame) return;
+    PartyController* party = r.party.get();
+    if (!party) {
+        eng::GameObject* o = eng::GameObject::find(names::object::PartyController);
+        r.party = party = o ? o->getComponent<PartyController>() : nullptr;
+        if (!party) return;
+    }
+    for (int i = 0; i < party->nowplayercnt; ++i)
+        if (PlayerControllerParent* m = party->member(i)) {
+            eng::Vec3 p = m->gameObject().transform().position();
+            mix(r.path, &p, sizeof p);
+        }
+}
+
 void watch(eng::App& app) {
     Recorder& r = rec();
+    followPath(app);
     if (GC::nowgamemode != GC::MODE_GAME_GAMEOVER) return;
     // Seen at the start of the frame after the one the run ended in.
     int64_t frames = app.frameIndex() - r.firstFrame;
     if (r.replaying) {
         if (!r.replayEnd) {
             r.replayEnd = frames;
-            r.replayDigest = endDigest();
+            r.replayDigest = endDigest() ^ r.path;
         }
         return;
     }
     if (!r.active) return;
     r.active = false;
     r.capsule.frames = std::min(frames, eng::RunCapsule::kMaxFrames);
-    r.capsule.endDigest = endDigest();
+    r.capsule.endDigest = endDigest() ^ r.path;
     std::erase_if(r.capsule.events,
                   [&](const eng::CapsuleEvent& e) { return e.frame >= r.capsule.frames; });
     r.last = r.capsule.encode();
@@ -132,6 +158,7 @@ void beginRunScene() {
             app->restoreClock(c.startTime, c.startFrameCount, c.startTimeScale, c.startAccumulator);
         r.replaying = true;
         r.active = false;
+        r.path = Recorder::kPathStart;
         r.firstFrame = app ? app->nextFrameIndex() : 0;
         r.toReplay.reset();
         return;
@@ -151,6 +178,7 @@ void beginRunScene() {
     c.startAccumulator = app->accumulator();
     c.startState = RunStartState::capture();
     r.firstFrame = app->nextFrameIndex();
+    r.path = Recorder::kPathStart;
     r.active = true;
 }
 

@@ -47,6 +47,9 @@ public:
 
     bool holdSaves = false;
     bool failOwnLookups = false;
+    /// Every save is answered with this error (none: the service's own answer).
+    std::optional<eng::net::Error> saveError;
+    int saves = 0;
     /// Every count answers this number (none: the service's own count).
     std::optional<int64_t> countAnswer;
 
@@ -67,6 +70,11 @@ public:
         return ++failedCalls_;
     }
     eng::net::CallId save(Record r, SaveCallback done) override {
+        ++saves;
+        if (saveError) {
+            failed_.push_back([done, e = *saveError] { done(e); });
+            return ++failedCalls_;
+        }
         if (!holdSaves) return inner_->save(std::move(r), std::move(done));
         return inner_->save(std::move(r), [this, done](Result<Record> answer) {
             held_.push_back([done, answer] { done(answer); });
@@ -419,6 +427,39 @@ TEST_F(RankingBoardTest, AStaleStoredIdIsReplacedByTheRetrysNewRecord) {
     EXPECT_EQ(text(board.highScoreLabel), "640");
     EXPECT_EQ(rows(board.scrollViewTopContent), (std::vector<Row>{{"1", "名無し", "640", true}}))
         << "an empty name field sends the name 名無し";
+}
+
+// A save the service refuses: the message line under the score table says why, the run is not
+// shown as registered, and a refusal of the run itself (its replay, or every check busy) is not
+// sent again as a new record, which would be refused the same way; any other failure is.
+TEST_F(RankingBoardTest, ARefusedSendSaysWhyOnTheMessageLine) {
+    struct Case {
+        int status;
+        const char* code;
+        const char* message;
+        int saves;
+    } cases[] = {
+        {422, "replay_mismatch", "記録とリプレイが一致しないため登録できません", 1},
+        {422, "replay_invalid", "リプレイが無効なため登録できません", 1},
+        {422, "replay_unsupported_version",
+         "このバージョンでは登録できません。アップデートしてください", 1},
+        {503, "verification_busy", "ランキングが混み合っています。しばらくしてからどうぞ", 1},
+        {500, "internal", "登録できませんでした", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ShakyService& service = shakyService();
+        afterRun(900);
+        RankingSceneManager& board = openBoard();
+        EXPECT_EQ(text(board.sendMessageLabel), "") << "nothing to say before a send";
+        service.saveError = eng::net::Error{c.status, c.code, "The service's own words."};
+        ASSERT_TRUE(eng::UiSystem::tap("SendScore"));
+        ASSERT_TRUE(waitIdle(board));
+        EXPECT_EQ(text(board.sendMessageLabel), c.message);
+        EXPECT_EQ(service.saves, c.saves);
+        EXPECT_EQ(text(board.highScoreLabel), "-----") << "not shown as registered";
+        EXPECT_FALSE(eng::Prefs::has(kIdKey));
+    }
 }
 
 // The window around the player: from rank 1 when the rank is 6 or less, else the player sixth.
