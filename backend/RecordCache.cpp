@@ -37,32 +37,33 @@ uint64_t RecordCache::fillEpoch() const {
 
 void RecordCache::putSaved(int64_t seq, eng::net::Record record) {
     if (capacity_ == 0 || !record.objectId) return;
+    record.writeKey.reset(); // answers to reads never carry one
+    auto shared = std::make_shared<const eng::net::Record>(std::move(record));
     std::lock_guard lock(mutex_);
     ++saves_;
-    putLocked(seq, std::move(record), true);
+    putLocked(seq, std::move(shared), true);
 }
 
-void RecordCache::putRead(int64_t seq, eng::net::Record record, uint64_t epoch) {
-    if (capacity_ == 0 || !record.objectId) return;
+void RecordCache::putRead(int64_t seq, Ptr record, uint64_t epoch) {
+    if (capacity_ == 0 || !record || !record->objectId || record->writeKey) return;
     std::lock_guard lock(mutex_);
     if (epoch != saves_) return;
     putLocked(seq, std::move(record), false);
 }
 
-void RecordCache::putLocked(int64_t seq, eng::net::Record&& record, bool fromSave) {
+void RecordCache::putLocked(int64_t seq, Ptr record, bool fromSave) {
     if (auto held = bySeq_.find(seq); held != bySeq_.end()) {
         order_.splice(order_.begin(), order_, held->second);
         return;
     }
-    std::string key = idKey(record.className, *record.objectId);
+    std::string key = idKey(record->className, *record->objectId);
     auto known = byId_.find(key);
     if (known != byId_.end()) {
         // A read that found an older version than the one held brings nothing.
         if (known->second->seq > seq && !fromSave) return;
         eraseLocked(known->second);
     }
-    record.writeKey.reset(); // answers to reads never carry one
-    order_.push_front(Entry{seq, std::make_shared<const eng::net::Record>(std::move(record))});
+    order_.push_front(Entry{seq, std::move(record)});
     bySeq_.emplace(seq, order_.begin());
     byId_.emplace(std::move(key), order_.begin());
     while (order_.size() > capacity_)

@@ -45,8 +45,9 @@ public:
     void putSaved(int64_t seq, eng::net::Record record);
     /// What fillEpoch() was when a read from the store began.
     uint64_t fillEpoch() const;
-    /// A record read from the store (found under `seq`), the read having begun at `epoch`.
-    void putRead(int64_t seq, eng::net::Record record, uint64_t epoch);
+    /// A record read from the store (found under `seq`), the read having begun at `epoch`;
+    /// shared with the reader's answer, so it must carry no write key.
+    void putRead(int64_t seq, Ptr record, uint64_t epoch);
     /// Drops a record whose save failed: the store may or may not hold the new version.
     void forget(const std::string& className, const std::string& objectId);
     void clear();
@@ -62,7 +63,7 @@ private:
     using Order = std::list<Entry>; // most recently used first
 
     static std::string idKey(const std::string& className, const std::string& objectId);
-    void putLocked(int64_t seq, eng::net::Record&& record, bool fromSave);
+    void putLocked(int64_t seq, Ptr record, bool fromSave);
     void eraseLocked(Order::iterator it);
 
     const size_t capacity_;

@@ -214,31 +214,47 @@ std::optional<RecordService::BoardRead> RecordService::boardRead(const FindQuery
     return b;
 }
 
-std::optional<RecordService::Shared> RecordService::findInMemory(const FindQuery& q) {
+std::optional<RecordService::Shared> RecordService::findWithoutWaiting(const FindQuery& q) {
     if (store_.sharedWriters()) return std::nullopt;
     auto b = boardRead(q);
     if (!b) return std::nullopt;
-    Shared out;
-    if (b->limit == 0) return out;
-    if (b->objectId) {
-        if (b->skip > 0) return out;
-        auto r = cache_.byId(b->cls->name, *b->objectId);
-        if (!r) return std::nullopt;
-        out.push_back(std::move(r));
-        return out;
+    if (b->limit == 0) return Shared{};
+    // Past the record cache, the store is asked only when it answers from memory too; then a
+    // read that would wait after all (no idle connection, a locked file) is left to the caller
+    // that may wait, as is any failure, which that caller logs.
+    const bool storeToo = store_.readsWithoutWaiting();
+    try {
+        if (b->objectId) {
+            if (b->skip > 0) return Shared{};
+            if (auto r = cache_.byId(b->cls->name, *b->objectId)) return Shared{std::move(r)};
+            if (!storeToo) return std::nullopt;
+            SqlFind sql;
+            sql.equalTo.emplace_back(nullptr, q.equalTo.front().value);
+            sql.limit = b->limit;
+            StoreNoWait noWait;
+            return readById(*b->cls, sql);
+        }
+        if (!storeToo) {
+            // Whole from the cache, or not at all.
+            const std::vector<int64_t> seqs =
+                index(b->cls->name, b->order->name)->window(b->descending, b->skip, b->limit);
+            Shared out;
+            out.reserve(seqs.size());
+            for (int64_t seq : seqs) {
+                auto r = cache_.bySeq(seq);
+                if (!r) return std::nullopt;
+                out.push_back(std::move(r));
+            }
+            return out;
+        }
+        StoreNoWait noWait;
+        return rankWindow(*b->cls, *b->order, b->descending, b->skip, b->limit, false);
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
-    const std::vector<int64_t> seqs =
-        index(b->cls->name, b->order->name)->window(b->descending, b->skip, b->limit);
-    out.reserve(seqs.size());
-    for (int64_t seq : seqs) {
-        auto r = cache_.bySeq(seq);
-        if (!r) return std::nullopt;
-        out.push_back(std::move(r));
-    }
-    return out;
 }
 
-std::optional<int64_t> RecordService::countInMemory(const CountQuery& q) {
+std::optional<int64_t> RecordService::countWithoutWaiting(const CountQuery& q) {
     if (store_.sharedWriters()) return std::nullopt;
     const ClassSpec* cls = settings_.schema.find(q.className);
     const FieldSpec* f = cls ? cls->field(q.field) : nullptr;
@@ -288,27 +304,39 @@ Result<RecordService::Shared> RecordService::findUnguarded(const FindQuery& q) {
     if (limit == 0 || noMatch) return Shared{};
 
     if (sql.equalTo.empty() && sql.orderBy && sql.orderBy->ranked)
-        return rankWindow(*cls, *sql.orderBy, sql.descending, sql.skip, sql.limit);
+        return *rankWindow(*cls, *sql.orderBy, sql.descending, sql.skip, sql.limit, true);
 
     // A record by its id (the board's own record): from the cache when this process is the
     // only writer, and into it.
     const bool byId = sql.equalTo.size() == 1 && !sql.equalTo.front().first && !sql.orderBy;
-    if (byId && !store_.sharedWriters() && sql.skip == 0)
-        if (auto r = cache_.byId(cls->name, *sql.equalTo.front().second.string()))
-            return Shared{std::move(r)};
+    if (byId) {
+        if (!store_.sharedWriters() && sql.skip == 0)
+            if (auto r = cache_.byId(cls->name, *sql.equalTo.front().second.string()))
+                return Shared{std::move(r)};
+        return readById(*cls, sql);
+    }
+    Shared out;
+    for (auto& s : store_.find(*cls, sql))
+        out.push_back(std::make_shared<const Record>(toRecord(*cls, std::move(s))));
+    return out;
+}
+
+RecordService::Shared RecordService::readById(const ClassSpec& cls, const SqlFind& sql) {
     const uint64_t epoch = cache_.fillEpoch();
     Shared out;
-    for (auto& s : store_.find(*cls, sql)) {
+    for (auto& s : store_.find(cls, sql)) {
         const int64_t seq = s.seq;
-        Record r = toRecord(*cls, std::move(s));
-        if (byId) cache_.putRead(seq, r, epoch);
-        out.push_back(std::make_shared<const Record>(std::move(r)));
+        auto r = std::make_shared<const Record>(toRecord(cls, std::move(s)));
+        cache_.putRead(seq, r, epoch);
+        out.push_back(std::move(r));
     }
     return out;
 }
 
-RecordService::Shared RecordService::rankWindow(const ClassSpec& cls, const FieldSpec& field,
-                                                bool descending, int64_t skip, int64_t limit) {
+std::optional<RecordService::Shared> RecordService::rankWindow(const ClassSpec& cls,
+                                                               const FieldSpec& field,
+                                                               bool descending, int64_t skip,
+                                                               int64_t limit, bool mayWait) {
     if (store_.sharedWriters()) ensureFresh(Clock::now());
     RankIndex* idx = index(cls.name, field.name);
     std::vector<int64_t> seqs;
@@ -329,14 +357,15 @@ RecordService::Shared RecordService::rankWindow(const ClassSpec& cls, const Fiel
             const uint64_t epoch = cache_.fillEpoch();
             for (auto& s : store_.recordsBySeq(cls, missing)) {
                 const int64_t seq = s.seq;
-                Record r = toRecord(cls, std::move(s));
+                auto r = std::make_shared<const Record>(toRecord(cls, std::move(s)));
                 cache_.putRead(seq, r, epoch);
-                bySeq.emplace(seq, std::make_shared<const Record>(std::move(r)));
+                bySeq.emplace(seq, std::move(r));
             }
         }
         if (bySeq.size() == seqs.size()) break;
         // A record in the window was saved again after the index was read (its seq moved):
-        // catch the index up and read the window again.
+        // catch the index up and read the window again (catching up may wait for a sync).
+        if (!mayWait) return std::nullopt;
         ensureFresh(Clock::now());
     }
     Shared out;

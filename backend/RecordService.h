@@ -35,12 +35,13 @@ public:
     eng::net::Result<Shared> findShared(const eng::net::FindQuery& query);
     eng::net::Result<int64_t> count(const eng::net::CountQuery& query);
 
-    /// The answers of findShared and count when memory holds them whole (the rank index, the
-    /// record cache), found without waiting for the store, so an event loop may ask; none when
-    /// the store would be needed, or the query is one to refuse (ask find or count for why).
+    /// The answers of findShared and count when they can be found without waiting, so that an
+    /// event loop may ask: from memory (the rank index, the record cache), or for the board's
+    /// reads from a store that reads without waiting (Store::readsWithoutWaiting). None when
+    /// waiting would be needed, or the query is one to refuse (ask find or count for why).
     /// Only for a store no other process writes: with shared writers, always none.
-    std::optional<Shared> findInMemory(const eng::net::FindQuery& query);
-    std::optional<int64_t> countInMemory(const eng::net::CountQuery& query);
+    std::optional<Shared> findWithoutWaiting(const eng::net::FindQuery& query);
+    std::optional<int64_t> countWithoutWaiting(const eng::net::CountQuery& query);
     /// `record.writeKey` must be the record's write key when it has an object id. The answer to
     /// a create carries the new id and the new write key; no other answer carries a key.
     eng::net::Result<eng::net::Record> save(const eng::net::Record& record);
@@ -58,8 +59,12 @@ private:
     eng::net::Result<Shared> findUnguarded(const eng::net::FindQuery& q);
     eng::net::Result<int64_t> countUnguarded(const eng::net::CountQuery& q);
     eng::net::Result<eng::net::Record> saveUnguarded(const eng::net::Record& r);
-    Shared rankWindow(const ClassSpec& cls, const FieldSpec& field, bool descending, int64_t skip,
-                      int64_t limit);
+    /// The records at [skip, skip + limit) of the order; none only when `mayWait` is false and
+    /// the answer would need waiting (for the store, or for the index to catch up).
+    std::optional<Shared> rankWindow(const ClassSpec& cls, const FieldSpec& field, bool descending,
+                                     int64_t skip, int64_t limit, bool mayWait);
+    /// A record by its object id from the store, into the cache.
+    Shared readById(const ClassSpec& cls, const SqlFind& sql);
     /// The rank-ordered find or the find by object id that `q` is, when it is one of those and
     /// valid: the class, the order's field (or none) and the object id (or empty).
     struct BoardRead {

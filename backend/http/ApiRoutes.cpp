@@ -361,7 +361,8 @@ std::optional<ApiAnswer> ApiRoutes::checkBeforeRoute(const ApiRequest& req) cons
     return std::nullopt;
 }
 
-std::optional<ApiAnswer> ApiRoutes::answerFromMemory(const ApiRequest& req, bool& checked) const {
+std::optional<ApiAnswer> ApiRoutes::answerWithoutWaiting(const ApiRequest& req,
+                                                         bool& checked) const {
     checked = false;
     try {
         // Only the board's reads: POST /v1/classes/<class>/find and .../count.
@@ -379,14 +380,14 @@ std::optional<ApiAnswer> ApiRoutes::answerFromMemory(const ApiRequest& req, bool
         if (what == "count") {
             auto q = countQuery(req, (*segments)[2], res);
             if (!q) return res;
-            auto n = service_.records().countInMemory(*q);
+            auto n = service_.records().countWithoutWaiting(*q);
             if (!n) return std::nullopt;
             sendCount(res, *n);
             return res;
         }
         auto q = findQuery(req, (*segments)[2], res);
         if (!q) return res;
-        auto found = service_.records().findInMemory(*q);
+        auto found = service_.records().findWithoutWaiting(*q);
         if (!found) return std::nullopt;
         sendResults(res, *found);
         return res;

@@ -58,15 +58,16 @@ public:
     void serveSite(std::shared_ptr<const StaticSite> site) { site_ = std::move(site); }
 
     /// Answers one request; thread-safe, and never throws. `checked`: the request has passed
-    /// the checks before its route already (answerFromMemory said so); they are not repeated.
+    /// the checks before its route already (answerWithoutWaiting said so); they are not repeated.
     ApiAnswer handle(const ApiRequest& request, bool checked = false) const;
 
-    /// The answer when memory alone gives it, found without waiting for the database, so that
-    /// the event loop can answer without handing the request to a pool thread: a board read
-    /// the rank index and the record cache hold whole (a store no other process writes), or a
-    /// request refused by the checks before its route. None: ask handle(), passing `checked`
-    /// on (the checks were passed, and must not count the request against the rate twice).
-    std::optional<ApiAnswer> answerFromMemory(const ApiRequest& request, bool& checked) const;
+    /// The answer when it can be found without waiting, so that the event loop can answer
+    /// without handing the request to a pool thread: a board read that the rank index and the
+    /// record cache hold whole, or that a store reading from memory answers (a store no other
+    /// process writes; see RecordService::findWithoutWaiting), or a request refused by the
+    /// checks before its route. None: ask handle(), passing `checked` on (the checks were
+    /// passed, and must not count the request against the rate twice).
+    std::optional<ApiAnswer> answerWithoutWaiting(const ApiRequest& request, bool& checked) const;
 
     /// True for the requests that hash a password (sign-up, log-in): slow on purpose.
     static bool hashesAPassword(const ApiRequest& request);

@@ -355,10 +355,10 @@ private:
         head_ = request->method == "HEAD";
         if (head_) request->method = "GET";
         busy_ = true;
-        // What memory answers (most board reads) is answered here: handing it to a pool thread
-        // and back would cost more than the answer.
+        // What can be answered without waiting (most board reads) is answered here: waking a
+        // pool thread costs more than the answer.
         bool checked = false;
-        if (auto answer = front_.routes().answerFromMemory(*request, checked))
+        if (auto answer = front_.routes().answerWithoutWaiting(*request, checked))
             return write(std::move(*answer));
         // The connection waits for the answer without a deadline of its own: the pool is
         // bounded, and the routes answer in bounded time.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace backend {
@@ -22,7 +23,10 @@ public:
     public:
         Lease(ConnectionPool& pool, std::unique_ptr<Connection> c)
             : pool_(pool), c_(std::move(c)) {}
-        ~Lease() { pool_.release(std::move(c_)); }
+        ~Lease() {
+            if (c_) pool_.release(std::move(c_));
+        }
+        Lease(Lease&& other) noexcept : pool_(other.pool_), c_(std::move(other.c_)) {}
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
         Connection& operator*() { return *c_; }
@@ -63,6 +67,17 @@ public:
         // A connection was closed: its place was reserved for us to open a new one.
         lock.unlock();
         return Lease(*this, openReserved());
+    }
+
+    /// An idle connection at once, or none: for a caller that must not wait, neither for a
+    /// connection to come back nor for a new one to open.
+    std::optional<Lease> tryAcquireIdle() {
+        std::unique_lock lock(mutex_);
+        if (idle_.empty()) return std::nullopt;
+        auto c = std::move(idle_.back());
+        idle_.pop_back();
+        lock.unlock();
+        return std::optional<Lease>(std::in_place, *this, std::move(c));
     }
 
     /// Threads waiting for a connection now.

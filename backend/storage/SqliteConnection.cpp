@@ -7,6 +7,8 @@
 namespace backend {
 namespace {
 
+constexpr int kBusyTimeoutMs = 5000;
+
 [[noreturn]] void fail(sqlite3* db, const std::string& what) {
     throw StoreError("SQLite: " + what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
@@ -101,7 +103,7 @@ SqliteConnection::SqliteConnection(const std::string& path, bool fullSync) {
         db_ = nullptr;
         throw StoreError("SQLite: cannot open " + path + ": " + msg);
     }
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
     // WAL lets readers run beside the one writer. With synchronous=FULL every commit is on disk
     // before the call returns, so an acknowledged write survives a crash of the process and of
@@ -140,6 +142,12 @@ void SqliteConnection::exec(const std::string& sql) {
         sqlite3_free(err);
         throw StoreError("SQLite: " + msg);
     }
+}
+
+void SqliteConnection::waitWhenBusy(bool wait) {
+    if (wait == waitsWhenBusy_) return;
+    sqlite3_busy_timeout(db_, wait ? kBusyTimeoutMs : 0);
+    waitsWhenBusy_ = wait;
 }
 
 int64_t SqliteConnection::lastInsertId() const {

@@ -59,9 +59,13 @@ public:
     void exec(const std::string& sql);
     int64_t lastInsertId() const;
     sqlite3* handle() const { return db_; }
+    /// Whether a locked database is waited for (the busy timeout) or answered SQLITE_BUSY at
+    /// once; waiting is the default.
+    void waitWhenBusy(bool wait);
 
 private:
     sqlite3* db_ = nullptr;
+    bool waitsWhenBusy_ = true;
     std::map<std::string, sqlite3_stmt*> cache_;
 };
 

@@ -5,6 +5,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <set>
 
 namespace backend {
@@ -98,6 +105,46 @@ StoredRecord readRecord(const SqliteStatement& st, const ClassSpec& cls) {
     return r;
 }
 
+/// Whether every page of the file is in the page cache, so that reading it through SQLite's
+/// memory map faults in no page from the disk. A file that is not there holds nothing to read;
+/// one that cannot be checked (mincore tells only the file's owner or writers) counts as not.
+bool whollyInPageCache(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return false;
+    }
+    const size_t size = size_t(st.st_size);
+    void* map = size ? ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0) : nullptr;
+    ::close(fd);
+    if (!size) return true;
+    if (map == MAP_FAILED) return false;
+    const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    // In pieces, so that a large file needs no large vector and the first page on disk ends it.
+    constexpr size_t kPagesAtOnce = 16384;
+    std::vector<unsigned char> in(kPagesAtOnce);
+    bool all = true;
+    for (size_t at = 0; at < size && all; at += kPagesAtOnce * page) {
+        const size_t len = std::min(size - at, kPagesAtOnce * page);
+        if (::mincore(static_cast<char*>(map) + at, len, in.data()) != 0) {
+            all = false;
+            break;
+        }
+        for (size_t k = 0; k < (len + page - 1) / page && all; ++k)
+            all = (in[k] & 1) != 0;
+    }
+    ::munmap(map, size);
+    return all;
+}
+
+int64_t steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 int64_t prunedThrough(SqliteConnection& c) {
     auto st = c.statement("SELECT value FROM partyline_meta WHERE key = 'pruned_through'");
     return st.step() ? st.columnInt(0) : 0;
@@ -111,9 +158,42 @@ SqliteStore::SqliteStore(SqliteSettings settings) : settings_(std::move(settings
         settings_.connections,
         [this] { return std::make_unique<SqliteConnection>(settings_.path, settings_.fullSync); },
         [](const SqliteConnection&) { return true; }, std::move(first));
+    checkResidenceWhenDue();
 }
 
 SqliteStore::~SqliteStore() = default;
+
+ConnectionPool<SqliteConnection>::Lease SqliteStore::acquire() {
+    const bool mustNotWait = StoreNoWait::active();
+    if (!mustNotWait) {
+        auto lease = pool_->acquire();
+        lease->waitWhenBusy(true);
+        return lease;
+    }
+    auto lease = pool_->tryAcquireIdle();
+    if (!lease) throw StoreWouldWait();
+    (*lease)->waitWhenBusy(false);
+    return std::move(*lease);
+}
+
+bool SqliteStore::readsWithoutWaiting() {
+    return steadyNs() < residentUntil_.load(std::memory_order_relaxed);
+}
+
+void SqliteStore::checkResidenceWhenDue() {
+    // Pages may leave the page cache at any time; a check a second keeps the reads that do not
+    // wait to those of a file that was wholly in memory a moment ago (a page evicted since then
+    // costs one read from the disk, not a slow loop for good). Never done under StoreNoWait.
+    constexpr int64_t kEvery = 1'000'000'000, kValidFor = 2'000'000'000;
+    if (StoreNoWait::active()) return;
+    const int64_t now = steadyNs();
+    int64_t last = checkedAt_.load(std::memory_order_relaxed);
+    if (last != 0 && now - last < kEvery) return;
+    if (!checkedAt_.compare_exchange_strong(last, now)) return; // another thread checks
+    const bool resident =
+        whollyInPageCache(settings_.path) && whollyInPageCache(settings_.path + "-wal");
+    residentUntil_.store(resident ? now + kValidFor : 0, std::memory_order_relaxed);
+}
 
 void SqliteStore::prepare(const Schema& schema) {
     std::lock_guard w(writeMutex_);
@@ -269,6 +349,7 @@ std::vector<StoredRecord> SqliteStore::find(const ClassSpec& cls, const SqlFind&
     std::vector<StoredRecord> out;
     while (st.step())
         out.push_back(readRecord(st, cls));
+    checkResidenceWhenDue();
     return out;
 }
 
@@ -288,6 +369,7 @@ std::vector<StoredRecord> SqliteStore::recordsBySeq(const ClassSpec& cls,
     st.bindText(1, list);
     while (st.step())
         out.push_back(readRecord(st, cls));
+    checkResidenceWhenDue();
     return out;
 }
 
@@ -343,6 +425,8 @@ ChangeBatch SqliteStore::changesSince(int64_t afterId, size_t max) {
         ch.newValues = storage::decodeValues(st.columnText(5));
         batch.changes.push_back(std::move(ch));
     }
+    // The service asks for changes every second: the residence check rides along.
+    checkResidenceWhenDue();
     return batch;
 }
 

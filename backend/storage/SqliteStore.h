@@ -6,6 +6,7 @@
 #include "backend/storage/SqliteConnection.h"
 #include "backend/storage/Store.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,6 +32,7 @@ public:
     void prepare(const Schema& schema) override;
     void ping() override;
     bool sharedWriters() const override { return false; }
+    bool readsWithoutWaiting() override;
 
     int64_t insertRecord(const ClassSpec& cls, const std::string& objectId,
                          const eng::net::Fields& fields, const std::string& writeKeyHash,
@@ -67,13 +69,21 @@ public:
     void pruneExpired(int64_t nowMs, int64_t throttleBeforeMs) override;
 
 private:
-    ConnectionPool<SqliteConnection>::Lease acquire() { return pool_->acquire(); }
+    /// A connection; under StoreNoWait only an idle one, which answers a locked database at
+    /// once instead of waiting for it (else StoreWouldWait).
+    ConnectionPool<SqliteConnection>::Lease acquire();
+    /// Checks again, at most once a second, whether the files are wholly in the page cache.
+    void checkResidenceWhenDue();
     int64_t appendChange(SqliteConnection& c, RankChange::Kind kind, const ClassSpec& cls,
                          std::optional<int64_t> oldSeq, const std::string& oldValues,
                          const std::string& newValues, int64_t nowMs);
 
     SqliteSettings settings_;
     std::unique_ptr<ConnectionPool<SqliteConnection>> pool_;
+    // Steady clock, in ns: until when the last check of the files allows reads that do not
+    // wait (0: it found pages on disk only), and when it began.
+    std::atomic<int64_t> residentUntil_{0};
+    std::atomic<int64_t> checkedAt_{0};
     // One writer at a time inside this process, so writers queue here instead of spinning on
     // SQLite's busy handler.
     std::mutex writeMutex_;

@@ -28,6 +28,30 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// Thrown instead of waiting (for a connection, a lock or the disk) by a call made while a
+/// StoreNoWait lives on the thread: the caller asks again where waiting is allowed.
+class StoreWouldWait : public StoreError {
+public:
+    StoreWouldWait() : StoreError("the store would have to wait") {}
+};
+
+/// While one lives, the store calls this thread makes must not wait: an event loop's reads
+/// (see Store::readsWithoutWaiting). Nests.
+class StoreNoWait {
+public:
+    StoreNoWait() { ++depth(); }
+    ~StoreNoWait() { --depth(); }
+    StoreNoWait(const StoreNoWait&) = delete;
+    StoreNoWait& operator=(const StoreNoWait&) = delete;
+    static bool active() { return depth() > 0; }
+
+private:
+    static int& depth() {
+        thread_local int d = 0;
+        return d;
+    }
+};
+
 struct StoredRecord {
     std::string objectId;
     int64_t seq = 0;
@@ -100,6 +124,11 @@ public:
     /// True when other processes may write to the same database (their saves then reach this
     /// process only through the change log).
     virtual bool sharedWriters() const = 0;
+    /// True when find() and recordsBySeq() can be called under StoreNoWait and, but for a rare
+    /// StoreWouldWait, answer from memory the operating system already holds, in microseconds:
+    /// a SQLite file wholly in the page cache, as lately checked. Such reads may then run on an
+    /// event loop instead of being handed to another thread, which costs a thread's wake-up.
+    virtual bool readsWithoutWaiting() { return false; }
 
     /// Creates a record; returns its seq. `writeKeyHash` is raw bytes.
     virtual int64_t insertRecord(const ClassSpec& cls, const std::string& objectId,

@@ -69,5 +69,23 @@ TEST(ConnectionPool, ALostConnectionIsReplacedAndAFailedOpenFreesItsPlace) {
     EXPECT_EQ(b->id, 2);
 }
 
+TEST(ConnectionPool, ACallerThatMustNotWaitGetsOnlyAnIdleConnection) {
+    int opened = 0;
+    Pool pool(
+        2, [&] { return std::make_unique<FakeConnection>(FakeConnection{++opened}); },
+        [](const FakeConnection& c) { return !c.lost; }, nullptr);
+    EXPECT_FALSE(pool.tryAcquireIdle()) << "none is open yet: opening one would wait";
+    {
+        auto a = pool.acquire();
+        EXPECT_FALSE(pool.tryAcquireIdle()) << "the only open one is in use";
+    }
+    auto idle = pool.tryAcquireIdle();
+    ASSERT_TRUE(idle);
+    EXPECT_EQ((*idle)->id, 1);
+    idle.reset(); // handed back like any lease
+    EXPECT_EQ(pool.acquire()->id, 1);
+    EXPECT_EQ(opened, 1);
+}
+
 } // namespace
 } // namespace backend

@@ -2,6 +2,7 @@
 // what it refuses to keep, and the record service's reads after saves that race with them.
 #include "backend/RecordCache.h"
 #include "ServiceTestSupport.h"
+#include "backend/storage/SqliteStore.h"
 #include "support/ForwardingStore.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,11 @@ Record version(const std::string& id, const std::string& name, double score) {
     Record r = hiScore(name, score);
     r.objectId = id;
     return r;
+}
+
+/// As a read from the store gives it to the cache: shared with the reader's answer.
+RecordCache::Ptr read(const std::string& id, const std::string& name, double score) {
+    return std::make_shared<const Record>(version(id, name, score));
 }
 
 std::string nameOf(const RecordCache::Ptr& r) {
@@ -68,9 +74,9 @@ TEST(RecordCache, AReadFromTheStoreNeverBringsBackAnOlderVersion) {
         }
         if (c.readBeganAfter) {
             epoch = cache.fillEpoch();
-            cache.putRead(20, version("A1", "second", 200), epoch);
+            cache.putRead(20, read("A1", "second", 200), epoch);
         } else {
-            cache.putRead(10, version("A1", "first", 100), epoch);
+            cache.putRead(10, read("A1", "first", 100), epoch);
         }
         EXPECT_EQ(nameOf(cache.byId("HiScore", "A1")), c.expected) << c.what;
     }
@@ -84,7 +90,7 @@ TEST(RecordCache, FailedSavesAndReloadsDropWhatTheyMayHaveChanged) {
     cache.forget("HiScore", "A1");
     EXPECT_EQ(cache.byId("HiScore", "A1"), nullptr);
     EXPECT_EQ(cache.bySeq(10), nullptr);
-    cache.putRead(10, version("A1", "a", 1), epoch);
+    cache.putRead(10, read("A1", "a", 1), epoch);
     EXPECT_EQ(cache.byId("HiScore", "A1"), nullptr) << "a read under way when the save failed";
     cache.clear();
     EXPECT_EQ(cache.size(), 0u);
@@ -124,17 +130,71 @@ TEST(RecordService, MemoryAnswersBoardReadsOnlyForAStoreNoOtherProcessWrites) {
         const auto top = FindQuery("HiScore").orderByDescending("score").setLimit(30);
         const auto mine = FindQuery("HiScore").whereEqualTo("objectId", *saved.value().objectId);
         const CountQuery better{"HiScore", "score", Value(50.0)};
-        EXPECT_EQ(service.records().findInMemory(top).has_value(), !shared);
-        EXPECT_EQ(service.records().findInMemory(mine).has_value(), !shared);
-        EXPECT_EQ(service.records().countInMemory(better).has_value(), !shared);
+        EXPECT_EQ(service.records().findWithoutWaiting(top).has_value(), !shared);
+        EXPECT_EQ(service.records().findWithoutWaiting(mine).has_value(), !shared);
+        EXPECT_EQ(service.records().countWithoutWaiting(better).has_value(), !shared);
         // What memory cannot answer, or what is to be refused, is left to the store's path.
         EXPECT_FALSE(
-            service.records().findInMemory(FindQuery("HiScore").whereEqualTo("name", "kim")));
-        EXPECT_FALSE(service.records().findInMemory(FindQuery("Nope").orderByDescending("score")));
-        EXPECT_FALSE(service.records().findInMemory(
+            service.records().findWithoutWaiting(FindQuery("HiScore").whereEqualTo("name", "kim")));
+        EXPECT_FALSE(
+            service.records().findWithoutWaiting(FindQuery("Nope").orderByDescending("score")));
+        EXPECT_FALSE(service.records().findWithoutWaiting(
             FindQuery("HiScore").orderByDescending("score").setLimit(100000)));
-        EXPECT_FALSE(service.records().countInMemory({"HiScore", "name", Value("x")}));
+        EXPECT_FALSE(service.records().countWithoutWaiting({"HiScore", "name", Value("x")}));
     }
+}
+
+TEST(RecordService, BoardReadsTheCacheLacksAreReadWithoutWaitingFromAStoreInMemory) {
+    TestDatabase db(StoreKind::Sqlite);
+    ServiceSettings settings = testServiceSettings();
+    settings.recordCacheEntries = 0; // nothing held: every record comes from the store
+    Service service(db.open(), settings);
+    std::vector<Record> saved;
+    for (int i = 0; i < 5; ++i)
+        saved.push_back(service.records().save(hiScore(numbered("p", i), 10.0 * i)).value());
+    const auto byId = FindQuery("HiScore").whereEqualTo("objectId", *saved[2].objectId);
+    const auto window = FindQuery("HiScore").orderByDescending("score").setSkip(1).setLimit(3);
+    // A read that may wait checks again, when due, whether the files are in the page cache; a
+    // small file just written is.
+    ASSERT_TRUE(service.records().find(byId).ok());
+    ASSERT_TRUE(service.store().readsWithoutWaiting());
+    auto one = service.records().findWithoutWaiting(byId);
+    ASSERT_TRUE(one);
+    ASSERT_EQ(one->size(), 1u);
+    EXPECT_EQ((*one)[0]->text("name"), "p2");
+    auto rows = service.records().findWithoutWaiting(window);
+    ASSERT_TRUE(rows);
+    std::vector<std::string> names;
+    for (const auto& r : *rows)
+        names.push_back(r->text("name"));
+    EXPECT_EQ(names, (std::vector<std::string>{"p3", "p2", "p1"}));
+}
+
+TEST(SqliteStore, ACallThatMustNotWaitThrowsInsteadOfWaitingForAConnection) {
+    TempDir dir;
+    SqliteSettings s;
+    s.path = dir.file("one.sqlite");
+    s.fullSync = false;
+    s.connections = 1;
+    SqliteStore store(s);
+    const Schema schema = Schema::defaults();
+    store.prepare(schema);
+    const ClassSpec& cls = *schema.find("HiScore");
+    SqlFind all;
+    bool threw = false;
+    // The callback runs while the change holds the store's only connection.
+    store.changeLoginThrottle("someone", [&](const LoginThrottleState&) {
+        StoreNoWait noWait;
+        try {
+            store.find(cls, all);
+        } catch (const StoreWouldWait&) {
+            threw = true;
+        }
+        return std::optional<LoginThrottleState>();
+    });
+    EXPECT_TRUE(threw);
+    StoreNoWait noWait;
+    EXPECT_NO_THROW(store.find(cls, all)) << "an idle connection does not wait";
 }
 
 TEST(RecordService, EveryWriterReadsItsOwnLastSaveWhileOthersSaveAndReadAtOnce) {
@@ -162,7 +222,7 @@ TEST(RecordService, EveryWriterReadsItsOwnLastSaveWhileOthersSaveAndReadAtOnce) 
                 if (!service.records().save(mine).ok()) return void(++wrong);
                 const std::string expected = mine.text("name");
                 const auto byId = FindQuery("HiScore").whereEqualTo("objectId", *mine.objectId);
-                auto fast = service.records().findInMemory(byId);
+                auto fast = service.records().findWithoutWaiting(byId);
                 if (fast && (fast->size() != 1 || (*fast)[0]->text("name") != expected)) ++wrong;
                 auto slow = service.records().find(byId);
                 if (!slow.ok() || slow.value().size() != 1 ||
@@ -171,7 +231,7 @@ TEST(RecordService, EveryWriterReadsItsOwnLastSaveWhileOthersSaveAndReadAtOnce) 
                 // In the top list: every writer of this round or a later one is above the idle
                 // records, so this one is among the first kWriters.
                 const auto top = FindQuery("HiScore").orderByDescending("score").setLimit(kWriters);
-                auto shown = service.records().findInMemory(top);
+                auto shown = service.records().findWithoutWaiting(top);
                 auto listed = service.records().find(top);
                 auto holds = [&](const auto& records, auto text) {
                     for (const auto& r : records)
@@ -189,7 +249,8 @@ TEST(RecordService, EveryWriterReadsItsOwnLastSaveWhileOthersSaveAndReadAtOnce) 
         t.join();
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_LE(service.records().cache().size(), 5u);
-    auto n = service.records().countInMemory({"HiScore", "score", Value(1000.0 * kRounds - 1)});
+    auto n =
+        service.records().countWithoutWaiting({"HiScore", "score", Value(1000.0 * kRounds - 1)});
     ASSERT_TRUE(n);
     EXPECT_EQ(*n, kWriters);
 }

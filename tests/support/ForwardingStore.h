@@ -17,6 +17,7 @@ public:
     void prepare(const Schema& s) override { inner_->prepare(s); }
     void ping() override { inner_->ping(); }
     bool sharedWriters() const override { return inner_->sharedWriters(); }
+    bool readsWithoutWaiting() override { return inner_->readsWithoutWaiting(); }
     int64_t insertRecord(const ClassSpec& c, const std::string& id, const eng::net::Fields& f,
                          const std::string& key, int64_t now) override {
         return inner_->insertRecord(c, id, f, key, now);
