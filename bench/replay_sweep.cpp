@@ -16,16 +16,15 @@
 #include "engine/platform/RunCapsule.h"
 #include "game/state/GlobalController.h"
 #include "game/state/RunStartState.h"
+#include "tests/support/ServiceProcess.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
 #include <bit>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,10 +33,8 @@
 #include <iterator>
 #include <map>
 #include <mutex>
-#include <netinet/in.h>
 #include <optional>
 #include <string>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -88,74 +85,23 @@ std::string slurp(const std::string& path) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-int freePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd); // the server binds it right after
-    return ntohs(a.sin_port);
-}
-
 /// The wall time of one check: a capsule that never ends is stopped after it.
 constexpr int kVerifySeconds = 5;
 
-/// partyline-server with verification on, as a child process; stopped (SIGTERM) at the end.
-class Server {
-public:
-    Server(const Paths& paths, const std::string& dir, const std::string& key, int checks,
-           int memoryMb)
-        : port_(freePort()) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            FILE* log = std::fopen((dir + "/server.log").c_str(), "w");
-            if (log) {
-                ::dup2(::fileno(log), 1);
-                ::dup2(::fileno(log), 2);
-            }
-            // The key from the environment, as deployment gives it (not on the command line).
-            ::setenv("PARTYLINE_APP_KEY", key.c_str(), 1);
-            std::vector<std::string> args{
-                paths.server, "--port", std::to_string(port_), "--database", dir + "/board.sqlite",
-                "--verifiers", paths.verify, "--verify-concurrency", std::to_string(checks),
-                "--verify-memory-mb", std::to_string(memoryMb), "--verify-seconds",
-                std::to_string(kVerifySeconds),
-                // Every save of the sweep comes from one address, far faster than a player's.
-                "--rate-limit", "0", "--request-log", "off", "--sqlite-sync", "normal",
-                "--password-hashing", "test-only-fast"};
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(paths.server.c_str(), argv.data());
-            std::_Exit(127);
-        }
-    }
-    ~Server() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool healthy() const {
-        httplib::Client http("127.0.0.1", port_);
-        http.set_connection_timeout(0, 200000);
-        for (int i = 0; i < 500; ++i) {
-            auto r = http.Get("/health");
-            if (r && r->status == 200) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    int port_;
-    pid_t pid_ = -1;
-};
+/// partyline-server with verification on, as a child process.
+testsupport::ServiceProcess startServer(const Paths& paths, const std::string& dir,
+                                        const std::string& key, int checks, int memoryMb) {
+    // The key from the environment, as deployment gives it (not on the command line).
+    return testsupport::ServiceProcess(
+        paths.server,
+        {"--database", dir + "/board.sqlite", "--verifiers", paths.verify, "--verify-concurrency",
+         std::to_string(checks), "--verify-memory-mb", std::to_string(memoryMb), "--verify-seconds",
+         std::to_string(kVerifySeconds),
+         // Every save of the sweep comes from one address, far faster than a player's.
+         "--rate-limit", "0", "--request-log", "off", "--sqlite-sync", "normal",
+         "--password-hashing", "test-only-fast"},
+        dir + "/server.log", {{"PARTYLINE_APP_KEY", key}});
+}
 
 /// One player's run: its capsule (as bytes and decoded) and the score it ended with.
 struct Run {
@@ -579,7 +525,7 @@ int main(int argc, char** argv) {
 
     // 2. The service, and every save through the game's client.
     const std::string key = "replay-sweep-key-0123456789abcdef";
-    Server server(paths, dir, key, jobs, memoryMb);
+    testsupport::ServiceProcess server = startServer(paths, dir, key, jobs, memoryMb);
     if (!server.healthy()) {
         std::printf("partyline-server did not start:\n%s\n", slurp(dir + "/server.log").c_str());
         return 1;

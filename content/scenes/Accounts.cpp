@@ -57,23 +57,24 @@ void buildLoginsignin(eng::Scene& scene) {
     eng::Label* nameCaption = eng::UiKit::label(scene, p, "UserNameCaption", "ユーザー名", {0, 0},
                                                 {90, 96}, {400, 50}, eng::TextSize::Body, true);
     nameCaption->align = eng::TextAlign::Left;
+    // Each field's notices show on the line under it, above the next caption.
     eng::InputField* name = eng::UiKit::inputField(
         scene, p, "UserName", "英数字と _ - . で3〜32文字", {0.5f, 0}, {0, 150}, {820, 120});
     ui::limitName(*name);
     form->UserName = name;
 
     eng::Label* passCaption = eng::UiKit::label(scene, p, "PassWordCaption", "パスワード", {0, 0},
-                                                {90, 290}, {400, 50}, eng::TextSize::Body, true);
+                                                {90, 322}, {400, 50}, eng::TextSize::Body, true);
     passCaption->align = eng::TextAlign::Left;
     eng::InputField* pass = eng::UiKit::inputField(scene, p, "PassWord", "8文字以上", {0.5f, 0},
-                                                   {0, 344}, {820, 120}, true);
+                                                   {0, 372}, {820, 120}, true);
     pass->maxLength = 128;
     form->PassWord = pass;
 
-    eng::Button* signUp = eng::UiKit::button(scene, p, "Signin", "新規登録", {0.5f, 0}, {-215, 500},
+    eng::Button* signUp = eng::UiKit::button(scene, p, "Signin", "新規登録", {0.5f, 0}, {-215, 508},
                                              {390, 130}, eng::ButtonStyle::Secondary);
     ui::bind(*signUp, form, &Loginsignin::Signin);
-    eng::Button* logIn = eng::UiKit::button(scene, p, "Login", "ログイン", {0.5f, 0}, {215, 500},
+    eng::Button* logIn = eng::UiKit::button(scene, p, "Login", "ログイン", {0.5f, 0}, {215, 508},
                                             {390, 130}, eng::ButtonStyle::Primary);
     ui::bind(*logIn, form, &Loginsignin::Login);
 

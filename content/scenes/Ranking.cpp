@@ -163,12 +163,13 @@ void buildRanking(eng::Scene& scene) {
     board->sendMessageLabel = message;
 
     // Registering: the name, as long as the service keeps it, and send.
-    small(scene, p, "NameCaption", "ランキングに登録する名前", {772, 112}, {420, 40});
+    small(scene, p, "NameCaption", "ランキングに登録する名前", {772, 94}, {420, 40});
+    // The field's notices ("up to 32 characters") show on the line under it, above the button.
     eng::InputField* name = eng::UiKit::inputField(scene, p, "nameInputField", "なまえを入力",
-                                                   {0, 0}, {772, 152}, {420, 120});
+                                                   {0, 0}, {772, 134}, {420, 120});
     ui::limitName(*name);
     board->nameInputField = name;
-    eng::Button* send = eng::UiKit::button(scene, p, "SendScore", "登録する", {0, 0}, {772, 284},
+    eng::Button* send = eng::UiKit::button(scene, p, "SendScore", "登録する", {0, 0}, {772, 304},
                                            {420, 120}, eng::ButtonStyle::Good);
     ui::bind(*send, board, &RankingSceneManager::SendScore);
     board->sendScoreButton = send;

@@ -7,74 +7,13 @@
 #include "engine/ui/UiSystem.h"
 #include "game/online/OnlineServices.h"
 #include "support/HomeFixture.h"
-
-#include <httplib.h>
-
-#include <arpa/inet.h>
-#include <csignal>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
+#include "support/ServiceProcess.h"
 
 namespace {
 
 using eng::Log;
 
 const std::string kAppKey = "accounts-test-key-0123456789";
-
-int freePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
-/// partyline-server as a child process on a port of its own, stopped with the test.
-class Server {
-public:
-    Server(const std::string& dir) : port_(freePort()) {
-        const std::string db = dir + "/server.sqlite", out = dir + "/server.out";
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            FILE* f = std::fopen(out.c_str(), "w");
-            ::dup2(::fileno(f), 1);
-            ::dup2(::fileno(f), 2);
-            ::setenv("PARTYLINE_PASSWORD_HASHING", "test-only-fast", 1);
-            const std::string port = std::to_string(port_);
-            ::execl(PARTYLINE_SERVER_BIN, PARTYLINE_SERVER_BIN, "--port", port.c_str(),
-                    "--database", db.c_str(), "--app-key", kAppKey.c_str(), nullptr);
-            std::_Exit(127);
-        }
-    }
-    ~Server() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool healthy() const {
-        httplib::Client http("127.0.0.1", port_);
-        http.set_connection_timeout(0, 200000);
-        for (int i = 0; i < 250; ++i) {
-            auto r = http.Get("/health");
-            if (r && r->status == 200) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    int port_;
-    pid_t pid_ = -1;
-};
 
 /// Remembers every text its object's label showed, also in the frame its scene is replaced.
 class LabelWatcher : public eng::Component {
@@ -90,7 +29,13 @@ class AccountsTest : public test::HomeFixture {
 protected:
     void SetUp() override {
         HomeFixture::SetUp();
-        server = std::make_unique<Server>(data.path());
+        server = std::make_unique<testsupport::ServiceProcess>(
+            PARTYLINE_SERVER_BIN,
+            std::vector<std::string>{"--database", data.file("server.sqlite"), "--app-key",
+                                     kAppKey},
+            data.file("server.out"),
+            std::vector<std::pair<std::string, std::string>>{
+                {"PARTYLINE_PASSWORD_HASHING", "test-only-fast"}});
         ASSERT_TRUE(server->healthy()) << "partyline-server did not start";
         eng::net::HttpClientSettings s;
         s.serviceAddress = server->address();
@@ -125,7 +70,7 @@ protected:
         ASSERT_TRUE(changed);
         EXPECT_EQ(textOf("CurrentUser_Text"), expected) << "the label follows within a frame";
     }
-    std::unique_ptr<Server> server;
+    std::unique_ptr<testsupport::ServiceProcess> server;
 };
 
 TEST_F(AccountsTest, SignUpLogInAndLogOutAsTheFormSays) {

@@ -62,7 +62,7 @@ struct Shown {
 };
 
 /// What the open scenes show: the text of every active label, every empty input field's
-/// placeholder and every world text.
+/// placeholder, every field's notice under it and every world text.
 std::vector<Shown> shownTexts() {
     std::vector<Shown> out;
     for (const auto& scene : eng::SceneManager::openScenes()) {
@@ -73,6 +73,8 @@ std::vector<Shown> shownTexts() {
                 out.push_back({pathOf(o), l->text, l, localized});
             if (auto* f = o.getComponent<eng::InputField>(); f && f->text().empty())
                 out.push_back({pathOf(o), f->placeholder, nullptr, localized});
+            if (auto* f = o.getComponent<eng::InputField>(); f && !f->notice().empty())
+                out.push_back({pathOf(o) + " (notice)", f->notice(), nullptr, localized});
             if (auto* t = o.getComponent<eng::TextMesh>(); t && !t->text.empty())
                 out.push_back({pathOf(o), t->text, nullptr, localized});
             return true;
@@ -104,6 +106,42 @@ std::optional<std::string> misfit(const eng::Label& l) {
     return why.str();
 }
 
+/// What covers the notice under an input field: the active labels, buttons and pictures drawn
+/// over the line the notice takes (the field's own ancestors, the panels it lies on, aside).
+std::vector<std::string> overNotice(const eng::InputField& f) {
+    std::vector<std::string> out;
+    auto* frt = f.gameObject().getComponent<eng::RectTransform>();
+    if (!frt || f.notice().empty()) return out;
+    const eng::Rect field = frt->canvasBounds();
+    eng::TextStyle style;
+    style.size = eng::TextSize::Small;
+    const eng::Vec2 size = eng::Text::measure(f.notice(), style, 1280.0f / 1920.0f);
+    const eng::Rect line{field.x + 16, field.y + field.h + 6, size.x, size.y};
+    std::set<const eng::GameObject*> ancestors;
+    for (const eng::GameObject* a = &f.gameObject(); a; a = a->parent())
+        ancestors.insert(a);
+    for (const auto& scene : eng::SceneManager::openScenes()) {
+        scene->forEachObject([&](eng::GameObject& o) {
+            if (!o.activeInHierarchy() || ancestors.count(&o)) return true;
+            for (const eng::GameObject* a = o.parent(); a; a = a->parent())
+                if (a == &f.gameObject()) return true; // the field's own parts
+            auto* rt = o.getComponent<eng::RectTransform>();
+            auto* l = o.getComponent<eng::Label>();
+            auto* img = o.getComponent<eng::Image>();
+            const bool drawn = (l && !l->text.empty()) || (img && img->color.a > 0.05f);
+            if (!rt || !drawn) return true;
+            const eng::Rect r = rt->canvasBounds();
+            // Full-screen layers (backdrops, dims) lie under everything.
+            if (r.w >= 1900 && r.h >= 1000) return true;
+            if (r.x < line.x + line.w && line.x < r.x + r.w && r.y < line.y + line.h &&
+                line.y < r.y + r.h)
+                out.push_back(pathOf(o));
+            return true;
+        });
+    }
+    return out;
+}
+
 class LanguageTest : public test::HomeFixture {
 protected:
     void SetUp() override {
@@ -123,6 +161,11 @@ protected:
         HomeFixture::TearDown();
     }
 
+    static std::string textOfNotice(const char* field) {
+        eng::GameObject* o = eng::GameObject::find(field);
+        auto* f = o ? o->getComponent<eng::InputField>() : nullptr;
+        return f ? f->notice() : "";
+    }
     static const char* languageName(GC::LANG lang) { return lang == GC::ENGLISH ? "en" : "ja"; }
 
     /// Everything the screen shows reads in the player's language and fits; a picture of it.
@@ -137,6 +180,14 @@ protected:
                     ADD_FAILURE() << s.path << " \"" << s.text << "\" " << *why;
             }
         }
+        for (const auto& scene : eng::SceneManager::openScenes())
+            scene->forEachObject([](eng::GameObject& o) {
+                if (auto* f = o.getComponent<eng::InputField>(); f && o.activeInHierarchy())
+                    for (const std::string& over : overNotice(*f))
+                        ADD_FAILURE() << over << " covers the notice \"" << f->notice()
+                                      << "\" under " << pathOf(o);
+                return true;
+            });
         const std::string path =
             shotPath("lang_" + screen + "_" + languageName(GC::langsetting) + ".png");
         ASSERT_TRUE(eng::RenderSystem::saveScreenshot(path, 1280, 720));
@@ -223,6 +274,13 @@ TEST_F(LanguageTest, EveryScreenReadsInEitherLanguageAndFits) {
         }));
         frames(30);
         check("result");
+        // The notices under the name field: a name past the limit, a character the font lacks.
+        ASSERT_TRUE(eng::UiSystem::typeText("nameInputField", std::string(40, 'a')));
+        frames(2);
+        ASSERT_NE(textOfNotice("nameInputField"), "");
+        check("result_name_too_long");
+        ASSERT_TRUE(eng::UiSystem::typeText("nameInputField", ""));
+        ASSERT_TRUE(framesUntil([] { return textOfNotice("nameInputField").empty(); }));
         ASSERT_TRUE(framesUntil([] { return interactable("onRewardPressed"); }));
         ASSERT_TRUE(eng::UiSystem::tap("onRewardPressed"));
         frames(60);
@@ -234,7 +292,14 @@ TEST_F(LanguageTest, EveryScreenReadsInEitherLanguageAndFits) {
         ASSERT_TRUE(eng::UiSystem::tap("Login"));
         ASSERT_TRUE(framesUntil([] { return textOf("Debug_Text") != ""; }));
         ASSERT_TRUE(eng::UiSystem::typeText("UserName", ""));
+        ASSERT_TRUE(framesUntil([] { return textOfNotice("UserName").empty(); }));
         check("login");
+        ASSERT_TRUE(eng::UiSystem::typeText("UserName", std::string(40, 'r')));
+        frames(2);
+        ASSERT_NE(textOfNotice("UserName"), "");
+        check("login_name_too_long");
+        ASSERT_TRUE(eng::UiSystem::typeText("UserName", ""));
+        ASSERT_TRUE(framesUntil([] { return textOfNotice("UserName").empty(); }));
         ASSERT_TRUE(
             eng::UiSystem::typeText("UserName", std::string("runner_") + languageName(lang)));
         ASSERT_TRUE(eng::UiSystem::typeText("PassWord", "secret-pass-1"));

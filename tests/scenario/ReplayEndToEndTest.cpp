@@ -5,6 +5,7 @@
 // request): the service refuses it, the board stays without it, and the game says why on the
 // board's message line. Both boards are kept as pictures.
 #include "support/GameProcess.h"
+#include "support/ServiceProcess.h"
 #include "support/ShotPath.h"
 #include "support/TempDataDir.h"
 
@@ -13,14 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <csignal>
+#include <atomic>
+#include <filesystem>
 #include <fstream>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -28,60 +25,16 @@ using nlohmann::json;
 
 const std::string kAppKey = "end-to-end-app-key-0123456789";
 
-int freePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
 /// partyline-server with replay checks on, as deployment runs it.
-class Service {
-public:
-    explicit Service(const std::string& dir) : port_(freePort()) {
-        const std::string db = dir + "/board.sqlite", out = dir + "/server.out";
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            FILE* f = std::fopen(out.c_str(), "w");
-            ::dup2(::fileno(f), 1);
-            ::dup2(::fileno(f), 2);
-            ::setenv("PARTYLINE_APP_KEY", kAppKey.c_str(), 1);
-            const std::string port = std::to_string(port_);
-            // No address-space limit: a sanitizer build of the verifier maps far more than it uses.
-            ::execl(PARTYLINE_SERVER_BIN, PARTYLINE_SERVER_BIN, "--port", port.c_str(),
-                    "--database", db.c_str(), "--verifiers", PARTYLINE_VERIFY_BIN,
-                    "--verify-memory-mb", "0", "--verify-seconds", "60", "--password-hashing",
-                    "test-only-fast", nullptr);
-            std::_Exit(127);
-        }
-    }
-    ~Service() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool healthy() const {
-        httplib::Client http("127.0.0.1", port_);
-        http.set_connection_timeout(0, 200000);
-        for (int i = 0; i < 500; ++i) {
-            auto r = http.Get("/health");
-            if (r && r->status == 200) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    int port() const { return port_; }
-
-private:
-    int port_;
-    pid_t pid_ = -1;
-};
+testsupport::ServiceProcess startService(const std::string& dir) {
+    // No address-space limit: a sanitizer build of the verifier maps far more than it uses.
+    return testsupport::ServiceProcess(PARTYLINE_SERVER_BIN,
+                                       {"--database", dir + "/board.sqlite", "--verifiers",
+                                        PARTYLINE_VERIFY_BIN, "--verify-memory-mb", "0",
+                                        "--verify-seconds", "60", "--password-hashing",
+                                        "test-only-fast"},
+                                       dir + "/server.out", {{"PARTYLINE_APP_KEY", kAppKey}});
+}
 
 /// Passes the game's requests on to the service, adding 1000 to the score of every record sent.
 class ScoreRaisingProxy {
@@ -177,7 +130,7 @@ int rowsShowing(const json& state, const std::string& text) {
 
 TEST(ReplayEndToEnd, AnHonestRunReachesTheBoardAndARaisedScoreIsRefusedWithAMessage) {
     testsupport::TempDataDir dir;
-    Service service(dir.path());
+    testsupport::ServiceProcess service = startService(dir.path());
     ASSERT_TRUE(service.healthy());
 
     Session honest = play(dir, dir.file("honest"), service.port(),

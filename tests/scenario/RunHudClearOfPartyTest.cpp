@@ -1,11 +1,14 @@
 // The map's name banner and the start prompt never lie over a party member: a party of four on
 // the first map of a run (the prompt and the banner) and on a later map (the banner), through a
-// first jump and a double jump, every frame either is on screen. What is compared is what is
+// first jump and a double jump, every frame either is on screen; and nothing of the HUD's band at
+// the top (goal panel, counters, quest box, pause button) ever lies over the leader, through a
+// double jump and through whole maps with steps up and down. What is compared is what is
 // drawn: the boxes of the members' figures and name plates as their renderers draw them, and the
 // boxes of the banner's and the prompt's pictures and texts on the canvas. Set
 // PARTYLINE_SCREENSHOT_DIR to keep the PNGs of the tops of the two jumps for a look.
 #include "content/Module.h"
 #include "content/Registry.h"
+#include "content/autoplay/Autopilot.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -134,7 +137,7 @@ protected:
         eng::Camera* cam = eng::Camera::main();
         ASSERT_NE(cam, nullptr);
         std::vector<std::pair<std::string, Box>> hud;
-        for (const char* name : {"MapNameText", "StartPrompt"}) {
+        for (const char* name : pieces_) {
             if (eng::GameObject* o = eng::GameObject::find(name)) {
                 hudBoxes(*o, hud);
                 seen_.insert(name);
@@ -143,6 +146,7 @@ protected:
         PartyController* p = party();
         ASSERT_NE(p, nullptr);
         for (int slot = 0; slot < p->nowplayercnt; ++slot) {
+            if (leaderOnly_ && slot != p->nowplayercnt - 1) continue;
             PlayerControllerParent* m = p->member(slot);
             ASSERT_NE(m, nullptr);
             // Nothing drawn: out of view.
@@ -197,6 +201,9 @@ protected:
         ASSERT_TRUE(eng::UiSystem::tap("pushAttackButton"));
     }
 
+    // What is checked: the pieces of the display, over every member or over the leader alone.
+    std::vector<const char*> pieces_{"MapNameText", "StartPrompt"};
+    bool leaderOnly_ = false;
     std::set<std::string> seen_;
     std::map<std::string, std::string> overlaps_;
 };
@@ -251,6 +258,55 @@ TEST_F(RunHudClearOfParty, OnLaterMapsTheBannerCoversNoMemberOfAPartyOfFour) {
             checkedFrames(1, what + ", until the banner has gone");
     }
     expectNoOverlap({"MapNameText"});
+}
+
+// The band at the top of the view is the HUD's: the leader never shows behind the goal panel,
+// the counters, the quest box or the pause button, neither at the top of a double jump from the
+// warm-up's floor nor while the autopilot takes a party of four over maps with steps up and down
+// (every frame of it checked).
+TEST_F(RunHudClearOfParty, NoPieceOfTheHudsBandEverCoversTheLeader) {
+    pieces_ = {"MileagePanel",     "RunnerIcon", "mileagetext",         "StarIcon",
+               "getpointstartext", "QuestBox",   "onPauseButtonPressed"};
+    leaderOnly_ = true;
+    GC::selectedplayerid = 3;
+    eng::SceneManager::loadNow("MainGame");
+    frames(1);
+    checkedFrames(30, "run start");
+    jumpTwiceAndAttack("band_first_map");
+    checkedFrames(120, "after the double jump");
+
+    content::autoplay::enable(true);
+    struct Case {
+        GC::STAGE stage;
+        std::vector<int> party; // the last one leads
+        int goals;
+    } cases[] = {{GC::Cave, {4, 9, 14, 7}, 3}, {GC::Catsle, {1, 2, 3, 17}, 6}};
+    for (const Case& c : cases) {
+        GC::nowgamemode = GC::MODE_GAME_STAGECLEAR;
+        GC::questnum = int(c.stage);
+        GC::questparam = 2;
+        GC::questreward = 100;
+        GC::nowgoalcnt = c.goals;
+        GC::nowmovespeed = std::min(GC::DEFAULT_MOVESPEEED + float(c.goals), GC::MAX_MOVESPEED);
+        for (size_t i = 0; i < c.party.size(); ++i)
+            GC::partymemberid[i] = c.party[i];
+        GC::nowplayercnt = int(c.party.size());
+        eng::SceneManager::loadNow("MainGame");
+        frames(1);
+        ASSERT_EQ(party()->nowplayercnt, 4);
+        const std::string what = "map " + std::to_string(int(c.stage));
+        float climbed = 0, lowest = 1e9f;
+        for (int i = 0; i < 1800 && GC::nowgamemode == GC::MODE_GAME_PLAYING; ++i) {
+            checkedFrames(1, what);
+            PlayerControllerParent* lead = leader();
+            if (!lead) break; // the party fell
+            const float y = lead->transform().position().y;
+            lowest = std::min(lowest, y);
+            climbed = std::max(climbed, y - lowest);
+        }
+        EXPECT_GE(climbed, 3.0f) << what << ": the map took the party up steps";
+    }
+    expectNoOverlap({"MileagePanel", "QuestBox"});
 }
 
 } // namespace

@@ -11,10 +11,8 @@
 #include "engine/platform/Settings.h"
 #include "engine/ui/UiSystem.h"
 #include "game/online/OnlineServices.h"
+#include "support/FreePort.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -58,16 +56,8 @@ void HomeFixture::installBackend(std::unique_ptr<eng::net::BackendClient> client
 
 std::unique_ptr<eng::net::BackendClient> HomeFixture::unreachableBackend() {
     // A port that was free a moment ago: nothing listens there.
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
     eng::net::HttpClientSettings h;
-    h.serviceAddress = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+    h.serviceAddress = "http://127.0.0.1:" + std::to_string(testsupport::freeLoopbackPort());
     h.appKey = "unreachable-test-key";
     h.timeout = std::chrono::milliseconds(3000);
     return std::make_unique<eng::net::HttpBackendClient>(h);
