@@ -84,6 +84,21 @@ void Transform::setRotation(float worldDegrees) {
     setLocalRotation(worldDegrees - parentRot);
 }
 
+void Transform::setPositionAndRotation(Vec3 world, float worldDegrees) {
+    // The same local values as the two calls make (neither depends on this object's own).
+    if (!owner_.parent_) {
+        localPosition_ = world;
+        localRotation_ = worldDegrees - 0.0f;
+    } else {
+        const Transform& pt = owner_.parent_->transform_;
+        Affine inv = pt.worldMatrix().inverse();
+        Vec2 l = inv.apply(world.xy());
+        localPosition_ = {l.x, l.y, world.z - pt.position().z};
+        localRotation_ = worldDegrees - pt.rotation();
+    }
+    changed();
+}
+
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
     for (GameObject* p = owner_.parent_; p; p = p->parent_) {

@@ -41,6 +41,8 @@ public:
     /// World rotation: the sum of the local rotations up the chain.
     float rotation() const;
     void setRotation(float worldDegrees);
+    /// setPosition then setRotation, told to the object and what lies below it once.
+    void setPositionAndRotation(Vec3 world, float worldDegrees);
     /// Turns the object by `degrees` about z on top of its current rotation.
     void rotate(float degrees) { setLocalRotation(localRotation_ + degrees); }
     /// Product of the local scales up the chain.

@@ -192,29 +192,31 @@ void PhysicsWorld::dispatch() {
     // The buffers live on from step to step: a step allocates nothing here.
     std::vector<ContactRecord>& current = current_;
     current.clear();
+    auto lessKey = [](const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
     for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching() || !c->IsEnabled()) continue;
         auto* ca = reinterpret_cast<Collider2D*>(c->GetFixtureA()->GetUserData().pointer);
         auto* cb = reinterpret_cast<Collider2D*>(c->GetFixtureB()->GetUserData().pointer);
         if (!alive(ca) || !alive(cb)) continue;
         bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+        const bool swapped = cb->id() < ca->id();
+        if (swapped) std::swap(ca, cb);
+        const Pair key{ca->id(), cb->id()};
         Vec2 normal{0, 0}, point{0, 0};
-        if (!trigger) {
+        // Only a solid contact that begins is told with its normal and point: one that goes on
+        // is not told at all, so its manifold is not worked out.
+        if (!trigger && !std::binary_search(previous_.begin(), previous_.end(), key, lessKey)) {
             b2WorldManifold wm;
             c->GetWorldManifold(&wm);
             normal = {wm.normal.x, wm.normal.y};
             if (c->GetManifold()->pointCount > 0) point = {wm.points[0].x, wm.points[0].y};
+            if (swapped) normal = -normal;
         }
-        if (cb->id() < ca->id()) {
-            std::swap(ca, cb);
-            normal = -normal;
-        }
-        current.push_back({{ca->id(), cb->id()}, ca, cb, trigger, normal, point});
+        current.push_back({key, ca, cb, trigger, normal, point});
     }
 
     // Several fixtures of one collider make one contact, told as its first in the list is: the
     // records sorted by pair (then by place in the list) show the later ones.
-    auto lessKey = [](const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
     order_.resize(current.size());
     for (size_t i = 0; i < order_.size(); ++i)
         order_[i] = uint32_t(i);

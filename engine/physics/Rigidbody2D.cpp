@@ -202,9 +202,10 @@ void Rigidbody2D::pushTransform() {
     Transform& t = transform();
     PhysicsWriteScope physicsWrite; // a write-back moves the object, it does not reshape it
     Vec3 cur = t.position();
-    t.setPosition({p.x, p.y, cur.z});
     if (!def_.freezeRotation || body_->GetAngularVelocity() != 0)
-        t.setRotation(body_->GetAngle() * kRadToDeg);
+        t.setPositionAndRotation({p.x, p.y, cur.z}, body_->GetAngle() * kRadToDeg);
+    else
+        t.setPosition({p.x, p.y, cur.z});
     syncedVersion = gameObject().transformVersion();
 }
 

@@ -6,6 +6,7 @@
 #include "support/EngineFixture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -241,6 +242,51 @@ TEST_F(ActivationGrowth, ComponentsWakingOnActivationMayAddComponentsAndChildren
     EXPECT_EQ(o->children().size(), 8u);
     for (auto& c : o->components())
         EXPECT_TRUE(c->hasAwoken());
+}
+
+} // namespace
+
+namespace {
+
+// A physics write-back places position and rotation with one call: the local values must be
+// those of setPosition then setRotation, bit for bit (a replay depends on it), whatever lies
+// above the object.
+TEST_F(ObjectLifecycle, PositionAndRotationTogetherMatchTheTwoCalls) {
+    struct Case {
+        const char* name;
+        eng::Vec3 parentPos;
+        float parentRot;
+        eng::Vec3 parentScale;
+        bool hasParent;
+    };
+    const Case cases[] = {
+        {"no parent", {}, 0, {1, 1, 1}, false},
+        {"moved parent", {3.25f, -1.5f, 0.75f}, 0, {1, 1, 1}, true},
+        {"turned and scaled parent", {-7.1f, 2.3f, 0.2f}, 33.3f, {-1.7f, 0.6f, 1}, true},
+    };
+    eng::Scene& s = openScene("S");
+    for (const Case& c : cases) {
+        eng::GameObject* parent = nullptr;
+        if (c.hasParent) {
+            parent = s.createObject("Parent");
+            parent->transform().setLocalPosition(c.parentPos);
+            parent->transform().setLocalRotation(c.parentRot);
+            parent->transform().setLocalScale(c.parentScale);
+        }
+        eng::GameObject* twoCalls = s.createObject("TwoCalls", parent);
+        eng::GameObject* oneCall = s.createObject("OneCall", parent);
+        const eng::Vec3 world{12.345f, -6.789f, 0.5f};
+        const float degrees = -271.7f;
+        twoCalls->transform().setPosition(world);
+        twoCalls->transform().setRotation(degrees);
+        oneCall->transform().setPositionAndRotation(world, degrees);
+        const eng::Vec3 a = twoCalls->transform().localPosition();
+        const eng::Vec3 b = oneCall->transform().localPosition();
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << c.name;
+        const float ra = twoCalls->transform().localRotation();
+        const float rb = oneCall->transform().localRotation();
+        EXPECT_EQ(std::memcmp(&ra, &rb, sizeof ra), 0) << c.name;
+    }
 }
 
 } // namespace
