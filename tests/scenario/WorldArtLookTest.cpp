@@ -224,3 +224,41 @@ TEST_F(WorldArtLook, EveryEnemyWalking) {
 }
 
 } // namespace
+
+namespace {
+
+// Two blocks laid end to end with the seam's picture over their ends, as the warm-up lays them:
+// the lip's lower edge keeps its dark outline in every column across the seam (a plain band
+// there, with the lip's shadow under it, read as a slot in the ground). Pictures of the eight
+// seams go to PARTYLINE_SCREENSHOT_DIR.
+TEST_F(WorldArtLook, SeamsKeepTheLipsOutlineAcrossTheJoint) {
+    for (int stage = 0; stage < art::kStageCount; ++stage) {
+        openScene(std::string("Seam_") + kMapNames[stage], [&](eng::Scene& s) {
+            sprite(s, art::floorSegment(stage, 1, 8, 3), {4, 0}, "Floor");
+            sprite(s, art::floorSegment(stage, 2, 8, 3), {12, 0}, "Floor");
+            auto* joint = place(s, "FloorJoint", {8, 0});
+            auto* r = joint->addComponent<eng::SpriteRenderer>(art::floorJoint(stage, 3));
+            r->setSortingLayerName("Floor");
+            r->setSortingOrder(1);
+            camera(s, {8, 0.5f}, 1.6f, Color::hex(0xff00ff));
+        });
+        frames(1);
+        // 100 pixels a unit; the blocks' top (y 1.5) is row 60, the seam column 240.
+        const int W = 480, H = 320;
+        eng::Bitmap shot = eng::RenderSystem::capture(W, H);
+        ASSERT_EQ(shot.width, W);
+        keep(shot, std::string("seam_") + kMapNames[stage] + ".png");
+        auto lum = [](Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+        int bare = 0;
+        for (int x = 240 - 130; x <= 240 + 130; ++x) {
+            // Below the top's own outline, down to the deepest drip a lip has.
+            bool inked = false;
+            for (int y = 75; y <= 220 && !inked; ++y)
+                inked = lum(shot.at(x, y)) < 0.16f;
+            bare += !inked;
+        }
+        EXPECT_EQ(bare, 0) << kMapNames[stage] << ": columns across the seam without the outline";
+    }
+}
+
+} // namespace

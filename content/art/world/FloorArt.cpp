@@ -333,10 +333,41 @@ eng::VectorArt floorJoint(int stage, float height) {
     a.add(
         flat(rect({-half, faceBottom - kFloorLine * 0.5f}, {half, faceBottom + kFloorLine * 0.5f}),
              kInk));
+    // The next block's pillar has a band of light down its left side, 0.8 to 1.1 into it: at a
+    // seam it would stand in the middle of one pillar, so the pillar goes on over it.
+    a.add(vertical(rect({half - 0.01f, deepStart}, {1.2f, faceBottom - kFloorLine * 0.5f}),
+                   shade(pal.body, 0.35f, kWorldShade), pal.bodyDeep));
+    // The lip's shadow on the face, and the lip with its lower edge of scallops or teeth and
+    // their outline, as along a block: a plain band here, with the shadow showing whole under
+    // it, read as a slot in the ground.
     a.add(flat(rect({-half, top - st.depth - 0.28f}, {half, top - 0.3f}),
                shade(pal.body, 0.6f, kWorldShade).withAlpha(0.45f)));
-    a.add(vertical(rect({-half, top - st.depth}, {half, top - kFloorLine}), pal.lip,
-                   shade(pal.lip, 0.22f, kWorldShade)));
+    const float yb = top - st.depth;
+    Points lip{{half, top - kFloorLine}, {-half, top - kFloorLine}};
+    // Each block's hem rises to the lip's lower edge at its end: here the two blocks' outer
+    // scallops or teeth go on to meet at the seam, as far as the joint reaches (at the lip's
+    // usual spacing and a middling size; the blocks' own vary a little).
+    Points hem;
+    const int samples = 24; // even: one falls on the seam
+    for (int i = 0; i <= samples; ++i) {
+        const float x = -half + 2 * half * float(i) / float(samples);
+        const float u = std::fabs(x) / st.period;
+        const float f = u - std::floor(u);
+        const float shape =
+            st.jagged ? 1 - std::fabs(2 * f - 1) : std::fabs(std::sin(eng::kPi * u));
+        hem.push_back({x, yb - st.bump * 0.92f * shape});
+    }
+    lip.insert(lip.end(), hem.begin(), hem.end());
+    // A block's lip darkens down to its deepest drip; the joint's is shallower, so its lower
+    // colour is the block's at that height.
+    const float lipTop = top - kFloorLine * 0.5f;
+    const float blockLow = yb - st.bump * (st.dripping > 0 ? 2.6f : 1.0f) * 1.15f;
+    const float jointLow = yb - st.bump * 0.92f;
+    const float along = (lipTop - jointLow) / std::max(0.01f, lipTop - blockLow);
+    a.add(vertical(lip, pal.lip, mixRgb(pal.lip, shade(pal.lip, 0.22f, kWorldShade), along)));
+    a.add(stroke(hem, kFloorLine));
+    if (stage == kCatsle) // the carpet's gold hem
+        a.add(flat(rect({-half, yb + 0.06f}, {half, yb + 0.14f}), pal.accent2));
     a.add(flat(rect({-half, top - kFloorLine}, {half, top}), kInk));
     a.add(flat(rect({-half, top - 0.24f}, {half, top - 0.13f}), pal.lipLight));
     if (stage == kVolcano)
