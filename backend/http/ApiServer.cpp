@@ -149,10 +149,10 @@ private:
         if (n == 0) {
             // A loop answers a few tens of thousands of requests a second on one core; two cap
             // a busy server well below what the cores can do (1024 connections: 50 000 a
-            // second). A quarter of the cores leaves the rest to the request threads, the
-            // password hashes and the database.
+            // second on 15 cores, 160 000 with eight). Half the cores leaves the rest to the
+            // request threads, the password hashes, the database and the kernel's network work.
             const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-            n = cores == 1 ? 1 : std::clamp<size_t>((cores + 3) / 4, 2, 8);
+            n = cores == 1 ? 1 : std::clamp<size_t>((cores + 1) / 2, 2, 8);
         }
         std::vector<std::unique_ptr<asio::io_context>> loops;
         for (size_t i = 0; i < n; ++i)
