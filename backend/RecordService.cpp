@@ -20,6 +20,11 @@ namespace {
 
 constexpr size_t kChangeBatch = 4096;
 constexpr uint64_t kSavesPerPrune = 1024;
+// The board's first ranks, which every player's board shows: their records are always kept in
+// the record cache. Deeper windows are one player's each; when the store reads them from memory
+// in microseconds, putting them into a large cache (and pushing out others) costs more than a
+// later read from the store would.
+constexpr int64_t kTopRanksKept = 100;
 
 std::string inQuotes(const std::string& s) {
     return "\"" + s + "\"";
@@ -354,11 +359,12 @@ std::optional<RecordService::Shared> RecordService::rankWindow(const ClassSpec& 
                 missing.push_back(seq);
         }
         if (!missing.empty()) {
+            const bool keep = mayWait || skip < kTopRanksKept;
             const uint64_t epoch = cache_.fillEpoch();
             for (auto& s : store_.recordsBySeq(cls, missing)) {
                 const int64_t seq = s.seq;
                 auto r = std::make_shared<const Record>(toRecord(cls, std::move(s)));
-                cache_.putRead(seq, r, epoch);
+                if (keep) cache_.putRead(seq, r, epoch);
                 bySeq.emplace(seq, std::move(r));
             }
         }

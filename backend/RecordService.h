@@ -60,7 +60,9 @@ private:
     eng::net::Result<int64_t> countUnguarded(const eng::net::CountQuery& q);
     eng::net::Result<eng::net::Record> saveUnguarded(const eng::net::Record& r);
     /// The records at [skip, skip + limit) of the order; none only when `mayWait` is false and
-    /// the answer would need waiting (for the store, or for the index to catch up).
+    /// the answer would need waiting (for the store, or for the index to catch up). Records read
+    /// from the store go into the cache, but for `mayWait` false (a store reading from memory)
+    /// only those of the board's first ranks.
     std::optional<Shared> rankWindow(const ClassSpec& cls, const FieldSpec& field, bool descending,
                                      int64_t skip, int64_t limit, bool mayWait);
     /// A record by its object id from the store, into the cache.

@@ -170,6 +170,37 @@ TEST(RecordService, BoardReadsTheCacheLacksAreReadWithoutWaitingFromAStoreInMemo
     EXPECT_EQ(names, (std::vector<std::string>{"p3", "p2", "p1"}));
 }
 
+TEST(RecordService, OnlyTheTopOfTheBoardIsKeptWhenTheStoreReadsFromMemory) {
+    TestDatabase db(StoreKind::Sqlite);
+    {
+        Service writer(db.open(), testServiceSettings());
+        for (int i = 0; i < 130; ++i)
+            ASSERT_TRUE(writer.records().save(hiScore(numbered("p", i), double(i))).ok());
+    }
+    // A service started on them holds none of them yet.
+    Service service(db.open(), testServiceSettings());
+    ASSERT_TRUE(service.store().readsWithoutWaiting());
+    const auto ranks = [](int skip) {
+        return FindQuery("HiScore").orderByDescending("score").setSkip(skip).setLimit(10);
+    };
+    struct Case {
+        int skip;
+        size_t kept;
+    };
+    size_t held = service.records().cache().size();
+    for (const Case& c : {Case{0, 10}, Case{90, 10}, Case{110, 0}}) {
+        auto rows = service.records().findWithoutWaiting(ranks(c.skip));
+        ASSERT_TRUE(rows) << c.skip;
+        ASSERT_EQ(rows->size(), 10u);
+        EXPECT_EQ((*rows)[0]->text("name"), numbered("p", 129 - c.skip));
+        EXPECT_EQ(service.records().cache().size(), held + c.kept) << "window at " << c.skip;
+        held = service.records().cache().size();
+    }
+    // Where the store may wait (a request thread), what it read is kept, deep or not.
+    ASSERT_TRUE(service.records().find(ranks(115)).ok());
+    EXPECT_EQ(service.records().cache().size(), held + 10);
+}
+
 TEST(SqliteStore, ACallThatMustNotWaitThrowsInsteadOfWaitingForAConnection) {
     TempDir dir;
     SqliteSettings s;
