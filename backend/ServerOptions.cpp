@@ -36,7 +36,7 @@ const std::vector<Flag>& flags() {
         {"hash-threads", "PARTYLINE_HASH_THREADS",
          "threads that run sign-ups and log-ins, which hash passwords (4)"},
         {"io-threads", "PARTYLINE_IO_THREADS",
-         "threads that read and write connections (0: two, one on a single core)"},
+         "threads that read and write connections (0: a quarter of the cores, 2 to 8)"},
         {"max-connections", "PARTYLINE_MAX_CONNECTIONS", "connections open at once (10000)"},
         {"max-connections-per-address", "PARTYLINE_MAX_CONNECTIONS_PER_ADDRESS",
          "connections open at once from one client address (64)"},

@@ -146,7 +146,14 @@ public:
 private:
     static std::vector<std::unique_ptr<asio::io_context>> makeLoops(const ApiServerSettings& s) {
         size_t n = s.ioThreads;
-        if (n == 0) n = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 2);
+        if (n == 0) {
+            // A loop answers a few tens of thousands of requests a second on one core; two cap
+            // a busy server well below what the cores can do (1024 connections: 50 000 a
+            // second). A quarter of the cores leaves the rest to the request threads, the
+            // password hashes and the database.
+            const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+            n = cores == 1 ? 1 : std::clamp<size_t>((cores + 3) / 4, 2, 8);
+        }
         std::vector<std::unique_ptr<asio::io_context>> loops;
         for (size_t i = 0; i < n; ++i)
             loops.push_back(std::make_unique<asio::io_context>(1));

@@ -32,7 +32,7 @@ struct ApiServerSettings {
     /// each hash holds 64 MiB while it runs.
     size_t hashThreads = 4;
     /// Event loops (a thread each) that read and write the connections, each connection on
-    /// one; 0: two (one on a single core).
+    /// one; 0: a quarter of the cores, from 2 to 8 (one on a single core).
     size_t ioThreads = 0;
     /// Largest request body, however it is framed (Content-Length or chunked).
     size_t maxBodyBytes = 16 * 1024;
