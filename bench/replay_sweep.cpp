@@ -536,8 +536,6 @@ int main(int argc, char** argv) {
     int honestStored = 0, honestEqual = 0;
     std::vector<std::string> honestProblems;
     std::mutex mutex;
-    int resent = 0;
-    std::string resentWhy;
     {
         std::atomic<int> next{0};
         std::vector<std::thread> workers;
@@ -551,23 +549,9 @@ int main(int argc, char** argv) {
                 std::filesystem::create_directories(cs.files.dataDir, ec);
                 cs.timeout = std::chrono::seconds(120);
                 eng::net::HttpBackendClient client(cs);
-                // A save that got no answer at all (a kept-alive connection the service closed
-                // as it was reused) is no verdict: it is sent once more, and counted.
+                // Sent once, as the game does: a save that gets no answer is a fault shown.
                 auto send = [&](const Record& r) {
-                    auto once = [&] {
-                        return await<Result<Record>>(client,
-                                                     [&](auto done) { client.save(r, done); });
-                    };
-                    auto out = once();
-                    if (out && !out->ok() && out->error().status == 0) {
-                        {
-                            std::lock_guard<std::mutex> lock(mutex);
-                            ++resent;
-                            resentWhy = out->error().message;
-                        }
-                        out = once();
-                    }
-                    return out;
+                    return await<Result<Record>>(client, [&](auto done) { client.save(r, done); });
                 };
                 for (int i; (i = next++) < count;) {
                     const Run& run = runs[size_t(i)];
@@ -752,9 +736,6 @@ int main(int argc, char** argv) {
         std::printf("\n");
         if (t.rightCode + t.sameRun != t.sent || t.notMade) ok = false;
     }
-    if (resent)
-        std::printf("(%d saves got no answer and were sent once more: %s)\n", resent,
-                    resentWhy.c_str());
     std::printf("(same run: the changed inputs replay to the honest run itself, every party "
                 "member at the same place at every frame: a press moved within one physics step "
                 "takes off in the same step, so there is nothing to refuse)\n");

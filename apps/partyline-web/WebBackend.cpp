@@ -32,7 +32,7 @@ public:
 
 private:
     Result<Exchange> exchange(size_t, const std::string& method, const std::string& path,
-                              const std::string& body, const Headers& extra) override {
+                              const std::string& body, const Headers& extra, bool) override {
         if (interrupted_) return Error{0, "cancelled", "The call was cancelled."};
         std::vector<std::string> storage;
         storage.push_back(eng::net::wire::kAppKeyHeader);

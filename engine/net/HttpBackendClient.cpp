@@ -16,6 +16,8 @@
 namespace eng::net {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // A service that closes a connection while a call still writes to it must fail that call, not
 // end the game: a write to a closed socket raises SIGPIPE, whose default is to end the process.
 bool ignoreBrokenPipes() {
@@ -30,7 +32,8 @@ class HttpTransport : public ServiceApiTransport {
 public:
     HttpTransport(const HttpClientSettings& s, size_t workers)
         : address_(s.serviceAddress), addressValid_(validAddress(s.serviceAddress)),
-          maxAnswerBytes_(std::max<size_t>(1024, s.maxAnswerBytes)) {
+          maxAnswerBytes_(std::max<size_t>(1024, s.maxAnswerBytes)),
+          idleReuseLimit_(s.idleReuseLimit) {
         ignoreBrokenPipes();
         if (!addressValid_) {
             Log::error("The online service address \"" + address_ +
@@ -58,6 +61,7 @@ public:
             if (!s.pinnedCertificateFile.empty()) c->set_ca_cert_path(s.pinnedCertificateFile);
             clients_.push_back(std::move(c));
         }
+        lastAnswer_.resize(clients_.size());
     }
 
     void setTimeout(std::chrono::milliseconds t) override { timeoutMs_ = t.count(); }
@@ -75,7 +79,8 @@ private:
     }
 
     Result<Exchange> exchange(size_t w, const std::string& m, const std::string& path,
-                              const std::string& payload, const Headers& extra) override {
+                              const std::string& payload, const Headers& extra,
+                              bool repeatable) override {
         if (!addressValid_)
             return Error{0, "unavailable",
                          unusable_.empty()
@@ -86,7 +91,8 @@ private:
             std::lock_guard lock(mutex_);
             if (interrupted_) return Error{0, "cancelled", "The call was cancelled."};
         }
-        httplib::Client& c = *clients_[w % clients_.size()];
+        const size_t i = w % clients_.size();
+        httplib::Client& c = *clients_[i];
         // A little past the call's deadline: the deadline is what the caller sees; these only
         // free the worker of a call already reported as timed out.
         const long long ms = std::max<long long>(1, timeoutMs_.load()) + 250;
@@ -114,15 +120,39 @@ private:
             answer.append(data, n);
             return true;
         };
+        // The service closes a connection that stays idle for a while, without a word; a
+        // request sent as it does so is lost. A connection close to that age is not reused.
+        if (c.is_socket_open() && Clock::now() - lastAnswer_[i] > idleReuseLimit_) c.stop();
         httplib::Response res;
         httplib::Error error = httplib::Error::Success;
-        const bool sent = c.send(req, res, error);
+        const bool reused = c.is_socket_open();
+        const auto sentAt = Clock::now();
+        bool sent = c.send(req, res, error);
+        // Should the service have closed a reused connection all the same (its clock runs
+        // ahead, a proxy closes sooner), nothing of the answer came: a call that only reads is
+        // sent once more on a new connection. One that writes is not: the service may have
+        // acted on it, and a second save would be a second record.
+        if (!sent && repeatable && reused && answer.empty() && res.status == -1 &&
+            (error == httplib::Error::Read || error == httplib::Error::Write) &&
+            Clock::now() - sentAt < std::chrono::milliseconds(timeoutMs_.load()) &&
+            !interrupted()) {
+            c.stop();
+            res = httplib::Response();
+            error = httplib::Error::Success;
+            sent = c.send(req, res, error);
+        }
+        if (sent) lastAnswer_[i] = Clock::now();
         if (tooLarge)
             return Error{0, "bad_answer",
                          "The online service sent an answer larger than " +
                              std::to_string(maxAnswerBytes_) + " bytes."};
         if (!sent) return transportError(error);
         return Exchange{res.status, std::move(answer)};
+    }
+
+    bool interrupted() {
+        std::lock_guard lock(mutex_);
+        return interrupted_;
     }
 
     Error transportError(httplib::Error e) {
@@ -153,10 +183,13 @@ private:
     bool addressValid_;
     std::string unusable_;
     size_t maxAnswerBytes_;
+    std::chrono::milliseconds idleReuseLimit_;
     std::atomic<long long> timeoutMs_{10000};
     std::mutex mutex_;
     bool interrupted_ = false;
     std::vector<std::unique_ptr<httplib::Client>> clients_;
+    // When each connection's last answer came; touched only by the worker that owns it.
+    std::vector<Clock::time_point> lastAnswer_;
 };
 
 } // namespace

@@ -23,6 +23,10 @@ struct HttpClientSettings {
     /// The largest answer read; a larger one fails the call (bad_answer) instead of filling
     /// the game's memory.
     size_t maxAnswerBytes = 1 << 20;
+    /// A kept-alive connection idle for longer is closed and the call opens a new one. It must
+    /// stay well below the time after which the service closes an idle connection (5 s for
+    /// partyline-server): a call sent just as the service closes the connection gets no answer.
+    std::chrono::milliseconds idleReuseLimit{3000};
 };
 
 class HttpBackendClient : public AsyncBackendClient {

@@ -61,7 +61,7 @@ Result<std::vector<Record>> ServiceApiTransport::find(size_t w, const FindQuery&
                          {"direction", directionName(q.order->direction)}};
     if (q.limit) body["limit"] = *q.limit;
     body["skip"] = q.skip;
-    auto r = call(w, "POST", classPath(q.className) + "/find", &body, {});
+    auto r = call(w, "POST", classPath(q.className) + "/find", &body, {}, Repeat::Safe);
     if (!r.ok()) return r.error();
     const json& j = r.value();
     if (!j.contains("results") || !j["results"].is_array()) return malformed();
@@ -76,7 +76,7 @@ Result<std::vector<Record>> ServiceApiTransport::find(size_t w, const FindQuery&
 
 Result<int64_t> ServiceApiTransport::count(size_t w, const CountQuery& q) {
     json body = {{"field", q.field}, {"greaterThan", wire::toJson(q.greaterThan)}};
-    auto r = call(w, "POST", classPath(q.className) + "/count", &body, {});
+    auto r = call(w, "POST", classPath(q.className) + "/count", &body, {}, Repeat::Safe);
     if (!r.ok()) return r.error();
     auto it = r.value().find("count");
     if (it == r.value().end() || !it->is_number_integer()) return malformed();
@@ -121,7 +121,8 @@ std::optional<Error> ServiceApiTransport::logOut(size_t w, const std::string& to
 }
 
 Result<User> ServiceApiTransport::sessionUser(size_t w, const std::string& token) {
-    auto r = call(w, "GET", "/v1/sessions/current", nullptr, {{wire::kSessionHeader, token}});
+    auto r = call(w, "GET", "/v1/sessions/current", nullptr, {{wire::kSessionHeader, token}},
+                  Repeat::Safe);
     if (!r.ok()) return r.error();
     auto user = userFromJson(r.value());
     if (!user) return malformed();
@@ -140,7 +141,7 @@ Result<Session> ServiceApiTransport::sessionCall(size_t w, const std::string& pa
 }
 
 Result<json> ServiceApiTransport::call(size_t w, const char* method, const std::string& path,
-                                       const json* body, const Headers& headers) {
+                                       const json* body, const Headers& headers, Repeat repeat) {
     std::string payload;
     try {
         if (body) payload = body->dump();
@@ -150,7 +151,7 @@ Result<json> ServiceApiTransport::call(size_t w, const char* method, const std::
         return Error{0, "invalid_text",
                      "The request holds text that is not valid UTF-8, so it was not sent."};
     }
-    auto res = exchange(w, method, path, payload, headers);
+    auto res = exchange(w, method, path, payload, headers, repeat == Repeat::Safe);
     if (!res.ok()) return res.error();
     const int status = res.value().status;
     if (status < 200 || status >= 300) return wire::errorFromResponse(status, res.value().body);

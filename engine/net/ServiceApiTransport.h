@@ -38,13 +38,17 @@ protected:
     /// One HTTP exchange: `method` on `path` (absolute, with the API's prefix), a JSON body when
     /// `body` is not empty, the extra `headers` beside the application key. The status and body
     /// of the answer, or the transport's own error (unavailable, timeout, network, cancelled).
+    /// `repeatable`: the call only reads, so sending it twice does no harm (a save or a sign-up
+    /// is not: the service cannot tell a repeat from a second one).
     virtual Result<Exchange> exchange(size_t worker, const std::string& method,
                                       const std::string& path, const std::string& body,
-                                      const Headers& headers) = 0;
+                                      const Headers& headers, bool repeatable) = 0;
 
 private:
+    enum class Repeat { Unsafe, Safe };
     Result<nlohmann::json> call(size_t worker, const char* method, const std::string& path,
-                                const nlohmann::json* body, const Headers& headers);
+                                const nlohmann::json* body, const Headers& headers,
+                                Repeat repeat = Repeat::Unsafe);
     Result<Session> sessionCall(size_t worker, const std::string& path, const std::string& userName,
                                 const std::string& password);
 };

@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -148,6 +149,158 @@ TEST(BackendClient, AServiceAddressThatIsNotHttpFailsEachCallClearly) {
         client, [&](auto done) { client.find(FindQuery("HiScore"), done); });
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error().message.find("is not usable"), std::string::npos);
+}
+
+/// A service that answers the first request of every connection (keeping it open) and closes
+/// the connection without a word when a second request arrives on it: what a service's idle
+/// timeout does to a kept-alive connection reused at the moment it fires. Every request that
+/// arrives is noted, with the connection it came on.
+class DroppingService {
+public:
+    struct Seen {
+        int connection;
+        std::string requestLine;
+        bool answered;
+    };
+
+    DroppingService() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 16);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        acceptor_ = std::thread([this] {
+            for (int n = 0;; ++n) {
+                const int c = ::accept(fd_, nullptr, nullptr);
+                if (c < 0) return;
+                std::lock_guard lock(mutex_);
+                connections_.emplace_back([this, c, n] { serve(c, n); });
+            }
+        });
+    }
+    ~DroppingService() {
+        ::shutdown(fd_, SHUT_RDWR);
+        acceptor_.join();
+        ::close(fd_);
+        for (auto& t : connections_)
+            t.join();
+    }
+    int port() const { return port_; }
+    std::vector<Seen> seen() {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+
+private:
+    void serve(int c, int connection) {
+        std::string in;
+        char buf[4096];
+        for (bool first = true;; first = false) {
+            size_t head;
+            while ((head = in.find("\r\n\r\n")) == std::string::npos) {
+                const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                if (n <= 0) return (void)::close(c);
+                in.append(buf, size_t(n));
+            }
+            size_t length = 0;
+            if (auto at = in.find("Content-Length: "); at != std::string::npos && at < head)
+                length = std::stoul(in.substr(at + 16));
+            while (in.size() < head + 4 + length) {
+                const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                if (n <= 0) return (void)::close(c);
+                in.append(buf, size_t(n));
+            }
+            const std::string line = in.substr(0, in.find("\r\n"));
+            in.erase(0, head + 4 + length);
+            {
+                std::lock_guard lock(mutex_);
+                seen_.push_back({connection, line, first});
+            }
+            if (!first) return (void)::close(c);
+            const std::string body = line.find("/find ") != std::string::npos
+                                         ? R"({"results":[]})"
+                                         : R"({"objectId":"r1","fields":{"name":"a"}})";
+            const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                       "Content-Length: " +
+                                       std::to_string(body.size()) + "\r\n\r\n" + body;
+            if (::send(c, answer.data(), answer.size(), MSG_NOSIGNAL) < 0) return (void)::close(c);
+        }
+    }
+
+    int fd_;
+    int port_;
+    std::thread acceptor_;
+    std::mutex mutex_;
+    std::vector<std::thread> connections_;
+    std::vector<Seen> seen_;
+};
+
+std::unique_ptr<HttpBackendClient> oneConnectionClient(int port,
+                                                       std::chrono::milliseconds idleReuseLimit) {
+    HttpClientSettings s;
+    s.serviceAddress = "http://127.0.0.1:" + std::to_string(port);
+    s.timeout = std::chrono::seconds(10);
+    s.connections = 1;
+    s.idleReuseLimit = idleReuseLimit;
+    return std::make_unique<HttpBackendClient>(s);
+}
+
+// A kept-alive connection the service closes just as a call reuses it gives no answer at all. A
+// read is sent once more on a new connection, unseen by the player; a save is not, since the
+// service might have stored it and a second send would store a second record.
+TEST(BackendClient, AReadOnAConnectionClosedAsItIsReusedIsSentAgainButASaveIsNot) {
+    DroppingService service;
+    auto client = oneConnectionClient(service.port(), std::chrono::seconds(30));
+    auto find = [&] {
+        return await<Result<std::vector<Record>>>(
+            *client, [&](auto done) { client->find(FindQuery("HiScore"), done); });
+    };
+    ASSERT_TRUE(find().ok());
+    auto again = find();
+    EXPECT_TRUE(again.ok()) << again.error().code << ": " << again.error().message;
+    auto saved =
+        await<Result<Record>>(*client, [&](auto done) { client->save(hiScore("a", 1), done); });
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().status, 0);
+    EXPECT_EQ(saved.error().code, "network");
+    EXPECT_TRUE(find().ok()) << "the client goes on after the failed save";
+
+    const std::vector<std::pair<int, bool>> expected = {
+        {0, true}, {0, false}, {1, true}, {1, false}, {2, true}};
+    const auto seen = service.seen();
+    ASSERT_EQ(seen.size(), expected.size());
+    int saves = 0;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(seen[i].requestLine);
+        EXPECT_EQ(seen[i].connection, expected[i].first);
+        EXPECT_EQ(seen[i].answered, expected[i].second);
+        saves += seen[i].requestLine.rfind("POST /v1/classes/HiScore ", 0) == 0;
+    }
+    EXPECT_EQ(saves, 1) << "a save that got no answer is never sent again by itself";
+}
+
+// A connection left idle past the client's limit is not reused, so the service's own idle
+// timeout (which is longer) never closes one under a call.
+TEST(BackendClient, AConnectionIdleLongerThanTheLimitIsNotReused) {
+    EXPECT_LT(HttpClientSettings{}.idleReuseLimit, backend::ApiServerSettings{}.headTimeout);
+    DroppingService service;
+    auto client = oneConnectionClient(service.port(), std::chrono::milliseconds(50));
+    for (int i = 0; i < 3; ++i) {
+        if (i) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        auto saved =
+            await<Result<Record>>(*client, [&](auto done) { client->save(hiScore("a", 1), done); });
+        EXPECT_TRUE(saved.ok()) << saved.error().code << ": " << saved.error().message;
+    }
+    const auto seen = service.seen();
+    ASSERT_EQ(seen.size(), 3u);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].connection, int(i));
+        EXPECT_TRUE(seen[i].answered);
+    }
 }
 
 // Password hashes and session tokens stay the owner's: every file the embedded service and the
