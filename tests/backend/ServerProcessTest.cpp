@@ -1,19 +1,17 @@
 // The real partyline-server binary: start-up rules, request log, clean stop, crash safety.
 #include "RawHttp.h"
 #include "ServiceTestSupport.h"
+#include "support/FreePort.h"
 
 #include <httplib.h>
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <netinet/in.h>
 #include <sstream>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -27,18 +25,6 @@ using eng::net::Record;
 using eng::net::Result;
 
 const std::string kKey = "process-test-key-0123456789";
-
-int freePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd); // the server binds it again right after
-    return ntohs(a.sin_port);
-}
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -123,7 +109,7 @@ int healthOverTls(int port, const std::string& pinned) {
 
 TEST(ServerProcess, ServesHttpsAndReadsItsCertificateAgainOnSighup) {
     TempDir dir;
-    const int port = freePort();
+    const int port = testsupport::freeLoopbackPort();
     const std::string cert = dir.file("cert.pem"), key = dir.file("key.pem");
     ASSERT_TRUE(makeTestCertificate(cert, key)) << "the openssl tool is needed";
     std::rename(cert.c_str(), dir.file("first.pem").c_str());
@@ -158,7 +144,8 @@ TEST(ServerProcess, ServesHttpsAndReadsItsCertificateAgainOnSighup) {
 
 TEST(ServerProcess, RefusesToStartWithoutAnApplicationKey) {
     TempDir dir;
-    ServerChild child({"--port", std::to_string(freePort()), "--database", dir.file("db.sqlite")},
+    ServerChild child({"--port", std::to_string(testsupport::freeLoopbackPort()), "--database",
+                       dir.file("db.sqlite")},
                       dir.file("out.txt"));
     EXPECT_EQ(child.wait(std::chrono::seconds(10)), 2);
     EXPECT_NE(slurp(dir.file("out.txt")).find("No application key"), std::string::npos);
@@ -166,7 +153,7 @@ TEST(ServerProcess, RefusesToStartWithoutAnApplicationKey) {
 
 TEST(ServerProcess, LogsEachRequestWithoutSecretsAndStopsCleanlyOnSigterm) {
     TempDir dir;
-    const int port = freePort();
+    const int port = testsupport::freeLoopbackPort();
     ServerChild child({"--port", std::to_string(port), "--database", dir.file("db.sqlite"),
                        "--app-key", kKey, "--log-file", dir.file("log.txt")},
                       dir.file("out.txt"));
@@ -199,7 +186,7 @@ TEST(ServerProcess, LogsEachRequestWithoutSecretsAndStopsCleanlyOnSigterm) {
 
 TEST(ServerProcess, EveryAcknowledgedSaveSurvivesSigkill) {
     TempDir dir;
-    const int port = freePort();
+    const int port = testsupport::freeLoopbackPort();
     const std::vector<std::string> args = {
         "--port", std::to_string(port), "--database", dir.file("db.sqlite"), "--app-key", kKey};
     std::vector<std::pair<std::string, double>> acked;

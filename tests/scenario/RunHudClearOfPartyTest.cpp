@@ -201,6 +201,28 @@ protected:
         ASSERT_TRUE(eng::UiSystem::tap("pushAttackButton"));
     }
 
+    /// A later map as a run reaches it after `goals` goals (its speed, a place quest drawing the
+    /// map), with a party of four; the last member leads.
+    struct LaterMap {
+        GC::STAGE stage;
+        std::vector<int> party;
+        int goals;
+    };
+    void startLaterMap(const LaterMap& m) {
+        GC::nowgamemode = GC::MODE_GAME_STAGECLEAR;
+        GC::questnum = int(m.stage); // a place quest: the run goes to that map
+        GC::questparam = 2;
+        GC::questreward = 100;
+        GC::nowgoalcnt = m.goals;
+        GC::nowmovespeed = std::min(GC::DEFAULT_MOVESPEEED + float(m.goals), GC::MAX_MOVESPEED);
+        for (size_t i = 0; i < m.party.size(); ++i)
+            GC::partymemberid[i] = m.party[i];
+        GC::nowplayercnt = int(m.party.size());
+        eng::SceneManager::loadNow("MainGame");
+        frames(1);
+        ASSERT_EQ(party()->nowplayercnt, 4);
+    }
+
     // What is checked: the pieces of the display, over every member or over the leader alone.
     std::vector<const char*> pieces_{"MapNameText", "StartPrompt"};
     bool leaderOnly_ = false;
@@ -231,26 +253,11 @@ TEST_F(RunHudClearOfParty, OnTheFirstMapNeitherTheBannerNorTheStartPromptCoversA
 // Every later map opens with the banner while the party is already running; the leaders here
 // are those that came closest to it (their hats and weapons reach furthest).
 TEST_F(RunHudClearOfParty, OnLaterMapsTheBannerCoversNoMemberOfAPartyOfFour) {
-    struct Case {
-        GC::STAGE stage;
-        std::vector<int> party; // the last one leads
-        int goals;
-    } cases[] = {{GC::Swamp, {1, 2, 3, 17}, 1},
-                 {GC::Snow, {4, 9, 14, 7}, 4},
-                 {GC::Catsle, {0, 6, 16, 11}, 9}};
-    for (const Case& c : cases) {
-        GC::nowgamemode = GC::MODE_GAME_STAGECLEAR;
-        GC::questnum = int(c.stage); // a place quest: the run goes to that map
-        GC::questparam = 2;
-        GC::questreward = 100;
-        GC::nowgoalcnt = c.goals;
-        GC::nowmovespeed = std::min(GC::DEFAULT_MOVESPEEED + float(c.goals), GC::MAX_MOVESPEED);
-        for (size_t i = 0; i < c.party.size(); ++i)
-            GC::partymemberid[i] = c.party[i];
-        GC::nowplayercnt = int(c.party.size());
-        eng::SceneManager::loadNow("MainGame");
-        frames(1);
-        ASSERT_EQ(party()->nowplayercnt, 4);
+    const LaterMap maps[] = {{GC::Swamp, {1, 2, 3, 17}, 1},
+                             {GC::Snow, {4, 9, 14, 7}, 4},
+                             {GC::Catsle, {0, 6, 16, 11}, 9}};
+    for (const LaterMap& c : maps) {
+        ASSERT_NO_FATAL_FAILURE(startLaterMap(c));
         const std::string what = "map_" + std::to_string(int(c.stage));
         checkedFrames(10, what + ", start");
         jumpTwiceAndAttack(what);
@@ -276,24 +283,9 @@ TEST_F(RunHudClearOfParty, NoPieceOfTheHudsBandEverCoversTheLeader) {
     checkedFrames(120, "after the double jump");
 
     content::autoplay::enable(true);
-    struct Case {
-        GC::STAGE stage;
-        std::vector<int> party; // the last one leads
-        int goals;
-    } cases[] = {{GC::Cave, {4, 9, 14, 7}, 3}, {GC::Catsle, {1, 2, 3, 17}, 6}};
-    for (const Case& c : cases) {
-        GC::nowgamemode = GC::MODE_GAME_STAGECLEAR;
-        GC::questnum = int(c.stage);
-        GC::questparam = 2;
-        GC::questreward = 100;
-        GC::nowgoalcnt = c.goals;
-        GC::nowmovespeed = std::min(GC::DEFAULT_MOVESPEEED + float(c.goals), GC::MAX_MOVESPEED);
-        for (size_t i = 0; i < c.party.size(); ++i)
-            GC::partymemberid[i] = c.party[i];
-        GC::nowplayercnt = int(c.party.size());
-        eng::SceneManager::loadNow("MainGame");
-        frames(1);
-        ASSERT_EQ(party()->nowplayercnt, 4);
+    const LaterMap maps[] = {{GC::Cave, {4, 9, 14, 7}, 3}, {GC::Catsle, {1, 2, 3, 17}, 6}};
+    for (const LaterMap& c : maps) {
+        ASSERT_NO_FATAL_FAILURE(startLaterMap(c));
         const std::string what = "map " + std::to_string(int(c.stage));
         float climbed = 0, lowest = 1e9f;
         for (int i = 0; i < 1800 && GC::nowgamemode == GC::MODE_GAME_PLAYING; ++i) {
