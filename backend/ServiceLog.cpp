@@ -50,8 +50,9 @@ void writeQueued() {
         lock.unlock();
         eng::Log::writeAll(batch);
         batch.clear();
-        if (!q.ending) std::this_thread::sleep_for(kGather);
         lock.lock();
+        // The gather ends early at a stop, which then finds every line queued so far.
+        q.wake.wait_for(lock, kGather, [&] { return q.ending; });
     }
 }
 
