@@ -62,14 +62,19 @@ Vec3 Transform::position() const {
     return {world_.tx, world_.ty, worldZ_};
 }
 
+Vec3 Transform::localPositionFor(Vec3 world) const {
+    if (!owner_.parent_) return world;
+    const Transform& pt = owner_.parent_->transform_;
+    Vec2 l = pt.worldMatrix().inverse().apply(world.xy());
+    return {l.x, l.y, world.z - pt.position().z};
+}
+
+float Transform::localRotationFor(float worldDegrees) const {
+    return worldDegrees - (owner_.parent_ ? owner_.parent_->transform_.rotation() : 0.0f);
+}
+
 void Transform::setPosition(Vec3 world) {
-    if (!owner_.parent_) {
-        setLocalPosition(world);
-        return;
-    }
-    Affine inv = owner_.parent_->transform_.worldMatrix().inverse();
-    Vec2 l = inv.apply(world.xy());
-    setLocalPosition({l.x, l.y, world.z - owner_.parent_->transform_.position().z});
+    setLocalPosition(localPositionFor(world));
 }
 
 float Transform::rotation() const {
@@ -80,22 +85,13 @@ float Transform::rotation() const {
 }
 
 void Transform::setRotation(float worldDegrees) {
-    float parentRot = owner_.parent_ ? owner_.parent_->transform_.rotation() : 0.0f;
-    setLocalRotation(worldDegrees - parentRot);
+    setLocalRotation(localRotationFor(worldDegrees));
 }
 
 void Transform::setPositionAndRotation(Vec3 world, float worldDegrees) {
     // The same local values as the two calls make (neither depends on this object's own).
-    if (!owner_.parent_) {
-        localPosition_ = world;
-        localRotation_ = worldDegrees - 0.0f;
-    } else {
-        const Transform& pt = owner_.parent_->transform_;
-        Affine inv = pt.worldMatrix().inverse();
-        Vec2 l = inv.apply(world.xy());
-        localPosition_ = {l.x, l.y, world.z - pt.position().z};
-        localRotation_ = worldDegrees - pt.rotation();
-    }
+    localPosition_ = localPositionFor(world);
+    localRotation_ = localRotationFor(worldDegrees);
     changed();
 }
 

@@ -72,6 +72,9 @@ private:
     friend class GameObject;
     void changed();
     void refreshWorld() const;
+    /// The local values that put this object at a world position or rotation under its parent.
+    Vec3 localPositionFor(Vec3 world) const;
+    float localRotationFor(float worldDegrees) const;
     GameObject& owner_;
     mutable uint64_t cacheVersion_ = ~0ull;
     mutable Affine world_;

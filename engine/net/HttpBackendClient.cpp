@@ -86,11 +86,8 @@ private:
                          unusable_.empty()
                              ? "The online service address \"" + address_ + "\" is not usable."
                              : unusable_};
-        {
-            // Nothing new starts once the client is closing.
-            std::lock_guard lock(mutex_);
-            if (interrupted_) return Error{0, "cancelled", "The call was cancelled."};
-        }
+        // Nothing new starts once the client is closing.
+        if (interrupted()) return Error{0, "cancelled", "The call was cancelled."};
         const size_t i = w % clients_.size();
         httplib::Client& c = *clients_[i];
         // A little past the call's deadline: the deadline is what the caller sees; these only
