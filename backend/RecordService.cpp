@@ -153,6 +153,7 @@ void RecordService::ensureFresh(Clock::time_point since) {
 }
 
 void RecordService::maintain() {
+    store_.checkReadsWithoutWaiting();
     ensureFresh(Clock::now());
     const int64_t t = now();
     if (t - lastPruneMs_.load() >= 60 * 1000) {

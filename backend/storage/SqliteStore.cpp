@@ -183,8 +183,10 @@ bool SqliteStore::readsWithoutWaiting() {
 void SqliteStore::checkResidenceWhenDue() {
     // Pages may leave the page cache at any time; a check a second keeps the reads that do not
     // wait to those of a file that was wholly in memory a moment ago (a page evicted since then
-    // costs one read from the disk, not a slow loop for good). Never done under StoreNoWait.
-    constexpr int64_t kEvery = 1'000'000'000, kValidFor = 2'000'000'000;
+    // costs one read from the disk, not a slow loop for good). Valid a little longer than the
+    // housekeeping tick that repeats it, so that a late tick does not send reads elsewhere.
+    // Never done under StoreNoWait.
+    constexpr int64_t kEvery = 1'000'000'000, kValidFor = 3'000'000'000;
     if (StoreNoWait::active()) return;
     const int64_t now = steadyNs();
     int64_t last = checkedAt_.load(std::memory_order_relaxed);
@@ -349,7 +351,6 @@ std::vector<StoredRecord> SqliteStore::find(const ClassSpec& cls, const SqlFind&
     std::vector<StoredRecord> out;
     while (st.step())
         out.push_back(readRecord(st, cls));
-    checkResidenceWhenDue();
     return out;
 }
 
@@ -369,7 +370,6 @@ std::vector<StoredRecord> SqliteStore::recordsBySeq(const ClassSpec& cls,
     st.bindText(1, list);
     while (st.step())
         out.push_back(readRecord(st, cls));
-    checkResidenceWhenDue();
     return out;
 }
 
@@ -425,8 +425,6 @@ ChangeBatch SqliteStore::changesSince(int64_t afterId, size_t max) {
         ch.newValues = storage::decodeValues(st.columnText(5));
         batch.changes.push_back(std::move(ch));
     }
-    // The service asks for changes every second: the residence check rides along.
-    checkResidenceWhenDue();
     return batch;
 }
 

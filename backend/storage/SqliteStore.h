@@ -33,6 +33,7 @@ public:
     void ping() override;
     bool sharedWriters() const override { return false; }
     bool readsWithoutWaiting() override;
+    void checkReadsWithoutWaiting() override { checkResidenceWhenDue(); }
 
     int64_t insertRecord(const ClassSpec& cls, const std::string& objectId,
                          const eng::net::Fields& fields, const std::string& writeKeyHash,

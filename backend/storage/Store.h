@@ -129,6 +129,10 @@ public:
     /// a SQLite file wholly in the page cache, as lately checked. Such reads may then run on an
     /// event loop instead of being handed to another thread, which costs a thread's wake-up.
     virtual bool readsWithoutWaiting() { return false; }
+    /// Checks again, when due, what readsWithoutWaiting() answers; a check may take
+    /// milliseconds, so it belongs to housekeeping (the server's tick, every second), never to
+    /// a read or a save someone waits for. Without it, what the last check found expires.
+    virtual void checkReadsWithoutWaiting() {}
 
     /// Creates a record; returns its seq. `writeKeyHash` is raw bytes.
     virtual int64_t insertRecord(const ClassSpec& cls, const std::string& objectId,

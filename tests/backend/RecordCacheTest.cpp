@@ -154,9 +154,9 @@ TEST(RecordService, BoardReadsTheCacheLacksAreReadWithoutWaitingFromAStoreInMemo
         saved.push_back(service.records().save(hiScore(numbered("p", i), 10.0 * i)).value());
     const auto byId = FindQuery("HiScore").whereEqualTo("objectId", *saved[2].objectId);
     const auto window = FindQuery("HiScore").orderByDescending("score").setSkip(1).setLimit(3);
-    // A read that may wait checks again, when due, whether the files are in the page cache; a
-    // small file just written is.
-    ASSERT_TRUE(service.records().find(byId).ok());
+    // Housekeeping checks again, when due, whether the files are in the page cache; a small
+    // file just written is.
+    service.maintain();
     ASSERT_TRUE(service.store().readsWithoutWaiting());
     auto one = service.records().findWithoutWaiting(byId);
     ASSERT_TRUE(one);

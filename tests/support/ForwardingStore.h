@@ -18,6 +18,7 @@ public:
     void ping() override { inner_->ping(); }
     bool sharedWriters() const override { return inner_->sharedWriters(); }
     bool readsWithoutWaiting() override { return inner_->readsWithoutWaiting(); }
+    void checkReadsWithoutWaiting() override { inner_->checkReadsWithoutWaiting(); }
     int64_t insertRecord(const ClassSpec& c, const std::string& id, const eng::net::Fields& f,
                          const std::string& key, int64_t now) override {
         return inner_->insertRecord(c, id, f, key, now);
