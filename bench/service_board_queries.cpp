@@ -42,12 +42,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -377,10 +379,39 @@ struct Redis {
     }
 };
 
+/// The server's housekeeping: the service's maintenance once a second, on a thread of its own.
+class Housekeeping {
+public:
+    explicit Housekeeping(backend::Service& service)
+        : thread_([this, &service] {
+              std::unique_lock lock(mutex_);
+              while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stop_; })) {
+                  lock.unlock();
+                  service.maintain();
+                  lock.lock();
+              }
+          }) {}
+    ~Housekeeping() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 /// One data set with the service on it behind the HTTP front, and the same board in Redis.
 struct Board {
     size_t records = 0;
     std::unique_ptr<backend::Service> service;
+    std::unique_ptr<Housekeeping> housekeeping;
     std::unique_ptr<backend::ApiServer> api;
     std::unique_ptr<Connection> http;
     std::unique_ptr<Redis> redis;
@@ -425,6 +456,7 @@ std::unique_ptr<Board> openBoard(size_t n) {
         while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0) {
         }
     }
+    b->housekeeping = std::make_unique<Housekeeping>(*b->service);
     backend::ApiServerSettings api;
     api.port = 0;
     api.appKey = kAppKey;
