@@ -345,40 +345,49 @@ std::optional<RecordService::Shared> RecordService::rankWindow(const ClassSpec& 
                                                                int64_t limit, bool mayWait) {
     if (store_.sharedWriters()) ensureFresh(Clock::now());
     RankIndex* idx = index(cls.name, field.name);
-    std::vector<int64_t> seqs;
+    std::vector<RankKey> keys;
     // A seq names one saved version of a record, so the cache's answer for a seq is right
-    // whoever wrote it; only the seqs it lacks are read from the store.
+    // whoever wrote it; only the records it lacks are read from the store.
     std::unordered_map<int64_t, RecordCache::Ptr> bySeq;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        seqs = idx->window(descending, skip, limit);
+        keys = idx->windowKeys(descending, skip, limit);
         bySeq.clear();
-        std::vector<int64_t> missing;
-        for (int64_t seq : seqs) {
-            if (auto r = cache_.bySeq(seq))
-                bySeq.emplace(seq, std::move(r));
+        std::vector<RankKey> missing;
+        for (const RankKey& key : keys) {
+            if (auto r = cache_.bySeq(key.seq))
+                bySeq.emplace(key.seq, std::move(r));
             else
-                missing.push_back(seq);
+                missing.push_back(key);
         }
         if (!missing.empty()) {
             const bool keep = mayWait || skip < kTopRanksKept;
             const uint64_t epoch = cache_.fillEpoch();
-            for (auto& s : store_.recordsBySeq(cls, missing)) {
-                const int64_t seq = s.seq;
-                auto r = std::make_shared<const Record>(toRecord(cls, std::move(s)));
-                if (keep) cache_.putRead(seq, r, epoch);
-                bySeq.emplace(seq, std::move(r));
-            }
+            auto take = [&](std::vector<StoredRecord> found) {
+                for (auto& s : found) {
+                    const int64_t seq = s.seq;
+                    auto r = std::make_shared<const Record>(toRecord(cls, std::move(s)));
+                    if (keep) cache_.putRead(seq, r, epoch);
+                    bySeq.emplace(seq, std::move(r));
+                }
+            };
+            take(store_.recordsByRankKeys(cls, field, missing));
+            // A key the rank index holds but the store's index does not match exactly (an
+            // integer beyond a double's precision): by its seq, which names the same version.
+            std::vector<int64_t> unmatched;
+            for (const RankKey& key : missing)
+                if (!bySeq.count(key.seq)) unmatched.push_back(key.seq);
+            if (!unmatched.empty()) take(store_.recordsBySeq(cls, unmatched));
         }
-        if (bySeq.size() == seqs.size()) break;
+        if (bySeq.size() == keys.size()) break;
         // A record in the window was saved again after the index was read (its seq moved):
         // catch the index up and read the window again (catching up may wait for a sync).
         if (!mayWait) return std::nullopt;
         ensureFresh(Clock::now());
     }
     Shared out;
-    out.reserve(seqs.size());
-    for (int64_t s : seqs) {
-        auto it = bySeq.find(s);
+    out.reserve(keys.size());
+    for (const RankKey& key : keys) {
+        auto it = bySeq.find(key.seq);
         if (it != bySeq.end()) out.push_back(std::move(it->second));
     }
     return out;

@@ -373,6 +373,34 @@ std::vector<StoredRecord> SqliteStore::recordsBySeq(const ClassSpec& cls,
     return out;
 }
 
+std::vector<StoredRecord> SqliteStore::recordsByRankKeys(const ClassSpec& cls,
+                                                         const FieldSpec& field,
+                                                         const std::vector<RankKey>& keys) {
+    std::vector<StoredRecord> out;
+    if (keys.empty()) return out;
+    // One exact lookup in the rank index per key: a window's keys share that index's pages, so
+    // after the first lookup the others read pages already in the processor's caches, where
+    // lookups by seq go through the seq index at as many places as there are records. The
+    // index is named because the planner would take the seq index (unique) for seq = ?.
+    std::string sql = "SELECT " + storage::selectList(cls) + " FROM (VALUES ";
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (k) sql += ", ";
+        sql += "(?" + std::to_string(2 * k + 1) + ", ?" + std::to_string(2 * k + 2) + ")";
+    }
+    sql += ") AS rank_key CROSS JOIN " + table(cls) + " INDEXED BY " +
+           storage::rankIndexName(cls, field) + " ON " + column(field) +
+           " = rank_key.column1 AND seq = rank_key.column2";
+    auto c = acquire();
+    auto st = c->statement(sql);
+    for (size_t k = 0; k < keys.size(); ++k) {
+        st.bindDouble(int(2 * k + 1), keys[k].value);
+        st.bindInt(int(2 * k + 2), keys[k].seq);
+    }
+    while (st.step())
+        out.push_back(readRecord(st, cls));
+    return out;
+}
+
 int64_t SqliteStore::countGreater(const ClassSpec& cls, const FieldSpec& field,
                                   const Value& value) {
     auto c = acquire();

@@ -35,6 +35,10 @@ public:
                                            const std::vector<int64_t>& seqs) override {
         return inner_->recordsBySeq(c, seqs);
     }
+    std::vector<StoredRecord> recordsByRankKeys(const ClassSpec& c, const FieldSpec& f,
+                                                const std::vector<RankKey>& keys) override {
+        return inner_->recordsByRankKeys(c, f, keys);
+    }
     int64_t countGreater(const ClassSpec& c, const FieldSpec& f,
                          const eng::net::Value& v) override {
         return inner_->countGreater(c, f, v);
