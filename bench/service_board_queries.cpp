@@ -3,13 +3,15 @@
 // on loopback with 1 million and 10 million HiScore records in the store; beside each, the same
 // question put to Redis 7 (a sorted set of the same scores, the records' fields in hashes, loaded
 // in the same run) through the same client shape: one connection, one request at a time, a small
-// blocking client of our own for both (no library's client overhead on either side). Reported:
-// round-trip p50 and p99 per query, side and size (3 repetitions, min / median / max of the p50s),
-// the service ÷ Redis ratio of the medians and the 10M/1M growth. Beside them, the same rank count
-// and neighbour window done the plain SQL way (COUNT(*) ... > x, OFFSET), which the in-memory rank
-// index replaces.
+// blocking client of our own for both (no library's client overhead on either side), the two
+// sides asked in turn request by request, so that both meet the same moment of the machine.
+// Reported: round-trip p50 and p99 per query, side and size (5 repetitions, min / median / max of
+// the p50s), the service ÷ Redis ratio of each repetition and the 10M/1M growth. Beside them, the
+// store's part of a read the record cache lacks, and the same rank count and neighbour window done
+// the plain SQL way (COUNT(*) ... > x, OFFSET), which the in-memory rank index replaces.
 //
-// The service is measured warm (the SQLite file read through once first). Data sets are
+// The service is measured warm (the SQLite file read through once first, both sides warmed with
+// the same number of untimed requests), with its housekeeping running as in the server. Data sets are
 // bulk-loaded (one transaction, one prepared statement) into a temporary folder removed at exit,
 // or into $PARTYLINE_BENCH_DIR when set, where later runs reuse them (loading 10 million records
 // takes a minute or two). Redis is loaded anew each run and keeps nothing on disk.
