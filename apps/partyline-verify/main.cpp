@@ -191,8 +191,10 @@ int serve(const std::vector<std::string>& args) {
         std::error_code ec;
         std::filesystem::remove_all(childFolder(pid), ec);
     };
-    return verifyserve::serve(0, limits, std::string("ready ") + eng::simulationVersion(), play,
-                              reaped);
+    int code = verifyserve::serve(0, limits, std::string("ready ") + eng::simulationVersion(), play,
+                                  reaped);
+    content::shutdown();
+    return code;
 }
 
 } // namespace
