@@ -245,12 +245,9 @@ std::optional<RecordService::Shared> RecordService::findWithoutWaiting(const Fin
             const std::vector<int64_t> seqs =
                 index(b->cls->name, b->order->name)->window(b->descending, b->skip, b->limit);
             Shared out;
-            out.reserve(seqs.size());
-            for (int64_t seq : seqs) {
-                auto r = cache_.bySeq(seq);
+            cache_.bySeqs(seqs, out);
+            for (const auto& r : out)
                 if (!r) return std::nullopt;
-                out.push_back(std::move(r));
-            }
             return out;
         }
         StoreNoWait noWait;
@@ -347,49 +344,56 @@ std::optional<RecordService::Shared> RecordService::rankWindow(const ClassSpec& 
     RankIndex* idx = index(cls.name, field.name);
     std::vector<RankKey> keys;
     // A seq names one saved version of a record, so the cache's answer for a seq is right
-    // whoever wrote it; only the records it lacks are read from the store.
-    std::unordered_map<int64_t, RecordCache::Ptr> bySeq;
+    // whoever wrote it; only the records it lacks are read from the store. held[i] is
+    // keys[i]'s.
+    std::vector<int64_t> seqs;
+    std::vector<RecordCache::Ptr> held;
     for (int attempt = 0; attempt < 3; ++attempt) {
         keys = idx->windowKeys(descending, skip, limit);
-        bySeq.clear();
+        seqs.clear();
+        for (const RankKey& key : keys)
+            seqs.push_back(key.seq);
+        cache_.bySeqs(seqs, held);
         std::vector<RankKey> missing;
-        for (const RankKey& key : keys) {
-            if (auto r = cache_.bySeq(key.seq))
-                bySeq.emplace(key.seq, std::move(r));
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (!held[i]) missing.push_back(keys[i]);
+        if (missing.empty()) break;
+        const bool keep = mayWait || skip < kTopRanksKept;
+        const uint64_t epoch = cache_.fillEpoch();
+        std::unordered_map<int64_t, RecordCache::Ptr> read;
+        auto take = [&](std::vector<StoredRecord> found) {
+            for (auto& s : found) {
+                const int64_t seq = s.seq;
+                auto r = std::make_shared<const Record>(toRecord(cls, std::move(s)));
+                if (keep) cache_.putRead(seq, r, epoch);
+                read.emplace(seq, std::move(r));
+            }
+        };
+        take(store_.recordsByRankKeys(cls, field, missing));
+        // A key the rank index holds but the store's index does not match exactly (an integer
+        // beyond a double's precision): by its seq, which names the same version.
+        std::vector<int64_t> unmatched;
+        for (const RankKey& key : missing)
+            if (!read.count(key.seq)) unmatched.push_back(key.seq);
+        if (!unmatched.empty()) take(store_.recordsBySeq(cls, unmatched));
+        bool whole = true;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (held[i]) continue;
+            if (auto it = read.find(keys[i].seq); it != read.end())
+                held[i] = std::move(it->second);
             else
-                missing.push_back(key);
+                whole = false;
         }
-        if (!missing.empty()) {
-            const bool keep = mayWait || skip < kTopRanksKept;
-            const uint64_t epoch = cache_.fillEpoch();
-            auto take = [&](std::vector<StoredRecord> found) {
-                for (auto& s : found) {
-                    const int64_t seq = s.seq;
-                    auto r = std::make_shared<const Record>(toRecord(cls, std::move(s)));
-                    if (keep) cache_.putRead(seq, r, epoch);
-                    bySeq.emplace(seq, std::move(r));
-                }
-            };
-            take(store_.recordsByRankKeys(cls, field, missing));
-            // A key the rank index holds but the store's index does not match exactly (an
-            // integer beyond a double's precision): by its seq, which names the same version.
-            std::vector<int64_t> unmatched;
-            for (const RankKey& key : missing)
-                if (!bySeq.count(key.seq)) unmatched.push_back(key.seq);
-            if (!unmatched.empty()) take(store_.recordsBySeq(cls, unmatched));
-        }
-        if (bySeq.size() == keys.size()) break;
+        if (whole) break;
         // A record in the window was saved again after the index was read (its seq moved):
         // catch the index up and read the window again (catching up may wait for a sync).
         if (!mayWait) return std::nullopt;
         ensureFresh(Clock::now());
     }
     Shared out;
-    out.reserve(keys.size());
-    for (const RankKey& key : keys) {
-        auto it = bySeq.find(key.seq);
-        if (it != bySeq.end()) out.push_back(std::move(it->second));
-    }
+    out.reserve(held.size());
+    for (auto& r : held)
+        if (r) out.push_back(std::move(r));
     return out;
 }
 
