@@ -118,6 +118,11 @@ bool floorTop(const FloorObjectController& floor, FloorEdge& out) {
 
 /// The solid box of a character's body: the first non-trigger collider on its object.
 const eng::Collider2D* bodyCollider(const eng::GameObject& obj) {
+    // Nearly always the object's first collider: the object's remembered lookup finds that one
+    // without casting every component.
+    if (auto* c = obj.getComponent<eng::Collider2D>();
+        c && !c->isTrigger() && c->isActiveAndEnabled())
+        return c;
     for (auto& component : obj.components())
         if (auto* c = dynamic_cast<const eng::Collider2D*>(component.get()))
             if (!c->isTrigger() && c->isActiveAndEnabled()) return c;
@@ -126,6 +131,7 @@ const eng::Collider2D* bodyCollider(const eng::GameObject& obj) {
 
 /// An enemy's or obstacle's contact box: the trigger on its own object.
 const eng::Collider2D* threatCollider(const eng::GameObject& obj) {
+    if (auto* c = obj.getComponent<eng::Collider2D>(); c && c->isActiveAndEnabled()) return c;
     for (auto& component : obj.components())
         if (auto* c = dynamic_cast<const eng::Collider2D*>(component.get()))
             if (c->isActiveAndEnabled()) return c;
@@ -351,7 +357,8 @@ private:
         v.attacking = leader.attackflg;
         eng::GameObject* area = leader.attackcollider.get();
         v.attackCoversReach = v.attacking && area && area->activeInHierarchy();
-        if (eng::SkeletonAnimation* sa = leader.skeletonanimation.get())
+        // Read without posing the figure (nothing else needs its pose headless).
+        if (const eng::SkeletonAnimation* sa = leader.skeletonanimation.get())
             if (eng::TrackEntry* e = sa->state().current(1); e && e->timeScale() > 0)
                 v.attackRemaining =
                     std::max(0.0f, (e->animation().duration() - e->trackTime()) / e->timeScale());

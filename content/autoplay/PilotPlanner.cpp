@@ -48,7 +48,7 @@ struct ThreatPath {
         float dx = threat->vx * t;
         if (!paces) return moved(b, dx);
         float c0 = b.center().x, span = hi - lo, period = 2 * span;
-        float u = std::fmod(c0 + dx - lo, period);
+        float u = eng::remainderOf(c0 + dx - lo, period);
         if (u < 0) u += period;
         float c = lo + (u <= span ? u : period - u);
         return moved(b, c - c0);
@@ -125,29 +125,41 @@ bool PilotPlanner::threatInReach(const PilotView& v) {
     return false;
 }
 
-PilotPlanner::Result PilotPlanner::simulate(const PilotView& given, float firstJumpAt,
-                                            float secondJumpAt) {
-    if (given.floors.empty()) return {};
-    const PilotView& v = given;
-    // The floors known, then the one that is not laid yet, as the worst that can come. (Kept in
-    // a buffer of the thread's: the planner simulates many times a frame.)
-    thread_local std::vector<FloorEdge> floorsBuffer;
-    std::vector<FloorEdge>& floors = floorsBuffer;
-    floors.assign(given.floors.begin(), given.floors.end());
+namespace {
+
+/// What every plan for one view shares: the floors known, then the one that is not laid yet as
+/// the worst that can come; the lowest of them; the threats' paths. Made once per decision
+/// instead of once per plan.
+struct Course {
+    std::vector<FloorEdge> floors;
+    std::vector<ThreatPath> walkers;
+    float lowest = 1e30f;
+};
+
+void prepare(const PilotView& v, Course& c) {
+    c.floors.assign(v.floors.begin(), v.floors.end());
     {
-        const FloorEdge* last = &floors.front();
-        for (const FloorEdge& f : floors)
+        const FloorEdge* last = &c.floors.front();
+        for (const FloorEdge& f : c.floors)
             if (f.right.x > last->right.x) last = &f;
         float x0 = last->right.x + v.nextCliff;
         float y0 = last->right.y + v.nextStep;
-        floors.push_back({{x0, y0}, {x0 + kHorizon * v.runSpeed * 2, y0}});
+        c.floors.push_back({{x0, y0}, {x0 + PilotPlanner::kHorizon * v.runSpeed * 2, y0}});
     }
+    c.lowest = 1e30f;
+    for (const FloorEdge& f : c.floors)
+        c.lowest = std::min({c.lowest, f.left.y, f.right.y});
+    paths(v, c.floors, c.walkers);
+}
+
+PilotPlanner::Result run(const PilotView& v, const Course& c, float firstJumpAt,
+                         float secondJumpAt) {
+    using Outcome = PilotPlanner::Outcome;
+    const std::vector<FloorEdge>& floors = c.floors;
     float x = v.feet.x, y = v.feet.y;
     float vy = v.grounded ? 0.0f : v.velocity.y;
     int used = v.jumpCount;
-    float lowest = 1e30f;
-    for (const FloorEdge& f : floors)
-        lowest = std::min({lowest, f.left.y, f.right.y});
+    const float hw = v.bodyHalfWidth;
 
     // The floor the feet stand on, if any.
     int support = -1;
@@ -156,7 +168,7 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& given, float firstJ
     } else if (v.grounded) {
         for (size_t i = 0; i < floors.size(); ++i) {
             const FloorEdge& f = floors[i];
-            if (x + v.bodyHalfWidth < f.left.x || x - v.bodyHalfWidth > f.right.x) continue;
+            if (x + hw < f.left.x || x - hw > f.right.x) continue;
             if (std::fabs(y - f.heightAt(x)) < 0.35f) {
                 support = int(i);
                 break;
@@ -164,20 +176,24 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& given, float firstJ
         }
     }
 
-    thread_local std::vector<ThreatPath> walkersBuffer;
-    std::vector<ThreatPath>& walkers = walkersBuffer;
-    paths(v, floors, walkers);
     std::array<float, 2> jumps{firstJumpAt, secondJumpAt};
     size_t nextJump = 0;
-    const float dt = kStep;
+    // The next jump's moment; none left: never.
+    auto dueOf = [&](size_t n) { return n < jumps.size() && jumps[n] >= 0 ? jumps[n] : INFINITY; };
+    float due = dueOf(0);
+    const float dt = PilotPlanner::kStep;
+    const float dx = v.runSpeed * dt, dvy = v.gravity * dt;
     // A plan after this one acts only after the latency: it must find the leader still safe.
     const float settle = std::max(kSettle, v.latency + 0.1f);
-    float settleUntil = -1, standUntil = -1;
-    for (float t = 0; t < kHorizon; t += dt) {
-        if (settleUntil >= 0 && t >= settleUntil) return {Outcome::Safe, t};
+    float settleUntil = INFINITY, standUntil = -1;
+    // The floor the feet were last on and where along it (the feet's height follows from them).
+    const FloorEdge* standsOn = nullptr;
+    float standsAt = 0;
+    for (float t = 0; t < PilotPlanner::kHorizon; t += dt) {
+        if (t >= settleUntil) return {Outcome::Safe, t};
         // The next plan's jump can only be taken from the floor it lands on.
         if (t < standUntil && support < 0) return {Outcome::Falls, t};
-        while (nextJump < jumps.size() && jumps[nextJump] >= 0 && t >= jumps[nextJump]) {
+        while (t >= due) {
             // A leader that ran off an edge and already falls cannot take its first jump.
             bool refused = used >= 2 || (used == 0 && support < 0 && vy < -1);
             if (!refused) {
@@ -185,26 +201,33 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& given, float firstJ
                 ++used;
                 support = -1;
             }
-            ++nextJump;
+            due = dueOf(++nextJump);
         }
         float prevX = x;
-        x += v.runSpeed * dt;
+        x += dx;
 
         if (support >= 0) {
             const FloorEdge& f = floors[size_t(support)];
-            if (x - v.bodyHalfWidth > f.right.x) {
+            if (x - hw > f.right.x) {
                 support = -1;
                 vy = 0;
             } else {
-                y = f.heightAt(x);
+                // The feet's height on the floor is worked out only when something looks at it.
+                standsOn = &f;
+                standsAt = x;
             }
         }
+        auto placeFeet = [&] {
+            if (standsOn) y = standsOn->heightAt(standsAt);
+            standsOn = nullptr;
+        };
         if (support < 0) {
-            vy -= v.gravity * dt;
+            placeFeet();
+            vy -= dvy;
             float ny = y + vy * dt;
             for (size_t i = 0; i < floors.size(); ++i) {
                 const FloorEdge& f = floors[i];
-                if (x + v.bodyHalfWidth < f.left.x || x - v.bodyHalfWidth > f.right.x) continue;
+                if (x + hw < f.left.x || x - hw > f.right.x) continue;
                 float h = f.heightAt(x);
                 if (vy <= 0 && y >= h - kLandingSlop && ny <= h) {
                     ny = h;
@@ -221,27 +244,42 @@ PilotPlanner::Result PilotPlanner::simulate(const PilotView& given, float firstJ
                     }
                     break;
                 }
-                bool enteredFromLeft = prevX + v.bodyHalfWidth <= f.left.x + 1e-4f;
+                bool enteredFromLeft = prevX + hw <= f.left.x + 1e-4f;
                 if (enteredFromLeft && ny < f.left.y - kWallDepth) return {Outcome::HitsWall, t};
             }
             y = ny;
-            if (y < lowest - kFallDepth) return {Outcome::Falls, t};
+            if (y < c.lowest - kFallDepth) return {Outcome::Falls, t};
         }
 
         // On a floor after the first moments no threat counts (see below): none is looked at.
         if (!v.harmless && !(support >= 0 && t > kGroundThreatWindow)) {
-            eng::Bounds body{{x - v.bodyHalfWidth, y}, {x + v.bodyHalfWidth, y + v.bodyHeight}};
-            for (const ThreatPath& w : walkers) {
+            placeFeet();
+            eng::Bounds body{{x - hw, y}, {x + hw, y + v.bodyHeight}};
+            for (const ThreatPath& w : c.walkers) {
                 if (body.max.x < w.reachMin || body.min.x > w.reachMax) continue;
+                // A threat's box only moves along x: its height settles most cases before its
+                // place at this moment is worked out.
+                const eng::Bounds& box = w.threat->box;
+                if (!(body.min.y < box.max.y && body.max.y > box.min.y)) continue;
+                if (support < 0 && y >= box.max.y - kStompTolerance) continue;
                 eng::Bounds b = w.at(t);
-                if (!overlaps(body, b)) continue;
-                if (support < 0 && y >= b.max.y - kStompTolerance) continue;
-                if (support >= 0 && t > kGroundThreatWindow) continue;
+                if (!(body.min.x < b.max.x && body.max.x > b.min.x)) continue;
                 return {Outcome::HitsEnemy, t};
             }
         }
     }
     return {};
+}
+
+} // namespace
+
+PilotPlanner::Result PilotPlanner::simulate(const PilotView& v, float firstJumpAt,
+                                            float secondJumpAt) {
+    if (v.floors.empty()) return {};
+    // Kept in a buffer of the thread's: the planner simulates many times a frame.
+    thread_local Course course;
+    prepare(v, course);
+    return run(v, course, firstJumpAt, secondJumpAt);
 }
 
 PilotDecision PilotPlanner::decide(const PilotView& v) {
@@ -267,7 +305,14 @@ PilotDecision PilotPlanner::decide(const PilotView& v) {
     const float lastResort = std::max(kLastResort, view.latency + 0.16f);
     int left = 2 - view.jumpCount;
     if (left <= 0 || view.jumpPending || view.sinceJump < kMinJumpGap) return d;
-    Result stay = simulate(view, -1);
+    // Every plan below runs on the same course.
+    thread_local Course course;
+    if (!view.floors.empty()) prepare(view, course);
+    auto simulate = [&](float firstJumpAt, float secondJumpAt = -1) -> Result {
+        if (view.floors.empty()) return {};
+        return run(view, course, firstJumpAt, secondJumpAt);
+    };
+    Result stay = simulate(-1);
     // Far trouble waits: a jump taken for it now would only land nearer to what comes after.
     if (stay.outcome == Outcome::Safe || stay.time > kConsiderWithin) return d;
 
@@ -279,8 +324,8 @@ PilotDecision PilotPlanner::decide(const PilotView& v) {
         if (atNow.outcome == Outcome::Safe) return atLater.outcome != Outcome::Safe;
         return false;
     };
-    Result single = simulate(view, now);
-    Result singleLater = simulate(view, later);
+    Result single = simulate(now);
+    Result singleLater = simulate(later);
     if (single.outcome == Outcome::Safe || singleLater.outcome == Outcome::Safe) {
         d.jump = jumpAtLastMoment(single, singleLater);
         return d;
@@ -296,7 +341,7 @@ PilotDecision PilotPlanner::decide(const PilotView& v) {
         Result r;
         r.time = -1;
         for (float s2 : kSecond) {
-            Result r2 = simulate(view, at, at + s2);
+            Result r2 = simulate(at, at + s2);
             if (r2.outcome == Outcome::Safe) return r2;
             if (r2.time > r.time) r = r2;
         }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -30,6 +31,8 @@ public:
     const SkeletonData& skeletonData() const { return player_.data(); }
     Skeleton& skeleton() { return player_.skeleton(); }
     AnimationState& state() { return player_.state(); }
+    /// The state as it stands, for reading: the figure is not posed for it.
+    const AnimationState& state() const { return std::as_const(player_).state(); }
     /// The skeleton's event definition of that name, or nullptr.
     const EventData* findEvent(std::string_view name) const;
 

@@ -118,4 +118,26 @@ inline float moveTowards(float v, float target, float maxDelta) {
     return v + (target > v ? maxDelta : -maxDelta);
 }
 
+/// std::fmod(a, b), bit for bit, without the library call where the quotient is modest (the
+/// library's errno handling costs several times the arithmetic in per-step code). In doubles the
+/// product of the quotient and `b` and the remainder are exact; a quotient rounded onto the next
+/// whole number is corrected by one.
+inline float remainderOf(float a, float b) {
+    const double x = a, y = std::fabs(b);
+    if (!(std::fabs(x) < 0x1p28 * y) || !(y < 0x1p100)) return std::fmod(a, b);
+    double r = x - std::trunc(x / y) * y;
+    if (x >= 0) {
+        if (r < 0)
+            r += y;
+        else if (r >= y)
+            r -= y;
+    } else {
+        if (r > 0)
+            r -= y;
+        else if (r <= -y)
+            r += y;
+    }
+    return r == 0 ? std::copysign(0.0f, a) : float(r);
+}
+
 } // namespace eng
