@@ -294,22 +294,33 @@ public:
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
         const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
         b2Fixture* f = proxy->fixture;
-        if (findInside) noteInside(f, proxyId);
+        if (findInside) {
+            noteInside(f, proxyId);
+            if (anyHit && inside) return 0.0f;
+        }
         // Once the ray has met a collider at its very start it is done (Box2D's walk would
         // stop there); the walk goes on, over a segment clipped to almost nothing, only for the
         // colliders that hold the start.
         if (rayDone_) return kAlmostNothing;
+        // What the ray cannot report is not crossed at all (the segment stays as it is either
+        // way).
+        if (!reportable(f)) return input.maxFraction;
         b2RayCastOutput out;
         if (!f->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
         const float fraction = out.fraction;
         const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
         const float clip = report(f, point, out.normal, fraction);
+        // The first crossing answers whether there is one: the walk up to it is the same.
+        if (anyHit) return 0.0f;
         if (clip == 0.0f) {
             rayDone_ = true;
             return findInside ? kAlmostNothing : 0.0f;
         }
         return clip;
     }
+
+    /// Only whether the segment meets anything is asked: the walk stops at the first collider.
+    bool anyHit = false;
 
 private:
     static constexpr float kAlmostNothing = 1e-30f;
@@ -331,11 +342,15 @@ private:
         if (!inside || c->id() < inside->id()) inside = c;
     }
 
-    // A crossing: -1 leaves the segment as it was, a fraction clips it to the closest so far.
-    float report(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) {
-        if (!passes(f)) return -1;
+    bool reportable(b2Fixture* f) const {
+        if (!passes(f)) return false;
         auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-        if (!c || !c->lifeToken()->alive) return -1;
+        return c && c->lifeToken()->alive;
+    }
+
+    // A crossing of a reportable fixture: the fraction clips the segment to the closest so far.
+    float report(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) {
+        auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
         hit.collider = c;
         hit.object = &c->gameObject();
         hit.point = {p.x, p.y};
@@ -346,11 +361,22 @@ private:
 };
 } // namespace
 
+bool PhysicsWorld::linecastMeets(Vec2 a, Vec2 b, uint32_t layerMask, bool hitTriggers,
+                                 bool startInColliders) {
+    return bool(walkLinecast(a, b, layerMask, hitTriggers, startInColliders, true));
+}
+
 RaycastHit2D PhysicsWorld::linecast(Vec2 a, Vec2 b, uint32_t layerMask, bool hitTriggers,
                                     bool startInColliders) {
+    return walkLinecast(a, b, layerMask, hitTriggers, startInColliders, false);
+}
+
+RaycastHit2D PhysicsWorld::walkLinecast(Vec2 a, Vec2 b, uint32_t layerMask, bool hitTriggers,
+                                        bool startInColliders, bool anyHit) {
     Vec2 d = b - a;
     if (d.x * d.x + d.y * d.y < 1e-12f) return {}; // Box2D rejects zero-length rays
     LinecastWalk walk;
+    walk.anyHit = anyHit;
     walk.broadPhase = &world_->GetContactManager().m_broadPhase;
     walk.start = {a.x, a.y};
     walk.mask = layerMask;

@@ -54,6 +54,9 @@ public:
     /// and re-enters nothing (Box2D's own ray cast ignores shapes around its start).
     RaycastHit2D linecast(Vec2 a, Vec2 b, uint32_t layerMask, bool hitTriggers = false,
                           bool startInColliders = true);
+    /// Whether linecast() with the same arguments finds a collider; stops at the first one met.
+    bool linecastMeets(Vec2 a, Vec2 b, uint32_t layerMask, bool hitTriggers = false,
+                       bool startInColliders = true);
 
     /// Benchmarks: time every Box2D step with the wall clock from now on (stepSeconds()). The
     /// simulation never reads it.
@@ -73,6 +76,8 @@ private:
     friend b2World* nativeWorld(PhysicsWorld& world);
 
     b2World* native() { return world_.get(); }
+    RaycastHit2D walkLinecast(Vec2 a, Vec2 b, uint32_t layerMask, bool hitTriggers,
+                              bool startInColliders, bool anyHit);
     void add(Rigidbody2D* b);
     void remove(Rigidbody2D* b);
     void add(Collider2D* c);

@@ -93,7 +93,7 @@ bool EnemyController::isGround() {
     // two scale units straight down along the object's up axis.
     const eng::Vec2 a{p.x + r.x * 0.5f * s.x, p.y + r.y * 0.5f * s.x};
     const eng::Vec2 b{a.x - 2 * u.x * s.y, a.y - 2 * u.y * s.y};
-    return bool(scene->physics().linecast(a, b, blockLayer));
+    return scene->physics().linecastMeets(a, b, blockLayer);
 }
 
 bool EnemyController::canTurn() const {

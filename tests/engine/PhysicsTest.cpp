@@ -379,6 +379,45 @@ TEST_F(Physics, LinecastStartingInsideAColliderHitsItAtOnceUnlessAskedNotTo) {
     EXPECT_FALSE(s.physics().linecast(a, {5, -1}, Layers::mask({"Default"})));
 }
 
+// Whether a segment meets anything is what the closest-collider query would say, for segments
+// that start inside, cross several colliders, only triggers or nothing, under every option.
+TEST_F(Physics, LinecastMeetsAgreesWithTheClosestHit) {
+    Layers::define(8, "Floor");
+    Layers::define(9, "Other");
+    Scene& s = openScene("S");
+    auto box = [&](const char* name, const char* layer, Vec3 at, Vec2 size, float turn) {
+        GameObject* o = s.createObject(name);
+        o->setLayer(layer);
+        o->transform().setPosition(at);
+        o->transform().setRotation(turn);
+        return o->addComponent<BoxCollider2D>(size);
+    };
+    box("Slope", "Floor", {0, 0, 0}, {12, 2}, 10);
+    box("Low", "Floor", {3, -5, 0}, {4, 1}, 0);
+    box("Crate", "Other", {-2, 2, 0}, {1, 1}, 0);
+    box("Gate", "Floor", {6, 2, 0}, {1, 3}, 0)->setTrigger(true);
+    frames(1);
+
+    const uint32_t masks[] = {Layers::mask({"Floor"}), Layers::mask({"Other"}), ~0u, 0};
+    int met = 0, missed = 0;
+    for (float x = -8; x <= 8; x += 0.5f)
+        for (float y : {4.0f, 0.9f, 0.0f, -3.0f})
+            for (Vec2 d : {Vec2{0, -9}, Vec2{3, -2}, Vec2{-2, 5}, Vec2{0.2f, -0.2f}})
+                for (uint32_t mask : masks)
+                    for (int options = 0; options < 4; ++options) {
+                        const bool triggers = options & 1, inside = options & 2;
+                        const Vec2 a{x, y}, b = a + d;
+                        const bool closest =
+                            bool(s.physics().linecast(a, b, mask, triggers, inside));
+                        EXPECT_EQ(s.physics().linecastMeets(a, b, mask, triggers, inside), closest)
+                            << x << "," << y << " towards " << d.x << "," << d.y << " mask " << mask
+                            << " options " << options;
+                        (closest ? met : missed) += 1;
+                    }
+    EXPECT_GT(met, 100);
+    EXPECT_GT(missed, 100);
+}
+
 // A frame point's sync is skipped when only objects without bodies or colliders moved since the
 // last one. Whatever a sync does reach must still reach it at that point, with an unrelated
 // object moved beside it (as the camera moves every frame).
