@@ -19,6 +19,17 @@ RecordCache::Ptr RecordCache::bySeq(int64_t seq) {
     return it->second->record;
 }
 
+void RecordCache::bySeqs(const std::vector<int64_t>& seqs, std::vector<Ptr>& out) {
+    out.assign(seqs.size(), nullptr);
+    std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < seqs.size(); ++i) {
+        auto it = bySeq_.find(seqs[i]);
+        if (it == bySeq_.end()) continue;
+        order_.splice(order_.begin(), order_, it->second);
+        out[i] = it->second->record;
+    }
+}
+
 RecordCache::Ptr RecordCache::byId(const std::string& className, const std::string& objectId,
                                    int64_t* seq) {
     const std::string key = idKey(className, objectId);

@@ -26,6 +26,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace backend {
 
@@ -38,6 +39,9 @@ public:
 
     /// The version saved under `seq`, if held.
     Ptr bySeq(int64_t seq);
+    /// bySeq() for each of `seqs` under one lock (a board window is tens of records, read by
+    /// every event loop at once): `out[i]` is the version saved under `seqs[i]`, or null.
+    void bySeqs(const std::vector<int64_t>& seqs, std::vector<Ptr>& out);
     /// The latest version of a record, if held; its seq in `seq`.
     Ptr byId(const std::string& className, const std::string& objectId, int64_t* seq = nullptr);
 

@@ -244,12 +244,9 @@ std::optional<RecordService::Shared> RecordService::findWithoutWaiting(const Fin
             const std::vector<int64_t> seqs =
                 index(b->cls->name, b->order->name)->window(b->descending, b->skip, b->limit);
             Shared out;
-            out.reserve(seqs.size());
-            for (int64_t seq : seqs) {
-                auto r = cache_.bySeq(seq);
+            cache_.bySeqs(seqs, out);
+            for (const auto& r : out)
                 if (!r) return std::nullopt;
-                out.push_back(std::move(r));
-            }
             return out;
         }
         StoreNoWait noWait;
@@ -346,40 +343,42 @@ std::optional<RecordService::Shared> RecordService::rankWindow(const ClassSpec& 
     RankIndex* idx = index(cls.name, field.name);
     std::vector<int64_t> seqs;
     // A seq names one saved version of a record, so the cache's answer for a seq is right
-    // whoever wrote it; only the seqs it lacks are read from the store.
-    std::unordered_map<int64_t, RecordCache::Ptr> bySeq;
+    // whoever wrote it; only the seqs it lacks are read from the store. held[i] is seqs[i]'s.
+    std::vector<RecordCache::Ptr> held;
     for (int attempt = 0; attempt < 3; ++attempt) {
         seqs = idx->window(descending, skip, limit);
-        bySeq.clear();
+        cache_.bySeqs(seqs, held);
         std::vector<int64_t> missing;
-        for (int64_t seq : seqs) {
-            if (auto r = cache_.bySeq(seq))
-                bySeq.emplace(seq, std::move(r));
+        for (size_t i = 0; i < seqs.size(); ++i)
+            if (!held[i]) missing.push_back(seqs[i]);
+        if (missing.empty()) break;
+        const bool keep = mayWait || skip < kTopRanksKept;
+        const uint64_t epoch = cache_.fillEpoch();
+        std::unordered_map<int64_t, RecordCache::Ptr> read;
+        for (auto& s : store_.recordsBySeq(cls, missing)) {
+            const int64_t seq = s.seq;
+            auto r = std::make_shared<const Record>(toRecord(cls, std::move(s)));
+            if (keep) cache_.putRead(seq, r, epoch);
+            read.emplace(seq, std::move(r));
+        }
+        bool whole = true;
+        for (size_t i = 0; i < seqs.size(); ++i) {
+            if (held[i]) continue;
+            if (auto it = read.find(seqs[i]); it != read.end())
+                held[i] = std::move(it->second);
             else
-                missing.push_back(seq);
+                whole = false;
         }
-        if (!missing.empty()) {
-            const bool keep = mayWait || skip < kTopRanksKept;
-            const uint64_t epoch = cache_.fillEpoch();
-            for (auto& s : store_.recordsBySeq(cls, missing)) {
-                const int64_t seq = s.seq;
-                auto r = std::make_shared<const Record>(toRecord(cls, std::move(s)));
-                if (keep) cache_.putRead(seq, r, epoch);
-                bySeq.emplace(seq, std::move(r));
-            }
-        }
-        if (bySeq.size() == seqs.size()) break;
+        if (whole) break;
         // A record in the window was saved again after the index was read (its seq moved):
         // catch the index up and read the window again (catching up may wait for a sync).
         if (!mayWait) return std::nullopt;
         ensureFresh(Clock::now());
     }
     Shared out;
-    out.reserve(seqs.size());
-    for (int64_t s : seqs) {
-        auto it = bySeq.find(s);
-        if (it != bySeq.end()) out.push_back(std::move(it->second));
-    }
+    out.reserve(held.size());
+    for (auto& r : held)
+        if (r) out.push_back(std::move(r));
     return out;
 }
 

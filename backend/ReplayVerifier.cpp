@@ -1,6 +1,7 @@
 #include "backend/ReplayVerifier.h"
 
 #include "backend/ServiceErrors.h"
+#include "backend/ServiceLog.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,9 +10,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,26 +33,96 @@ Error invalid(const std::string& why) {
     return errors::make(422, "replay_invalid", "The run's replay was refused: " + why);
 }
 
-// Writes the capsule to an unlinked temporary file the child reads as its standard input.
-int capsuleFile(const std::string& capsule) {
-    char path[] = "/tmp/partyline-capsule-XXXXXX";
-    // Close-on-exec: a verification started meanwhile from another thread must not inherit it
-    // (the child's own copy, its standard input, is made by dup2 and stays open).
-    int fd = ::mkostemp(path, O_CLOEXEC);
-    if (fd < 0) return -1;
-    ::unlink(path);
+// A booted verifier that answers nothing for this long past the wall time is taken for hung.
+constexpr auto kGrace = std::chrono::seconds(2);
+// A booted verifier has this long (or the wall time, if longer) to load and boot.
+constexpr auto kBootTime = std::chrono::milliseconds(10000);
+// A booted verifier that could not be started again is tried again after this long; checks
+// start the program afresh meanwhile.
+constexpr auto kRetry = std::chrono::seconds(10);
+// How a booted verifier's parent says a check's child ended: the last line of the answer.
+constexpr std::string_view kEnding = "\nverifier: ";
+
+bool writeAll(int fd, const std::string& bytes) {
     size_t done = 0;
-    while (done < capsule.size()) {
-        ssize_t n = ::write(fd, capsule.data() + done, capsule.size() - done);
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            return -1;
-        }
+        if (n <= 0) return false;
         done += size_t(n);
+    }
+    return true;
+}
+
+// The capsule in an anonymous file the check reads from its start: in memory where the system
+// has such files, else an unlinked temporary file. Close-on-exec: a verification started
+// meanwhile from another thread must not inherit it (the child's own copy is made by dup2).
+int capsuleFile(const std::string& capsule) {
+    int fd = ::memfd_create("partyline-capsule", MFD_CLOEXEC);
+    if (fd < 0) {
+        char path[] = "/tmp/partyline-capsule-XXXXXX";
+        fd = ::mkostemp(path, O_CLOEXEC);
+        if (fd < 0) return -1;
+        ::unlink(path);
+    }
+    if (!writeAll(fd, capsule)) {
+        ::close(fd);
+        return -1;
     }
     ::lseek(fd, 0, SEEK_SET);
     return fd;
+}
+
+// Reads `fd` to its end or the deadline; false at the deadline. Keeps at most kMaxOutput bytes
+// in `out` and the last bytes read in `tail`, where a booted verifier's ending line is.
+bool readUntil(int fd, Clock::time_point deadline, std::string& out, std::string* tail) {
+    char buf[4096];
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        int r = ::poll(&p, 1, int(std::min<int64_t>(left.count(), 1000)));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) continue;
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return true;
+        if (out.size() < kMaxOutput) out.append(buf, size_t(n));
+        if (tail) {
+            tail->append(buf, size_t(n));
+            if (tail->size() > 256) tail->erase(0, tail->size() - 256);
+        }
+    }
+}
+
+// Hands a check to a booted verifier: one byte carrying the capsule and the answer's write end.
+bool sendCheck(int control, int capsule, int answer) {
+    char byte = 'V';
+    iovec iov{&byte, 1};
+    alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int) * 2)];
+    std::memset(space, 0, sizeof space);
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = space;
+    msg.msg_controllen = sizeof space;
+    cmsghdr* c = CMSG_FIRSTHDR(&msg);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof(int) * 2);
+    int fds[2] = {capsule, answer};
+    std::memcpy(CMSG_DATA(c), fds, sizeof fds);
+    ssize_t n;
+    do
+        n = ::sendmsg(control, &msg, MSG_NOSIGNAL);
+    while (n < 0 && errno == EINTR);
+    return n == 1;
+}
+
+std::string howItEnded(int status) {
+    if (WIFSIGNALED(status)) return "it ended on signal " + std::to_string(WTERMSIG(status));
+    if (WIFEXITED(status)) return "it exited with " + std::to_string(WEXITSTATUS(status));
+    return "it ended";
 }
 
 std::optional<double> number(const eng::net::Value& v) {
@@ -72,8 +146,212 @@ ReplayVerifier::create(const VerifierSettings& s) {
                          "The verifier '" + program + "' does not name its version" +
                              (o.why.empty() ? "" : " (" + o.why + ")") + "."};
         v->byVersion_[version] = program;
+        if (!v->settings_.prebooted) continue;
+        auto b = std::make_unique<Booted>();
+        b->program = program;
+        b->version = version;
+        std::string why;
+        std::lock_guard lock(b->mutex);
+        if (!v->start(*b, &why)) {
+            b->serves = false;
+            ServiceLog::info("The verifier '" + program + "' does not serve booted checks (" + why +
+                             "): each of its checks starts it afresh.");
+        }
+        v->booted_[version] = std::move(b);
     }
     return v;
+}
+
+ReplayVerifier::~ReplayVerifier() {
+    for (auto& [version, b] : booted_) {
+        std::lock_guard lock(b->mutex);
+        stop(*b, true);
+    }
+}
+
+bool ReplayVerifier::start(Booted& b, std::string* why) {
+    int sv[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) {
+        *why = "no socket";
+        return false;
+    }
+    // Every string before the fork: the child only calls what is safe between fork and exec.
+    std::string wall = std::to_string(settings_.wallTime.count());
+    std::string memory = std::to_string(settings_.memoryBytes);
+    const char* argv[] = {b.program.c_str(), "--serve",      "--wall-ms", wall.c_str(),
+                          "--memory-bytes",  memory.c_str(), nullptr};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (sv[1] == 0)
+            ::fcntl(0, F_SETFD, 0);
+        else
+            ::dup2(sv[1], 0);
+        int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (devnull >= 0) {
+            ::dup2(devnull, 1);
+            ::dup2(devnull, 2);
+        }
+        // It never plays a capsule itself: each of its checks sets the limits it is given.
+        rlimit f{0, 0};
+        ::setrlimit(RLIMIT_CORE, &f);
+        ::execv(argv[0], const_cast<char* const*>(argv));
+        ::_exit(127);
+    }
+    ::close(sv[1]);
+    if (pid < 0) {
+        ::close(sv[0]);
+        *why = "it could not be started";
+        return false;
+    }
+    // It names its version once booted.
+    std::string line;
+    const auto deadline =
+        Clock::now() + std::max<std::chrono::milliseconds>(settings_.wallTime, kBootTime);
+    bool closed = false, late = false;
+    while (line.find('\n') == std::string::npos && line.size() < 256) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            late = true;
+            break;
+        }
+        pollfd p{sv[0], POLLIN, 0};
+        int r = ::poll(&p, 1, int(std::min<int64_t>(left.count(), 1000)));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) continue;
+        char buf[256];
+        ssize_t n = ::read(sv[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            closed = true;
+            break;
+        }
+        line.append(buf, size_t(n));
+    }
+    if (line != "ready " + b.version + "\n") {
+        b.pid = pid;
+        b.control = sv[0];
+        int status = 0;
+        stop(b, !late, &status);
+        *why = late     ? "it was not ready in time"
+               : closed ? howItEnded(status)
+                        : "it did not say it was ready";
+        return false;
+    }
+    b.pid = pid;
+    b.control = sv[0];
+    ++b.generation;
+    return true;
+}
+
+void ReplayVerifier::stop(Booted& b, bool gently, int* status) {
+    if (b.pid <= 0) return;
+    // The end of its socket tells it to finish: it kills what it still runs and cleans up.
+    ::close(b.control);
+    b.control = -1;
+    int st = 0;
+    pid_t done = 0;
+    if (gently)
+        for (int i = 0; i < 200 && done == 0; ++i) {
+            done = ::waitpid(b.pid, &st, WNOHANG);
+            if (done == 0) ::usleep(10000);
+        }
+    else
+        done = ::waitpid(b.pid, &st, WNOHANG);
+    if (done == 0) {
+        ::kill(b.pid, SIGKILL);
+        while (::waitpid(b.pid, &st, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (status) *status = st;
+    b.pid = -1;
+}
+
+void ReplayVerifier::replace(Booted& b, uint64_t generation, const std::string& what) {
+    if (b.generation != generation || b.pid <= 0) return; // another check saw to it
+    int status = 0;
+    stop(b, false, &status);
+    std::string name =
+        "The booted verifier of game version " + b.version + " ('" + b.program + "')";
+    std::string why;
+    if (start(b, &why)) {
+        ServiceLog::warning(name + " " + what + " (" + howItEnded(status) +
+                            "); it was started again.");
+        return;
+    }
+    b.retryAt = Clock::now() + kRetry;
+    ServiceLog::error(name + " " + what + " (" + howItEnded(status) +
+                      ") and could not be started again (" + why +
+                      "): each check starts the verifier afresh until it can.");
+}
+
+bool ReplayVerifier::runBooted(Booted& b, const std::string& capsule, Outcome& o) {
+    uint64_t generation;
+    int in = -1, answer[2] = {-1, -1};
+    {
+        std::lock_guard lock(b.mutex);
+        if (b.pid <= 0) {
+            if (!b.serves || Clock::now() < b.retryAt) return false;
+            std::string why;
+            if (!start(b, &why)) {
+                b.retryAt = Clock::now() + kRetry;
+                ServiceLog::error("The booted verifier of game version " + b.version + " ('" +
+                                  b.program + "') could not be started again (" + why +
+                                  "): each check starts the verifier afresh until it can.");
+                return false;
+            }
+            ServiceLog::info("The booted verifier of game version " + b.version +
+                             " was started again.");
+        }
+        generation = b.generation;
+        in = capsuleFile(capsule);
+        if (in < 0 || ::pipe2(answer, O_CLOEXEC) != 0) {
+            if (in >= 0) ::close(in);
+            o.why = "no room to start it";
+            return true;
+        }
+        bool sent = sendCheck(b.control, in, answer[1]);
+        ::close(in);
+        ::close(answer[1]);
+        if (!sent) {
+            ::close(answer[0]);
+            replace(b, generation, "no longer took checks");
+            return false;
+        }
+    }
+    std::string tail;
+    bool ended = readUntil(answer[0], Clock::now() + settings_.wallTime + kGrace, o.out, &tail);
+    ::close(answer[0]);
+    if (!ended) {
+        // Its parent kills a check at the wall time: one that outlived it by far is stuck there.
+        std::lock_guard lock(b.mutex);
+        replace(b, generation, "did not end a check at its wall time");
+        o.out.clear();
+        o.why = "it took longer than " + std::to_string(settings_.wallTime.count()) + " ms";
+        return true;
+    }
+    size_t at = tail.rfind(kEnding);
+    if (at == std::string::npos) {
+        // The answer ended without its ending line: the booted process itself is gone.
+        std::lock_guard lock(b.mutex);
+        replace(b, generation, "stopped during a check");
+        o.out.clear();
+        return false;
+    }
+    std::string ending = tail.substr(at + kEnding.size());
+    while (!ending.empty() && ending.back() == '\n')
+        ending.pop_back();
+    if (size_t cut = o.out.rfind(kEnding); cut != std::string::npos) o.out.resize(cut);
+    if (ending.rfind("exit ", 0) == 0) {
+        o.ran = true;
+        o.exitCode = std::atoi(ending.c_str() + 5);
+    } else if (ending.rfind("signal ", 0) == 0) {
+        o.why = "it stopped on signal " + ending.substr(7) + " (a memory or time limit)";
+    } else if (ending == "timeout") {
+        o.why = "it took longer than " + std::to_string(settings_.wallTime.count()) + " ms";
+    } else {
+        o.why = "it could not be started";
+    }
+    return true;
 }
 
 std::vector<std::string> ReplayVerifier::versions() const {
@@ -128,24 +406,7 @@ ReplayVerifier::Outcome ReplayVerifier::run(const std::string& commandLine,
         o.why = "it could not be started";
         return o;
     }
-    const auto deadline = Clock::now() + settings_.wallTime;
-    bool timedOut = false;
-    char buf[4096];
-    for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            timedOut = true;
-            break;
-        }
-        pollfd p{out[0], POLLIN, 0};
-        int r = ::poll(&p, 1, int(std::min<int64_t>(left.count(), 1000)));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) continue;
-        ssize_t n = ::read(out[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        if (o.out.size() < kMaxOutput) o.out.append(buf, size_t(n));
-    }
+    bool timedOut = !readUntil(out[0], Clock::now() + settings_.wallTime, o.out, nullptr);
     ::close(out[0]);
     if (timedOut) ::kill(pid, SIGKILL);
     int status = 0;
@@ -191,7 +452,10 @@ std::optional<Error> ReplayVerifier::check(const ClassSpec& cls, const eng::net:
                                 "Every replay check is busy; try again in a moment.");
         ++running_;
     }
-    Outcome o = run(program->second, *replay);
+    Outcome o;
+    auto booted = booted_.find(version);
+    if (booted == booted_.end() || !runBooted(*booted->second, *replay, o))
+        o = run(program->second, *replay);
     {
         std::lock_guard lock(mutex_);
         --running_;

@@ -68,6 +68,9 @@ const std::vector<Flag>& flags() {
         {"verify-memory-mb", "PARTYLINE_VERIFY_MEMORY_MB",
          "address space of one replay check in MiB (1024; 0: no limit)"},
         {"verify-concurrency", "PARTYLINE_VERIFY_CONCURRENCY", "replay checks at once (2)"},
+        {"verify-booted", "PARTYLINE_VERIFY_BOOTED",
+         "on (default) or off: keep each verifier booted and fork every check from it, or start "
+         "it afresh for each check"},
         {"help", nullptr, "show this text", false},
     };
     return f;
@@ -301,6 +304,8 @@ Result<ServerOptions> ServerOptions::parse(int argc, const char* const* argv,
             return bad("--verify-memory-mb needs a number from 0 to 1048576.");
         o.verify.memoryBytes = size_t(n) << 20;
     }
+    if (has("verify-booted") && !boolean("verify-booted", &o.verify.prebooted))
+        return bad("--verify-booted must be on or off.");
     if (has("verify-concurrency")) {
         long long n = 0;
         if (!integer("verify-concurrency", 1, 1024, &n))

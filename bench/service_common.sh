@@ -16,11 +16,14 @@ free_port() {
 }
 
 # start_server PORT DB LOGFILE [extra flags...]: starts partyline-server in the background,
-# sets server_pid, and waits until /health answers.
+# sets server_pid, and waits until /health answers. SERVER_CPUS (a taskset list, e.g. 0-7) keeps
+# the server on those cores.
 start_server() {
     local port="$1" db="$2" log="$3"
     shift 3
-    "$server_bin" --host 127.0.0.1 --port "$port" --database "$db" --app-key "$APP_KEY" \
+    local pin=()
+    [ -n "${SERVER_CPUS:-}" ] && pin=(taskset -c "$SERVER_CPUS")
+    "${pin[@]}" "$server_bin" --host 127.0.0.1 --port "$port" --database "$db" --app-key "$APP_KEY" \
         --rate-limit 0 "$@" >>"$log" 2>&1 &
     server_pid=$!
     for _ in $(seq 1 500); do

@@ -10,6 +10,8 @@
 #   WRK_SECONDS (10) per run; RECORDS (10000) seeded first; CONNECTIONS ("8 64 256 1024");
 #   RUNS (1) rounds; SERVERS: server binaries to compare (default: the build's own);
 #   WRK_THREADS (2) load generator threads;
+#   WRK_CPUS and SERVER_CPUS (taskset core lists, e.g. 9-14 and 0-7): wrk and the server each on
+#   cores of their own, so that neither takes the other's (the figures name the split);
 #   TLS=1 serves and measures https (a throw-away self-signed certificate);
 #   SERVER_FLAGS extra server flags (they win over the script's own).
 set -euo pipefail
@@ -28,6 +30,8 @@ runs="${RUNS:-1}"
 # The same load generator for every run, leaving the cores to the server.
 threads="${WRK_THREADS:-2}"
 ticks="$(getconf CLK_TCK)"
+wrk_pin=()
+[ -n "${WRK_CPUS:-}" ] && wrk_pin=(taskset -c "$WRK_CPUS")
 scheme=http
 flags=()
 if [ "${TLS:-0}" = 1 ]; then
@@ -94,11 +98,11 @@ for run in $(seq 1 "$runs"); do
         url="$scheme://127.0.0.1:$port"
         for c in "${connections[@]}"; do
             # Warm-up, then the measured run.
-            wrk -t"$threads" -c"$c" -d2s -s "$root/bench/service_wrk_board.lua" "$url" >/dev/null 2>&1
+            "${wrk_pin[@]}" wrk -t"$threads" -c"$c" -d2s -s "$root/bench/service_wrk_board.lua" "$url" >/dev/null 2>&1
             children_cpu
             cpu0="$(cat "$work/cpu")"
             srv0="$(server_cpu)"
-            out="$(wrk -t"$threads" -c"$c" -d"${seconds}s" --timeout 10s --latency \
+            out="$("${wrk_pin[@]}" wrk -t"$threads" -c"$c" -d"${seconds}s" --timeout 10s --latency \
                 -s "$root/bench/service_wrk_board.lua" "$url" 2>"$work/wrk-$c.err")"
             srv1="$(server_cpu)"
             children_cpu
@@ -124,6 +128,7 @@ for run in $(seq 1 "$runs"); do
 done
 
 echo "$scheme, $(nproc) cores, $threads wrk threads, $runs run(s) of ${seconds} s, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "cores: wrk ${WRK_CPUS:-any}, server ${SERVER_CPUS:-any}"
 echo "min / median / max; CPU in cores busy on average"
 for i in "${!servers[@]}"; do
     [ "${#servers[@]}" -gt 1 ] && echo "server $((i + 1)): ${servers[$i]}"

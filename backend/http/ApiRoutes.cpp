@@ -221,6 +221,7 @@ std::optional<std::vector<std::string>> segmentsOf(std::string_view target) {
     target = target.substr(0, target.find('?'));
     if (target.empty() || target.front() != '/') return std::nullopt;
     std::vector<std::string> out;
+    out.reserve(6); // every route has fewer: one allocation per request, not three
     size_t start = 1;
     while (true) {
         const size_t end = std::min(target.find('/', start), target.size());

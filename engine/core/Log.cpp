@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace eng {
 namespace {
 
 constexpr size_t kCaptureLimit = 200000;
+constexpr size_t kKeptBufferBytes = 64 * 1024;
 
 // Backend workers and the service's threads log too: one lock keeps entries and lines whole.
 struct LogState {
@@ -16,6 +18,9 @@ struct LogState {
     LogLevel echoLevel = LogLevel::Warning;
     bool echo = true;
     bool capture = true;
+    // What the next write sends to the file and to stderr, kept between writes.
+    std::string toFile;
+    std::string toEcho;
 };
 
 void capture(LogState& s, LogLevel level, std::string_view text) {
@@ -32,8 +37,31 @@ LogState& state() {
     return s;
 }
 
-void appendLine(std::string& out, const LogEntry& e) {
-    out.append(Log::levelName(e.level)).append(1, ' ').append(e.text).append(1, '\n');
+void appendLine(std::string& out, LogLevel level, std::string_view text) {
+    out.append(Log::levelName(level)).append(1, ' ').append(text).append(1, '\n');
+}
+
+/// The one way lines reach the capture, the file and stderr, under the caller's lock: each
+/// output gets all the lines in one write (so a batch is one write, and a line never mixes with
+/// another thread's), in the order given.
+template <class Lines> void writeLocked(LogState& s, const Lines& lines) {
+    std::string& toFile = s.toFile;
+    std::string& toEcho = s.toEcho;
+    for (const auto& line : lines) {
+        capture(s, line.level, line.text);
+        if (s.file) appendLine(toFile, line.level, line.text);
+        if (s.echo && line.level >= s.echoLevel) appendLine(toEcho, line.level, line.text);
+    }
+    if (!toFile.empty()) {
+        std::fwrite(toFile.data(), 1, toFile.size(), s.file);
+        std::fflush(s.file);
+    }
+    if (!toEcho.empty()) std::fwrite(toEcho.data(), 1, toEcho.size(), stderr);
+    // The buffers are kept for the next lines, but not the room of a rare huge batch.
+    for (std::string* out : {&toFile, &toEcho}) {
+        out->clear();
+        if (out->capacity() > kKeptBufferBytes) out->shrink_to_fit();
+    }
 }
 
 } // namespace
@@ -51,33 +79,20 @@ const char* Log::levelName(LogLevel level) {
 }
 
 void Log::write(LogLevel level, std::string_view text) {
+    struct Line {
+        LogLevel level;
+        std::string_view text;
+    };
+    const Line line[1] = {{level, text}};
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    capture(s, level, text);
-    if (s.file) {
-        std::fprintf(s.file, "%s %.*s\n", levelName(level), int(text.size()), text.data());
-        std::fflush(s.file);
-    }
-    if (s.echo && level >= s.echoLevel) {
-        std::fprintf(stderr, "%s %.*s\n", levelName(level), int(text.size()), text.data());
-    }
+    writeLocked(s, line);
 }
 
 void Log::writeAll(const std::vector<LogEntry>& entries) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    std::string toFile;
-    std::string toEcho;
-    for (const LogEntry& e : entries) {
-        capture(s, e.level, e.text);
-        if (s.file) appendLine(toFile, e);
-        if (s.echo && e.level >= s.echoLevel) appendLine(toEcho, e);
-    }
-    if (!toFile.empty()) {
-        std::fwrite(toFile.data(), 1, toFile.size(), s.file);
-        std::fflush(s.file);
-    }
-    if (!toEcho.empty()) std::fwrite(toEcho.data(), 1, toEcho.size(), stderr);
+    writeLocked(s, entries);
 }
 
 void Log::info(std::string_view text) {

@@ -112,6 +112,24 @@ TEST(RecordCache, HoldsAtMostItsCapacityAndDropsTheLeastRecentlyUsed) {
     EXPECT_EQ(none.bySeq(1), nullptr);
 }
 
+TEST(RecordCache, AWindowLookedUpAtOnceGivesEachSeqsRecordInPlaceAndCountsAsAUse) {
+    RecordCache cache(3);
+    cache.putSaved(1, version("A1", "a", 1));
+    cache.putSaved(2, version("B1", "b", 2));
+    cache.putSaved(3, version("C1", "c", 3));
+    std::vector<RecordCache::Ptr> out{read("X", "stale", 0)};
+    cache.bySeqs({3, 9, 1}, out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(nameOf(out[0]), "c");
+    EXPECT_EQ(out[1], nullptr) << "a seq the cache lacks";
+    EXPECT_EQ(nameOf(out[2]), "a");
+    cache.putSaved(4, version("D1", "d", 4)); // B1, not looked up, goes first
+    EXPECT_EQ(cache.byId("HiScore", "B1"), nullptr);
+    EXPECT_NE(cache.byId("HiScore", "A1"), nullptr);
+    cache.bySeqs({}, out);
+    EXPECT_TRUE(out.empty());
+}
+
 /// A SQLite store that says other processes write to it, as PostgreSQL does.
 class SharedWritersStore : public ForwardingStore {
 public:

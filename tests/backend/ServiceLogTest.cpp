@@ -102,5 +102,21 @@ TEST(ServiceLog, WithoutAWriterALineIsWrittenAtOnce) {
     EXPECT_EQ(slurp(path), "ERROR written at once\n");
 }
 
+TEST(ServiceLog, OneLineAndABatchAreWrittenAlikeAndInOrder) {
+    TempDir dir;
+    const std::string path = dir.file("log.txt");
+    LogToFile file(path);
+    const std::string withNul("held\0after", 10);
+    eng::Log::write(eng::LogLevel::Info, "alone");
+    eng::Log::writeAll({{eng::LogLevel::Warning, "first of a batch"},
+                        {eng::LogLevel::Error, withNul},
+                        {eng::LogLevel::Info, ""}});
+    eng::Log::write(eng::LogLevel::Error, withNul);
+    eng::Log::writeAll({});
+    EXPECT_EQ(slurp(path), "INFO alone\nWARN first of a batch\nERROR " + withNul +
+                               "\nINFO \nERROR " + withNul + "\n");
+    EXPECT_EQ(eng::Log::count(withNul), 2);
+}
+
 } // namespace
 } // namespace backend::test
