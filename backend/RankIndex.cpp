@@ -26,17 +26,24 @@ size_t RankIndex::descendingToAscending(size_t k) const {
     return less + (k - greater);
 }
 
-std::vector<int64_t> RankIndex::window(bool descending, int64_t skip, int64_t limit) const {
+std::vector<RankKey> RankIndex::windowKeys(bool descending, int64_t skip, int64_t limit) const {
     std::shared_lock lock(mutex_);
-    std::vector<int64_t> out;
+    std::vector<RankKey> out;
     const int64_t n = int64_t(set_.size());
     if (skip < 0 || limit <= 0 || skip >= n) return out;
     const int64_t end = std::min(n, skip + limit);
     out.reserve(size_t(end - skip));
     for (int64_t k = skip; k < end; ++k) {
         size_t pos = descending ? descendingToAscending(size_t(k)) : size_t(k);
-        out.push_back(set_.at(pos).seq);
+        out.push_back(set_.at(pos));
     }
+    return out;
+}
+
+std::vector<int64_t> RankIndex::window(bool descending, int64_t skip, int64_t limit) const {
+    std::vector<int64_t> out;
+    for (const RankKey& key : windowKeys(descending, skip, limit))
+        out.push_back(key.seq);
     return out;
 }
 

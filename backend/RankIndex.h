@@ -19,6 +19,8 @@ public:
     int64_t countGreater(double value) const;
     /// The seqs of the records at positions [skip, skip + limit) of the order.
     std::vector<int64_t> window(bool descending, int64_t skip, int64_t limit) const;
+    /// The same positions' keys (value and seq).
+    std::vector<RankKey> windowKeys(bool descending, int64_t skip, int64_t limit) const;
     int64_t size() const;
 
     /// Replaces everything (a reload from the store).

@@ -153,6 +153,7 @@ void RecordService::ensureFresh(Clock::time_point since) {
 }
 
 void RecordService::maintain() {
+    store_.checkReadsWithoutWaiting();
     ensureFresh(Clock::now());
     const int64_t t = now();
     if (t - lastPruneMs_.load() >= 60 * 1000) {
@@ -341,30 +342,44 @@ std::optional<RecordService::Shared> RecordService::rankWindow(const ClassSpec& 
                                                                int64_t limit, bool mayWait) {
     if (store_.sharedWriters()) ensureFresh(Clock::now());
     RankIndex* idx = index(cls.name, field.name);
-    std::vector<int64_t> seqs;
+    std::vector<RankKey> keys;
     // A seq names one saved version of a record, so the cache's answer for a seq is right
-    // whoever wrote it; only the seqs it lacks are read from the store. held[i] is seqs[i]'s.
+    // whoever wrote it; only the records it lacks are read from the store. held[i] is
+    // keys[i]'s.
+    std::vector<int64_t> seqs;
     std::vector<RecordCache::Ptr> held;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        seqs = idx->window(descending, skip, limit);
+        keys = idx->windowKeys(descending, skip, limit);
+        seqs.clear();
+        for (const RankKey& key : keys)
+            seqs.push_back(key.seq);
         cache_.bySeqs(seqs, held);
-        std::vector<int64_t> missing;
-        for (size_t i = 0; i < seqs.size(); ++i)
-            if (!held[i]) missing.push_back(seqs[i]);
+        std::vector<RankKey> missing;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (!held[i]) missing.push_back(keys[i]);
         if (missing.empty()) break;
         const bool keep = mayWait || skip < kTopRanksKept;
         const uint64_t epoch = cache_.fillEpoch();
         std::unordered_map<int64_t, RecordCache::Ptr> read;
-        for (auto& s : store_.recordsBySeq(cls, missing)) {
-            const int64_t seq = s.seq;
-            auto r = std::make_shared<const Record>(toRecord(cls, std::move(s)));
-            if (keep) cache_.putRead(seq, r, epoch);
-            read.emplace(seq, std::move(r));
-        }
+        auto take = [&](std::vector<StoredRecord> found) {
+            for (auto& s : found) {
+                const int64_t seq = s.seq;
+                auto r = std::make_shared<const Record>(toRecord(cls, std::move(s)));
+                if (keep) cache_.putRead(seq, r, epoch);
+                read.emplace(seq, std::move(r));
+            }
+        };
+        take(store_.recordsByRankKeys(cls, field, missing));
+        // A key the rank index holds but the store's index does not match exactly (an integer
+        // beyond a double's precision): by its seq, which names the same version.
+        std::vector<int64_t> unmatched;
+        for (const RankKey& key : missing)
+            if (!read.count(key.seq)) unmatched.push_back(key.seq);
+        if (!unmatched.empty()) take(store_.recordsBySeq(cls, unmatched));
         bool whole = true;
-        for (size_t i = 0; i < seqs.size(); ++i) {
+        for (size_t i = 0; i < keys.size(); ++i) {
             if (held[i]) continue;
-            if (auto it = read.find(seqs[i]); it != read.end())
+            if (auto it = read.find(keys[i].seq); it != read.end())
                 held[i] = std::move(it->second);
             else
                 whole = false;

@@ -46,8 +46,9 @@ public:
     /// a create carries the new id and the new write key; no other answer carries a key.
     eng::net::Result<eng::net::Record> save(const eng::net::Record& record);
 
-    /// Applies change log entries from other processes and drops old ones; call now and then
-    /// (the server does every second). Throws StoreError.
+    /// Applies change log entries from other processes and drops old ones, and has the store
+    /// check again whether it reads without waiting; call now and then (the server does every
+    /// second). Throws StoreError.
     void maintain();
     /// Records in a ranked field's index (tests and benchmarks).
     int64_t indexedCount(const std::string& className, const std::string& field) const;

@@ -3,13 +3,15 @@
 // on loopback with 1 million and 10 million HiScore records in the store; beside each, the same
 // question put to Redis 7 (a sorted set of the same scores, the records' fields in hashes, loaded
 // in the same run) through the same client shape: one connection, one request at a time, a small
-// blocking client of our own for both (no library's client overhead on either side). Reported:
-// round-trip p50 and p99 per query, side and size (3 repetitions, min / median / max of the p50s),
-// the service ÷ Redis ratio of the medians and the 10M/1M growth. Beside them, the same rank count
-// and neighbour window done the plain SQL way (COUNT(*) ... > x, OFFSET), which the in-memory rank
-// index replaces.
+// blocking client of our own for both (no library's client overhead on either side), the two
+// sides asked in turn request by request, so that both meet the same moment of the machine.
+// Reported: round-trip p50 and p99 per query, side and size (5 repetitions, min / median / max of
+// the p50s), the service ÷ Redis ratio of each repetition and the 10M/1M growth. Beside them, the
+// store's part of a read the record cache lacks, and the same rank count and neighbour window done
+// the plain SQL way (COUNT(*) ... > x, OFFSET), which the in-memory rank index replaces.
 //
-// The service is measured warm (the SQLite file read through once first). Data sets are
+// The service is measured warm (the SQLite file read through once first, both sides warmed with
+// the same number of untimed requests), with its housekeeping running as in the server. Data sets are
 // bulk-loaded (one transaction, one prepared statement) into a temporary folder removed at exit,
 // or into $PARTYLINE_BENCH_DIR when set, where later runs reuse them (loading 10 million records
 // takes a minute or two). Redis is loaded anew each run and keeps nothing on disk.
@@ -18,6 +20,7 @@
 // to a libpq conninfo (key=value form), the same run uses PostgreSQL instead, one schema per size
 // (loaded with COPY in one transaction).
 #include "BenchSupport.h"
+#include "backend/RankIndex.h"
 #include "backend/Service.h"
 #include "backend/ServiceLog.h"
 #include "backend/auth/Secrets.h"
@@ -42,12 +45,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -63,6 +68,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kAppKey = "bench-app-key-0123456789";
 constexpr int kMaxScore = 100000;
+/// Repetitions of each board query (min / median / max of them are reported).
+constexpr int kRepetitions = 5;
 
 std::string objectIdFor(size_t i) {
     char buf[32];
@@ -377,10 +384,39 @@ struct Redis {
     }
 };
 
+/// The server's housekeeping: the service's maintenance once a second, on a thread of its own.
+class Housekeeping {
+public:
+    explicit Housekeeping(backend::Service& service)
+        : thread_([this, &service] {
+              std::unique_lock lock(mutex_);
+              while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stop_; })) {
+                  lock.unlock();
+                  service.maintain();
+                  lock.lock();
+              }
+          }) {}
+    ~Housekeeping() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 /// One data set with the service on it behind the HTTP front, and the same board in Redis.
 struct Board {
     size_t records = 0;
     std::unique_ptr<backend::Service> service;
+    std::unique_ptr<Housekeeping> housekeeping;
     std::unique_ptr<backend::ApiServer> api;
     std::unique_ptr<Connection> http;
     std::unique_ptr<Redis> redis;
@@ -425,6 +461,7 @@ std::unique_ptr<Board> openBoard(size_t n) {
         while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0) {
         }
     }
+    b->housekeeping = std::make_unique<Housekeeping>(*b->service);
     backend::ApiServerSettings api;
     api.port = 0;
     api.appKey = kAppKey;
@@ -557,51 +594,62 @@ const std::vector<Query>& queries() {
     return q;
 }
 
-void BM_Service(benchmark::State& state, const Query* q) {
+/// One query on both sides in turn, request by request (the order swapped every other one), so
+/// that both meet the same state of the machine: its load, and the processor's speed, which on
+/// a virtual machine changes from minute to minute (Redis's own p50 varied 17 - 123 us between
+/// runs measured one after the other). Both sides are first warmed alike with requests that
+/// are not timed, and ask other records and windows than the timed ones.
+void BM_Board(benchmark::State& state, const Query* q) {
     const size_t n = size_t(state.range(0));
     Board& b = board(n);
-    Rng rng = rngFor("service", q->name, n);
-    std::vector<double> us;
-    us.reserve(size_t(state.max_iterations));
-    std::string answer;
-    for (auto _ : state) {
-        auto [path, body] = q->http(n, rng);
+    Rng serviceRng = rngFor("service", q->name, n), redisRng = rngFor("redis", q->name, n);
+    std::vector<double> service, redis;
+    service.reserve(size_t(state.max_iterations));
+    redis.reserve(size_t(state.max_iterations));
+    std::string answer, reply;
+    std::string failure;
+    auto askService = [&](std::vector<double>* into) {
+        auto [path, body] = q->http(n, serviceRng);
         const auto t0 = Clock::now();
         const int status = b.http->post(path, body, kAppKey, &answer);
         const auto t1 = Clock::now();
         if (status != 200 || !q->found(answer)) {
-            state.SkipWithError(
-                ("request failed: " + std::to_string(status) + " " + answer).c_str());
-            return;
+            failure = "request failed: " + std::to_string(status) + " " + answer;
+            return false;
         }
-        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-    report(state, q->name, "service", n, us);
-}
-
-void BM_Redis(benchmark::State& state, const Query* q) {
-    const size_t n = size_t(state.range(0));
-    Board& b = board(n);
-    if (!b.redis) {
-        state.SkipWithError("no redis-server");
-        return;
-    }
-    Rng rng = rngFor("redis", q->name, n);
-    std::vector<double> us;
-    us.reserve(size_t(state.max_iterations));
-    std::string reply;
-    for (auto _ : state) {
-        auto args = q->redis(n, rng);
+        if (into) into->push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        return true;
+    };
+    auto askRedis = [&](std::vector<double>* into) {
+        if (!b.redis) return true;
+        auto args = q->redis(n, redisRng);
         const auto t0 = Clock::now();
         const bool ok = b.redis->conn->command(args, &reply);
         const auto t1 = Clock::now();
         if (!ok || reply.size() < 4) {
-            state.SkipWithError("redis command failed");
-            return;
+            failure = "redis command failed";
+            return false;
         }
-        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        if (into) into->push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        return true;
+    };
+    for (int i = 0; i < 500; ++i)
+        if (!askService(nullptr) || !askRedis(nullptr)) return state.SkipWithError(failure.c_str());
+    bool serviceFirst = true;
+    for (auto _ : state) {
+        const bool ok = serviceFirst ? askService(&service) && askRedis(&redis)
+                                     : askRedis(&redis) && askService(&service);
+        if (!ok) return state.SkipWithError(failure.c_str());
+        serviceFirst = !serviceFirst;
     }
-    report(state, q->name, "redis", n, us);
+    report(state, q->name, "service", n, service);
+    if (b.redis) {
+        const double serviceP50 = state.counters["p50_us"];
+        report(state, q->name, "redis", n, redis);
+        state.counters["redis_p50_us"] = state.counters["p50_us"];
+        state.counters["p50_us"] = serviceP50;
+        state.counters["ratio"] = serviceP50 / state.counters["redis_p50_us"];
+    }
 }
 
 /// The same rank count and window answered by SQL alone, on the store directly.
@@ -667,6 +715,31 @@ void BM_StoreRecordsBySeq(benchmark::State& state) {
     report(state, "store: 10 by seq", "service", n, us);
 }
 
+/// The same part done the way the service reads a window now: the ten records of a window at a
+/// random place by their keys in the rank index (neighbours there, so the index's pages are
+/// shared), beside ten by seq at random places above. The window's keys come from the rank index.
+void BM_StoreRecordsByRankKeys(benchmark::State& state) {
+    const size_t n = size_t(state.range(0));
+    Board& b = board(n);
+    const auto& cls = *b.service->settings().schema.find("HiScore");
+    const auto& score = *cls.field("score");
+    Rng rng(9);
+    std::vector<double> us;
+    backend::RankIndex ranks;
+    {
+        auto snapshot = b.service->store().loadRanks(b.service->settings().schema);
+        ranks.assign(std::move(snapshot.keys["HiScore"]["score"]));
+    }
+    for (auto _ : state) {
+        const auto keys = ranks.windowKeys(true, windowSkip(n, rng), 10);
+        const auto t0 = Clock::now();
+        const auto found = b.service->store().recordsByRankKeys(cls, score, keys);
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (found.size() != keys.size()) return state.SkipWithError("a record was not found");
+    }
+    report(state, "store: 10 by rank key", "service", n, us);
+}
+
 void BM_StoreRecordById(benchmark::State& state) {
     const size_t n = size_t(state.range(0));
     Board& b = board(n);
@@ -691,47 +764,72 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+/// Element by element a[i] / b[i], for repetitions measured together.
+std::vector<double> ratios(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> out;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        out.push_back(a[i] / b[i]);
+    return out;
+}
+
+std::string minMedianMaxText(const std::vector<double>& v, const char* format) {
+    if (v.empty()) return "-";
+    char buf[96];
+    const std::string f = std::string(format) + " / " + format + " / " + format;
+    std::snprintf(buf, sizeof buf, f.c_str(), *std::min_element(v.begin(), v.end()), median(v),
+                  *std::max_element(v.begin(), v.end()));
+    return buf;
+}
+
 void printSummary() {
     const auto all = sizes();
     std::printf("\n%s, round trip p50 in us: min / median / max of the repetitions; ratio: "
-                "service / redis of the medians\n",
+                "service / redis of each repetition (both sides asked in turn), min / median / "
+                "max\n",
                 postgres() ? "PostgreSQL" : "SQLite");
-    std::printf("%-22s %10s %26s %26s %8s\n", "query", "records", "service", "redis", "ratio");
-    auto mmm = [](const std::vector<double>& v) {
-        char buf[64];
-        if (v.empty()) return std::string("-");
-        std::snprintf(buf, sizeof buf, "%.1f / %.1f / %.1f", *std::min_element(v.begin(), v.end()),
-                      median(v), *std::max_element(v.begin(), v.end()));
-        return std::string(buf);
-    };
+    std::printf("%-22s %10s %24s %24s %22s\n", "query", "records", "service", "redis", "ratio");
+    auto mmm = [](const std::vector<double>& v) { return minMedianMaxText(v, "%.1f"); };
     for (const auto& q : queries())
         for (size_t n : all) {
             auto s = gResults.find({q.name, "service", n});
             auto r = gResults.find({q.name, "redis", n});
             if (s == gResults.end()) continue;
-            std::printf("%-22s %10zu %26s %26s", q.name, n, mmm(s->second.p50).c_str(),
+            std::printf("%-22s %10zu %24s %24s", q.name, n, mmm(s->second.p50).c_str(),
                         r == gResults.end() ? "-" : mmm(r->second.p50).c_str());
             if (r != gResults.end())
-                std::printf(" %8.2f", median(s->second.p50) / median(r->second.p50));
+                std::printf(" %22s",
+                            minMedianMaxText(ratios(s->second.p50, r->second.p50), "%.2f").c_str());
             std::printf("\n");
         }
     // What a read the record cache does not hold spends in the store, without the HTTP round
     // trip (the service's own record and window p50s above include it).
-    for (const char* q : {"store: 10 by seq", "store: 1 by objectId"})
+    for (const char* q : {"store: 10 by seq", "store: 10 by rank key", "store: 1 by objectId"})
         for (size_t n : all)
             if (auto s = gResults.find({q, "service", n}); s != gResults.end())
-                std::printf("%-22s %10zu %26s\n", q, n, mmm(s->second.p50).c_str());
+                std::printf("%-22s %10zu %24s\n", q, n, mmm(s->second.p50).c_str());
     if (std::count(all.begin(), all.end(), 1000000) &&
         std::count(all.begin(), all.end(), 10000000)) {
-        std::printf("\ngrowth 10M / 1M of the median p50 (service)\n");
+        // The two sizes run minutes apart; the same ratio with each side over its Redis p50 of
+        // the same repetition takes the machine's changes of speed between them out.
+        std::printf("\ngrowth 10M / 1M of the service's p50, repetition by repetition: min / "
+                    "median / max; beside it, of the service / redis ratio\n");
         for (const auto& q : queries()) {
             auto a = gResults.find({q.name, "service", 1000000});
             auto b = gResults.find({q.name, "service", 10000000});
-            if (a != gResults.end() && b != gResults.end())
-                std::printf("%-22s %8.2f\n", q.name, median(b->second.p50) / median(a->second.p50));
+            if (a == gResults.end() || b == gResults.end()) continue;
+            std::printf("%-22s %22s", q.name,
+                        minMedianMaxText(ratios(b->second.p50, a->second.p50), "%.2f").c_str());
+            auto ra = gResults.find({q.name, "redis", 1000000});
+            auto rb = gResults.find({q.name, "redis", 10000000});
+            if (ra != gResults.end() && rb != gResults.end())
+                std::printf(" %22s", minMedianMaxText(ratios(ratios(b->second.p50, rb->second.p50),
+                                                             ratios(a->second.p50, ra->second.p50)),
+                                                      "%.2f")
+                                         .c_str());
+            std::printf("\n");
         }
-        for (const char* q : {"store: 10 by seq", "store: 1 by objectId", "SQL COUNT(*) > x",
-                              "SQL LIMIT 10 OFFSET k"}) {
+        for (const char* q : {"store: 10 by seq", "store: 10 by rank key", "store: 1 by objectId",
+                              "SQL COUNT(*) > x", "SQL LIMIT 10 OFFSET k"}) {
             auto a = gResults.find({q, "service", 1000000});
             auto b = gResults.find({q, "service", 10000000});
             if (a != gResults.end() && b != gResults.end())
@@ -747,18 +845,19 @@ int main(int argc, char** argv) {
     eng::Log::setEchoLevel(eng::LogLevel::Warning);
     for (size_t n : sizes()) {
         const auto arg = int64_t(n);
-        // Side by side: each query on the service, then on Redis, at one size before the next.
-        for (const auto& q : queries()) {
-            benchmark::RegisterBenchmark((std::string("Service/") + q.name).c_str(), BM_Service, &q)
+        // Side by side: each query on the service and on Redis in turn, at one size before the
+        // next; five repetitions.
+        for (const auto& q : queries())
+            benchmark::RegisterBenchmark((std::string("Board/") + q.name).c_str(), BM_Board, &q)
                 ->Arg(arg)
                 ->Iterations(5000)
-                ->Apply(bench::minMedianMax);
-            benchmark::RegisterBenchmark((std::string("Redis/") + q.name).c_str(), BM_Redis, &q)
-                ->Arg(arg)
-                ->Iterations(5000)
-                ->Apply(bench::minMedianMax);
-        }
+                ->Apply(bench::minMedianMax)
+                ->Repetitions(kRepetitions);
         benchmark::RegisterBenchmark("StoreRecordsBySeq", BM_StoreRecordsBySeq)
+            ->Arg(arg)
+            ->Iterations(5000)
+            ->Apply(bench::minMedianMax);
+        benchmark::RegisterBenchmark("StoreRecordsByRankKeys", BM_StoreRecordsByRankKeys)
             ->Arg(arg)
             ->Iterations(5000)
             ->Apply(bench::minMedianMax);

@@ -183,8 +183,10 @@ bool SqliteStore::readsWithoutWaiting() {
 void SqliteStore::checkResidenceWhenDue() {
     // Pages may leave the page cache at any time; a check a second keeps the reads that do not
     // wait to those of a file that was wholly in memory a moment ago (a page evicted since then
-    // costs one read from the disk, not a slow loop for good). Never done under StoreNoWait.
-    constexpr int64_t kEvery = 1'000'000'000, kValidFor = 2'000'000'000;
+    // costs one read from the disk, not a slow loop for good). Valid a little longer than the
+    // housekeeping tick that repeats it, so that a late tick does not send reads elsewhere.
+    // Never done under StoreNoWait.
+    constexpr int64_t kEvery = 1'000'000'000, kValidFor = 3'000'000'000;
     if (StoreNoWait::active()) return;
     const int64_t now = steadyNs();
     int64_t last = checkedAt_.load(std::memory_order_relaxed);
@@ -349,7 +351,6 @@ std::vector<StoredRecord> SqliteStore::find(const ClassSpec& cls, const SqlFind&
     std::vector<StoredRecord> out;
     while (st.step())
         out.push_back(readRecord(st, cls));
-    checkResidenceWhenDue();
     return out;
 }
 
@@ -369,7 +370,34 @@ std::vector<StoredRecord> SqliteStore::recordsBySeq(const ClassSpec& cls,
     st.bindText(1, list);
     while (st.step())
         out.push_back(readRecord(st, cls));
-    checkResidenceWhenDue();
+    return out;
+}
+
+std::vector<StoredRecord> SqliteStore::recordsByRankKeys(const ClassSpec& cls,
+                                                         const FieldSpec& field,
+                                                         const std::vector<RankKey>& keys) {
+    std::vector<StoredRecord> out;
+    if (keys.empty()) return out;
+    // One exact lookup in the rank index per key: a window's keys share that index's pages, so
+    // after the first lookup the others read pages already in the processor's caches, where
+    // lookups by seq go through the seq index at as many places as there are records. The
+    // index is named because the planner would take the seq index (unique) for seq = ?.
+    std::string sql = "SELECT " + storage::selectList(cls) + " FROM (VALUES ";
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (k) sql += ", ";
+        sql += "(?" + std::to_string(2 * k + 1) + ", ?" + std::to_string(2 * k + 2) + ")";
+    }
+    sql += ") AS rank_key CROSS JOIN " + table(cls) + " INDEXED BY " +
+           storage::rankIndexName(cls, field) + " ON " + column(field) +
+           " = rank_key.column1 AND seq = rank_key.column2";
+    auto c = acquire();
+    auto st = c->statement(sql);
+    for (size_t k = 0; k < keys.size(); ++k) {
+        st.bindDouble(int(2 * k + 1), keys[k].value);
+        st.bindInt(int(2 * k + 2), keys[k].seq);
+    }
+    while (st.step())
+        out.push_back(readRecord(st, cls));
     return out;
 }
 
@@ -425,8 +453,6 @@ ChangeBatch SqliteStore::changesSince(int64_t afterId, size_t max) {
         ch.newValues = storage::decodeValues(st.columnText(5));
         batch.changes.push_back(std::move(ch));
     }
-    // The service asks for changes every second: the residence check rides along.
-    checkResidenceWhenDue();
     return batch;
 }
 

@@ -33,6 +33,7 @@ public:
     void ping() override;
     bool sharedWriters() const override { return false; }
     bool readsWithoutWaiting() override;
+    void checkReadsWithoutWaiting() override { checkResidenceWhenDue(); }
 
     int64_t insertRecord(const ClassSpec& cls, const std::string& objectId,
                          const eng::net::Fields& fields, const std::string& writeKeyHash,
@@ -44,6 +45,8 @@ public:
     std::vector<StoredRecord> find(const ClassSpec& cls, const SqlFind& query) override;
     std::vector<StoredRecord> recordsBySeq(const ClassSpec& cls,
                                            const std::vector<int64_t>& seqs) override;
+    std::vector<StoredRecord> recordsByRankKeys(const ClassSpec& cls, const FieldSpec& field,
+                                                const std::vector<RankKey>& keys) override;
     int64_t countGreater(const ClassSpec& cls, const FieldSpec& field,
                          const eng::net::Value& value) override;
 

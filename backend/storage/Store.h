@@ -124,11 +124,16 @@ public:
     /// True when other processes may write to the same database (their saves then reach this
     /// process only through the change log).
     virtual bool sharedWriters() const = 0;
-    /// True when find() and recordsBySeq() can be called under StoreNoWait and, but for a rare
-    /// StoreWouldWait, answer from memory the operating system already holds, in microseconds:
-    /// a SQLite file wholly in the page cache, as lately checked. Such reads may then run on an
-    /// event loop instead of being handed to another thread, which costs a thread's wake-up.
+    /// True when find(), recordsBySeq() and recordsByRankKeys() can be called under StoreNoWait
+    /// and, but for a rare StoreWouldWait, answer from memory the operating system already
+    /// holds, in microseconds: a SQLite file wholly in the page cache, as lately checked. Such
+    /// reads may then run on an event loop instead of being handed to another thread, which costs a
+    /// thread's wake-up.
     virtual bool readsWithoutWaiting() { return false; }
+    /// Checks again, when due, what readsWithoutWaiting() answers; a check may take
+    /// milliseconds, so it belongs to housekeeping (the server's tick, every second), never to
+    /// a read or a save someone waits for. Without it, what the last check found expires.
+    virtual void checkReadsWithoutWaiting() {}
 
     /// Creates a record; returns its seq. `writeKeyHash` is raw bytes.
     virtual int64_t insertRecord(const ClassSpec& cls, const std::string& objectId,
@@ -143,6 +148,20 @@ public:
     /// The records with these seqs, in any order; seqs that no longer exist are left out.
     virtual std::vector<StoredRecord> recordsBySeq(const ClassSpec& cls,
                                                    const std::vector<int64_t>& seqs) = 0;
+    /// The records with these keys in the rank index of `field` (its value and the seq of the
+    /// save), in any order; keys no record has any more are left out. Neighbours in the rank
+    /// order are neighbours in such an index, so a store can find a window's records in fewer
+    /// page reads than by seq; by seq alone is right too (a seq names one saved version).
+    virtual std::vector<StoredRecord> recordsByRankKeys(const ClassSpec& cls,
+                                                        const FieldSpec& field,
+                                                        const std::vector<RankKey>& keys) {
+        (void)field;
+        std::vector<int64_t> seqs;
+        seqs.reserve(keys.size());
+        for (const RankKey& k : keys)
+            seqs.push_back(k.seq);
+        return recordsBySeq(cls, seqs);
+    }
     virtual int64_t countGreater(const ClassSpec& cls, const FieldSpec& field,
                                  const eng::net::Value& value) = 0;
 

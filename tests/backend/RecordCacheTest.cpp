@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <map>
 #include <thread>
 
 namespace backend::test {
@@ -172,9 +174,9 @@ TEST(RecordService, BoardReadsTheCacheLacksAreReadWithoutWaitingFromAStoreInMemo
         saved.push_back(service.records().save(hiScore(numbered("p", i), 10.0 * i)).value());
     const auto byId = FindQuery("HiScore").whereEqualTo("objectId", *saved[2].objectId);
     const auto window = FindQuery("HiScore").orderByDescending("score").setSkip(1).setLimit(3);
-    // A read that may wait checks again, when due, whether the files are in the page cache; a
-    // small file just written is.
-    ASSERT_TRUE(service.records().find(byId).ok());
+    // Housekeeping checks again, when due, whether the files are in the page cache; a small
+    // file just written is.
+    service.maintain();
     ASSERT_TRUE(service.store().readsWithoutWaiting());
     auto one = service.records().findWithoutWaiting(byId);
     ASSERT_TRUE(one);
@@ -244,6 +246,78 @@ TEST(SqliteStore, ACallThatMustNotWaitThrowsInsteadOfWaitingForAConnection) {
     EXPECT_TRUE(threw);
     StoreNoWait noWait;
     EXPECT_NO_THROW(store.find(cls, all)) << "an idle connection does not wait";
+}
+
+TEST(SqliteStore, RecordsByRankKeysFindExactlyTheSavedVersionsTheKeysName) {
+    TempDir dir;
+    SqliteSettings s;
+    s.path = dir.file("keys.sqlite");
+    s.fullSync = false;
+    SqliteStore store(s);
+    const Schema schema = Schema::defaults();
+    store.prepare(schema);
+    const ClassSpec& cls = *schema.find("HiScore");
+    const FieldSpec& score = *cls.field("score");
+    std::map<std::string, int64_t> seq;
+    for (const auto& [id, value] :
+         std::vector<std::pair<std::string, double>>{{"a", 10}, {"b", 10}, {"c", 10}, {"d", 20}})
+        seq[id] =
+            store.insertRecord(cls, id, {{"name", Value(id)}, {"score", Value(value)}}, "k", 1);
+    const int64_t oldB = seq["b"];
+    ASSERT_EQ(store.updateRecord(
+                  cls, "b", {{"name", Value("b")}, {"score", Value(30.0)}},
+                  [](const std::string&) { return true; }, 2, &seq["b"]),
+              WriteOutcome::Stored);
+    // Tied values, a key whose record was saved again since (its old seq), one not in order.
+    const std::vector<RankKey> keys = {
+        {10, seq["c"]}, {10, oldB}, {20, seq["d"]}, {10, seq["a"]}, {30, seq["b"]}};
+    auto names = [](std::vector<StoredRecord> found) {
+        std::vector<std::string> out;
+        for (const auto& r : found)
+            out.push_back(*r.fields.at("name").string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> expected = {"a", "b", "c", "d"};
+    EXPECT_EQ(names(store.recordsByRankKeys(cls, score, keys)), expected);
+    // What every store does without a faster way: by seq.
+    EXPECT_EQ(names(store.Store::recordsByRankKeys(cls, score, keys)), expected);
+    EXPECT_TRUE(store.recordsByRankKeys(cls, score, {{10, oldB}}).empty());
+}
+
+TEST(RecordService, WindowsReadFromTheStoreKeepTheBoardsOrderAmongTies) {
+    TestDatabase db(StoreKind::Sqlite);
+    ServiceSettings settings = testServiceSettings();
+    settings.recordCacheEntries = 0; // every record of every window from the store
+    Service service(db.open(), settings);
+    std::vector<Record> saved;
+    for (int i = 0; i < 8; ++i)
+        saved.push_back(
+            service.records().save(hiScore(numbered("p", i), i < 6 ? 50 : 10.0 * i)).value());
+    // Saved again with the same score: it goes to the end of its tie.
+    Record again = hiScore(numbered("p", 1), 50);
+    again.objectId = saved[1].objectId;
+    again.writeKey = saved[1].writeKey;
+    ASSERT_TRUE(service.records().save(again).ok());
+    const std::vector<std::string> board = {"p7", "p6", "p0", "p2", "p3", "p4", "p5", "p1"};
+    service.maintain();
+    for (int skip = 0; skip < 8; ++skip) {
+        const auto q = FindQuery("HiScore").orderByDescending("score").setSkip(skip).setLimit(4);
+        const std::vector<std::string> want(board.begin() + skip,
+                                            board.begin() + std::min(8, skip + 4));
+        auto viaThread = service.records().find(q);
+        ASSERT_TRUE(viaThread.ok());
+        std::vector<std::string> got;
+        for (const auto& r : viaThread.value())
+            got.push_back(r.text("name"));
+        EXPECT_EQ(got, want) << "skip " << skip;
+        auto viaLoop = service.records().findWithoutWaiting(q);
+        ASSERT_TRUE(viaLoop) << "skip " << skip;
+        got.clear();
+        for (const auto& r : *viaLoop)
+            got.push_back(r->text("name"));
+        EXPECT_EQ(got, want) << "skip " << skip << ", without waiting";
+    }
 }
 
 TEST(RecordService, EveryWriterReadsItsOwnLastSaveWhileOthersSaveAndReadAtOnce) {

@@ -18,6 +18,7 @@ public:
     void ping() override { inner_->ping(); }
     bool sharedWriters() const override { return inner_->sharedWriters(); }
     bool readsWithoutWaiting() override { return inner_->readsWithoutWaiting(); }
+    void checkReadsWithoutWaiting() override { inner_->checkReadsWithoutWaiting(); }
     int64_t insertRecord(const ClassSpec& c, const std::string& id, const eng::net::Fields& f,
                          const std::string& key, int64_t now) override {
         return inner_->insertRecord(c, id, f, key, now);
@@ -33,6 +34,10 @@ public:
     std::vector<StoredRecord> recordsBySeq(const ClassSpec& c,
                                            const std::vector<int64_t>& seqs) override {
         return inner_->recordsBySeq(c, seqs);
+    }
+    std::vector<StoredRecord> recordsByRankKeys(const ClassSpec& c, const FieldSpec& f,
+                                                const std::vector<RankKey>& keys) override {
+        return inner_->recordsByRankKeys(c, f, keys);
     }
     int64_t countGreater(const ClassSpec& c, const FieldSpec& f,
                          const eng::net::Value& v) override {
