@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -347,6 +348,7 @@ private:
         request->target = sv(req.target());
         request->remoteAddress = address_;
         request->arrived = started_;
+        request->headers.reserve(size_t(std::distance(req.begin(), req.end())));
         for (const auto& f : req)
             request->headers.emplace_back(sv(f.name_string()), sv(f.value()));
         request->body = std::move(req.body());
