@@ -47,16 +47,21 @@ std::vector<int> started(const std::string& log, const std::string& what) {
     return pids;
 }
 
+// What the stand-ins' runs claim: the fields of a save their answer confirms.
+eng::net::Fields claimedRun() {
+    return {{"name", "Runner"},
+            {"score", 100.0},
+            {"characterid", int64_t(0)},
+            {"knockout", int64_t(1)},
+            {"combo", int64_t(1)}};
+}
+
 struct Check {
     testsupport::TempFolder dir;
     std::string log = dir.file("started.log");
     std::unique_ptr<ReplayVerifier> verifier;
     ClassSpec cls = *Schema::defaults().find("HiScore");
-    eng::net::Fields fields{{"name", "Runner"},
-                            {"score", 100.0},
-                            {"characterid", int64_t(0)},
-                            {"knockout", int64_t(1)},
-                            {"combo", int64_t(1)}};
+    eng::net::Fields fields = claimedRun();
 
     Check(bool booted, std::chrono::milliseconds wall, size_t memory, int concurrency) {
         VerifierSettings s;
@@ -205,11 +210,7 @@ TEST(ReplayVerifierLimits, AVerifierThatCannotServeBootedIsStartedForEachCheck) 
     auto made = ReplayVerifier::create(s);
     ASSERT_TRUE(made.ok()) << made.error().message;
     ClassSpec cls = *Schema::defaults().find("HiScore");
-    eng::net::Fields fields{{"name", "Runner"},
-                            {"score", 100.0},
-                            {"characterid", int64_t(0)},
-                            {"knockout", int64_t(1)},
-                            {"combo", int64_t(1)}};
+    eng::net::Fields fields = claimedRun();
     auto e = made.value()->check(cls, fields, std::string("PLRC\x01") + kVersion + "ok");
     EXPECT_FALSE(e) << e->message;
 }
