@@ -11,10 +11,10 @@
 // the plain SQL way (COUNT(*) ... > x, OFFSET), which the in-memory rank index replaces.
 //
 // The service is measured warm (the SQLite file read through once first, both sides warmed with
-// the same number of untimed requests), with its housekeeping running as in the server. Data sets are
-// bulk-loaded (one transaction, one prepared statement) into a temporary folder removed at exit,
-// or into $PARTYLINE_BENCH_DIR when set, where later runs reuse them (loading 10 million records
-// takes a minute or two). Redis is loaded anew each run and keeps nothing on disk.
+// the same number of untimed requests), with its housekeeping running as in the server. Data sets
+// are bulk-loaded (one transaction, one prepared statement) into a temporary folder removed at
+// exit, or into $PARTYLINE_BENCH_DIR when set, where later runs reuse them (loading 10 million
+// records takes a minute or two). Redis is loaded anew each run and keeps nothing on disk.
 // PARTYLINE_BENCH_SIZES overrides the sizes (comma-separated record counts). Without a
 // redis-server on the PATH the Redis side is skipped with a message. With PARTYLINE_BENCH_PG set
 // to a libpq conninfo (key=value form), the same run uses PostgreSQL instead, one schema per size
