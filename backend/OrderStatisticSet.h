@@ -20,6 +20,15 @@ struct RankKey {
     friend auto operator<=>(const RankKey&, const RankKey&) = default;
 };
 
+/// The seqs of `keys`, in their order.
+inline std::vector<int64_t> seqsOf(const std::vector<RankKey>& keys) {
+    std::vector<int64_t> out;
+    out.reserve(keys.size());
+    for (const RankKey& k : keys)
+        out.push_back(k.seq);
+    return out;
+}
+
 class OrderStatisticSet {
 public:
     static constexpr size_t kBlock = 1024;

@@ -41,10 +41,7 @@ std::vector<RankKey> RankIndex::windowKeys(bool descending, int64_t skip, int64_
 }
 
 std::vector<int64_t> RankIndex::window(bool descending, int64_t skip, int64_t limit) const {
-    std::vector<int64_t> out;
-    for (const RankKey& key : windowKeys(descending, skip, limit))
-        out.push_back(key.seq);
-    return out;
+    return seqsOf(windowKeys(descending, skip, limit));
 }
 
 void RankIndex::assign(std::vector<RankKey> sorted) {

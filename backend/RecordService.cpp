@@ -346,14 +346,10 @@ std::optional<RecordService::Shared> RecordService::rankWindow(const ClassSpec& 
     // A seq names one saved version of a record, so the cache's answer for a seq is right
     // whoever wrote it; only the records it lacks are read from the store. held[i] is
     // keys[i]'s.
-    std::vector<int64_t> seqs;
     std::vector<RecordCache::Ptr> held;
     for (int attempt = 0; attempt < 3; ++attempt) {
         keys = idx->windowKeys(descending, skip, limit);
-        seqs.clear();
-        for (const RankKey& key : keys)
-            seqs.push_back(key.seq);
-        cache_.bySeqs(seqs, held);
+        cache_.bySeqs(seqsOf(keys), held);
         std::vector<RankKey> missing;
         for (size_t i = 0; i < keys.size(); ++i)
             if (!held[i]) missing.push_back(keys[i]);

@@ -156,11 +156,7 @@ public:
                                                         const FieldSpec& field,
                                                         const std::vector<RankKey>& keys) {
         (void)field;
-        std::vector<int64_t> seqs;
-        seqs.reserve(keys.size());
-        for (const RankKey& k : keys)
-            seqs.push_back(k.seq);
-        return recordsBySeq(cls, seqs);
+        return recordsBySeq(cls, seqsOf(keys));
     }
     virtual int64_t countGreater(const ClassSpec& cls, const FieldSpec& field,
                                  const eng::net::Value& value) = 0;
